@@ -1,0 +1,30 @@
+# Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`.
+PRESET ?= default
+ARGS ?= --level Introduction
+BUILD := build/$(PRESET)
+
+.PHONY: deps configure build play test bench format clean
+
+deps:
+	@scripts/ensure-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+play: build
+	$(BUILD)/quorvel $(ARGS)
+
+test: build
+	ctest --preset $(PRESET)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,73 @@
+# Libraries by layer; sources are picked up by folder so that a new file needs no edit here.
+# Dependencies point down only: app -> content -> game -> engine; platform implements engine interfaces.
+
+function(quorvel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# The data half of the puzzle core: standard library and JSON only, so the level tools can use it.
+set(LEVELDOC_SOURCES ${PROJECT_SOURCE_DIR}/src/game/core/Tiles.cpp ${PROJECT_SOURCE_DIR}/src/game/core/Level.cpp)
+quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json::nlohmann_json)
+
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/*.cpp)
+quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_json::nlohmann_json)
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/*/*.cpp)
+list(REMOVE_ITEM GAME_SOURCES ${LEVELDOC_SOURCES})
+quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc)
+
+# Build settings reach the code through one generated file, never through logs or headers.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)
+# The services without a window (store, crypto, http, ads, game services, paths) and the SDL/GL front end.
+file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
+list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
+quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
+  LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL)
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
+quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
+  LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FONTCONFIG)
+add_library(quorvel_platform INTERFACE)
+target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
+
+# Pictures and sounds made in code (src/content/Art*, Synth*) need only cairo and the standard library.
+file(GLOB ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp ${PROJECT_SOURCE_DIR}/src/content/Synth*.cpp)
+quorvel_library(quorvel_assets SOURCES ${ASSET_SOURCES} LINK PkgConfig::CAIRO)
+file(GLOB CONTENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/*.cpp)
+if(ASSET_SOURCES)
+  list(REMOVE_ITEM CONTENT_SOURCES ${ASSET_SOURCES})
+endif()
+quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
+
+file(GLOB SOLVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/solver/*.cpp)
+quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
+if(APP_SOURCES)
+  add_executable(quorvel ${APP_SOURCES})
+  target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
+  target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
+  add_executable(quorvel-levels ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
+  target_link_libraries(quorvel-levels PRIVATE quorvel_solver)
+endif()
+
+set(QUORVEL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
+
+if(QUORVEL_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+endif()
+if(QUORVEL_BUILD_BENCH)
+  add_subdirectory(bench)
+endif()

@@ -1,0 +1,9 @@
+// Build settings chosen at configure time (CMake cache variables); never log or show them.
+#pragma once
+
+namespace quorvel::platform::build {
+const char* StorePassword();
+const char* StoreSalt();
+const char* WeeklyFeedUrl();
+const char* AdsGameId();
+}  // namespace quorvel::platform::build
