@@ -1,0 +1,150 @@
+// Reading and writing level documents, with a clear message for every malformed one.
+#include "game/core/Level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/Tiles.h"
+
+namespace quorvel {
+
+using nlohmann::json;
+
+Level::Level(std::vector<int> levelDataBuffer_in, std::string name_in, int levelWidth_in, int levelHeight_in,
+             std::vector<Vector2f> teleporterConnections_in)
+    : levelDataBuffer(std::move(levelDataBuffer_in)),
+      teleporterConnections(std::move(teleporterConnections_in)),
+      name(std::move(name_in)),
+      levelWidth(levelWidth_in),
+      levelHeight(levelHeight_in) {}
+
+namespace {
+
+std::optional<Level> Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+}
+
+// A JSON integer that fits an int; floats are not accepted where the record holds ints.
+bool ReadInt(const json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        auto v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    return false;
+}
+
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+}  // namespace
+
+std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        return Fail(error, "The level is not valid JSON (error at byte " + std::to_string(e.byte) + ").");
+    }
+    if (!doc.is_object()) return Fail(error, "The level is not a JSON object.");
+
+    Level level;
+    for (const char* key : {"levelDataBuffer", "levelWidth", "levelHeight"}) {
+        if (!doc.contains(key)) return Fail(error, std::string("The level has no \"") + key + "\".");
+    }
+    if (!ReadInt(doc["levelWidth"], level.levelWidth))
+        return Fail(error, "The level's \"levelWidth\" is not a whole number.");
+    if (!ReadInt(doc["levelHeight"], level.levelHeight))
+        return Fail(error, "The level's \"levelHeight\" is not a whole number.");
+    if (level.levelWidth < 1) return Fail(error, "The level's width is below 1.");
+    if (level.levelHeight < 1) return Fail(error, "The level's height is below 1.");
+
+    const json& cells = doc["levelDataBuffer"];
+    if (!cells.is_array()) return Fail(error, "The level's \"levelDataBuffer\" is not an array.");
+    const auto expected = static_cast<std::int64_t>(level.levelWidth) * level.levelHeight;
+    if (static_cast<std::int64_t>(cells.size()) != expected) {
+        return Fail(error, "The level has " + std::to_string(cells.size()) + " cells but is " +
+                               std::to_string(level.levelWidth) + " x " + std::to_string(level.levelHeight) +
+                               " (" + std::to_string(expected) + " cells).");
+    }
+    level.levelDataBuffer.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        int v = 0;
+        if (!ReadInt(cells[i], v)) return Fail(error, "Cell " + std::to_string(i) + " is not a whole number.");
+        if (v < 0 || v >= TileCount) {
+            return Fail(error, "Cell " + std::to_string(i) + " holds " + std::to_string(v) +
+                                   ", outside the tile kinds 0 to " + std::to_string(TileCount - 1) + ".");
+        }
+        level.levelDataBuffer.push_back(v);
+    }
+
+    if (auto it = doc.find("name"); it != doc.end() && !it->is_null()) {
+        if (!it->is_string()) return Fail(error, "The level's \"name\" is not a string.");
+        level.name = it->get<std::string>();
+    }
+
+    if (auto it = doc.find("teleporterConnections"); it != doc.end() && !it->is_null()) {
+        if (!it->is_array()) return Fail(error, "The level's \"teleporterConnections\" is not an array.");
+        std::vector<Vector2f> links;
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const json& link = (*it)[i];
+            if (!link.is_object() || !link.contains("x") || !link.contains("y") || !link["x"].is_number() ||
+                !link["y"].is_number()) {
+                return Fail(error, "Teleporter link " + std::to_string(i) + " is not an {x, y} pair of numbers.");
+            }
+            const double x = link["x"].get<double>();
+            const double y = link["y"].get<double>();
+            if (!FitsFloat(x) || !FitsFloat(y))
+                return Fail(error, "Teleporter link " + std::to_string(i) + " holds a number too large for a cell index.");
+            links.push_back({static_cast<float>(x), static_cast<float>(y)});
+        }
+        level.teleporterConnections = std::move(links);
+    }
+    return level;
+}
+
+std::string WriteLevel(const Level& level) {
+    std::string out = "{\"levelDataBuffer\":[";
+    for (std::size_t i = 0; i < level.levelDataBuffer.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(level.levelDataBuffer[i]);
+    }
+    out += "],\"teleporterConnections\":[";
+    if (level.teleporterConnections) {
+        bool first = true;
+        for (const Vector2f& link : *level.teleporterConnections) {
+            if (!first) out += ',';
+            first = false;
+            out += "{\"x\":" + FormatFloat(link.x) + ",\"y\":" + FormatFloat(link.y) + "}";
+        }
+    }
+    out += "],\"name\":" + json(level.name).dump();
+    out += ",\"levelWidth\":" + std::to_string(level.levelWidth);
+    out += ",\"levelHeight\":" + std::to_string(level.levelHeight) + "}";
+    return out;
+}
+
+std::string FormatFloat(float v) {
+    if (!std::isfinite(v)) return "0.0";
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    std::string text(buf);
+    if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    return text;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,111 @@
+// The tile catalogue table and the name and offset lookups.
+#include "game/core/Tiles.h"
+
+namespace quorvel {
+
+Tile::Tile(int id, std::string name, bool pathable, bool isTrigger, bool locksMovement)
+    : LocksMovement(locksMovement), Pathable(pathable), Id(id), Name(std::move(name)), IsTrigger(isTrigger) {}
+
+namespace {
+
+std::array<Tile, TileCount> BuildCatalogue() {
+    // id, name, pathable, isTrigger, locksMovement
+    return {{
+        {0, "playerSpawn", true, false, false},
+        {1, "normal", true, false, false},
+        {2, "wall", false, false, false},
+        {3, "key", true, true, false},
+        {4, "keyDoor", false, true, false},
+        {5, "goal", true, true, false},
+        {6, "teleporter", true, true, false},
+        {7, "pushDown", true, true, true},
+        {8, "pushLeft", true, true, true},
+        {9, "pushRight", true, true, true},
+        {10, "pushUp", true, true, true},
+        {11, "touch", true, true, false},
+        {12, "touchDoor", false, true, false},
+        {13, "touchBlue", true, true, false},
+        {14, "touchGreen", true, true, false},
+        {15, "touchPink", true, true, false},
+        {16, "touchPurple", true, true, false},
+        {17, "dropBlue", true, true, false},
+        {18, "dropGreen", true, true, false},
+        {19, "dropPink", true, true, false},
+        {20, "dropPurple", true, true, false},
+        {21, "touchReturn", true, false, false},
+        {22, "touchDouble", true, true, false},
+        {23, "touchDoublePurple", true, true, false},
+        {24, "touchDoublePink", true, true, false},
+        {25, "touchDoubleGreen", true, true, false},
+        {26, "touchDoubleBlue", true, true, false},
+        {27, "touchDoubleBlueGreen", true, true, false},
+        {28, "touchDoubleBluePurple", true, true, false},
+        {29, "touchDoubleGreenPurple", true, true, false},
+        {30, "touchDoublePinkGreen", true, true, false},
+        {31, "touchDoublePinkBlue", true, true, false},
+        {32, "touchDoublePurplePink", true, true, false},
+        {33, "doNotDraw", false, false, false},
+    }};
+}
+
+}  // namespace
+
+const std::array<Tile, TileCount>& TileData::Tiles() {
+    static const std::array<Tile, TileCount> tiles = BuildCatalogue();
+    return tiles;
+}
+
+const Tile& TileData::Item(int index) const { return Tiles()[static_cast<std::size_t>(index)]; }
+
+bool TileData::IsTouchTile(int id) { return (id >= 13 && id <= 16) || (id >= 22 && id <= 32); }
+
+const std::string& TileName(int id) {
+    static const std::string none;
+    if (id < 0 || id >= TileCount) return none;
+    return TileData::Tiles()[static_cast<std::size_t>(id)].Name;
+}
+
+const char* ColorName(TouchColor c) {
+    switch (c) {
+        case TouchColor::off: return "off";
+        case TouchColor::blue: return "blue";
+        case TouchColor::pink: return "pink";
+        case TouchColor::green: return "green";
+        case TouchColor::purple: return "purple";
+    }
+    return "off";
+}
+
+const char* DirectionName(Direction d) {
+    switch (d) {
+        case Direction::none: return "none";
+        case Direction::up: return "up";
+        case Direction::right: return "right";
+        case Direction::down: return "down";
+        case Direction::left: return "left";
+    }
+    return "none";
+}
+
+int Dir::X(Direction d) {
+    switch (d) {
+        case Direction::right: return 1;
+        case Direction::left: return -1;
+        default: return 0;
+    }
+}
+
+int Dir::Y(Direction d) {
+    switch (d) {
+        case Direction::up: return 1;
+        case Direction::down: return -1;
+        default: return 0;
+    }
+}
+
+void Dir::Add(std::pair<int, int>& pos, Direction d) {
+    pos.first += X(d);
+    pos.second += Y(d);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,117 @@
+// Tests of the level document reader and writer and of the shared float text form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/core/Level.h"
+
+namespace quorvel {
+namespace {
+
+TEST(FormatFloat, ShortestRoundTripWithPointOnWholeNumbers) {
+    struct Row {
+        float v;
+        const char* text;
+    };
+    const Row rows[] = {{41.52f, "41.52"}, {3.0f, "3.0"},     {0.1f, "0.1"},   {0.0f, "0.0"},
+                        {-2.0f, "-2.0"},   {123456.0f, "123456.0"}, {1e10f, "1e+10"}, {16777216.0f, "16777216.0"},
+                        {0.3333333f, "0.3333333"}, {-0.0f, "-0.0"}};
+    for (const Row& r : rows) EXPECT_EQ(FormatFloat(r.v), r.text) << r.text;
+    EXPECT_EQ(FormatFloat(std::numeric_limits<float>::infinity()), "0.0");
+    EXPECT_EQ(FormatFloat(std::nanf("")), "0.0");
+}
+
+TEST(FormatFloat, EveryTextReadsBackAsTheSameFloat) {
+    for (float v : {1.0f / 3.0f, 2.7182817f, 1e-7f, 3.4028235e38f, 1.17549435e-38f, 75.456f, 0.125f}) {
+        EXPECT_EQ(std::strtof(FormatFloat(v).c_str(), nullptr), v) << FormatFloat(v);
+    }
+}
+
+TEST(LevelDocument, WritesKeysInOrderAndReadsBackTheSameRecord) {
+    Level level({0, 1, 6, 2, 1, 6}, "Two \"rooms\"", 3, 2, {{2.0f, 5.0f}});
+    const std::string text = WriteLevel(level);
+    EXPECT_EQ(text,
+              "{\"levelDataBuffer\":[0,1,6,2,1,6],\"teleporterConnections\":[{\"x\":2.0,\"y\":5.0}],"
+              "\"name\":\"Two \\\"rooms\\\"\",\"levelWidth\":3,\"levelHeight\":2}");
+    std::string error;
+    auto back = ParseLevel(text, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, level);
+}
+
+TEST(LevelDocument, AbsentLinkListIsWrittenEmpty) {
+    Level level;
+    level.levelDataBuffer = {1};
+    level.levelWidth = level.levelHeight = 1;
+    EXPECT_EQ(WriteLevel(level),
+              "{\"levelDataBuffer\":[1],\"teleporterConnections\":[],\"name\":\"\",\"levelWidth\":1,\"levelHeight\":1}");
+}
+
+TEST(LevelDocument, AcceptsAnyKeyOrderUnknownKeysAndOptionalFields) {
+    std::string error;
+    auto level = ParseLevel(R"( { "levelHeight": 1, "extra": [1, {"a": 2}],
+                                   "levelWidth": 2, "levelDataBuffer": [0, 5] } )",
+                            &error);
+    ASSERT_TRUE(level) << error;
+    EXPECT_EQ(level->levelDataBuffer, (std::vector<int>{0, 5}));
+    EXPECT_EQ(level->levelWidth, 2);
+    EXPECT_EQ(level->levelHeight, 1);
+    EXPECT_EQ(level->name, "");
+    EXPECT_FALSE(level->teleporterConnections.has_value());
+
+    // Link ends may be written as whole numbers or with a fraction.
+    level = ParseLevel(R"({"levelDataBuffer":[6,6],"levelWidth":2,"levelHeight":1,
+                          "teleporterConnections":[{"y":0,"x":1.0}],"name":"x"})",
+                       &error);
+    ASSERT_TRUE(level) << error;
+    ASSERT_TRUE(level->teleporterConnections);
+    EXPECT_EQ(*level->teleporterConnections, (std::vector<Vector2f>{{1.0f, 0.0f}}));
+}
+
+TEST(LevelDocument, EachFaultGetsItsOwnMessage) {
+    struct Row {
+        const char* text;
+        const char* expected;  // a fragment of the message
+    };
+    const Row rows[] = {
+        {"", "not valid JSON"},
+        {"{\"levelDataBuffer\": [1,", "not valid JSON"},
+        {"[1, 2, 3]", "not a JSON object"},
+        {"{\"levelWidth\":1,\"levelHeight\":1}", "no \"levelDataBuffer\""},
+        {"{\"levelDataBuffer\":[1],\"levelHeight\":1}", "no \"levelWidth\""},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1}", "no \"levelHeight\""},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":\"1\",\"levelHeight\":1}", "\"levelWidth\" is not a whole number"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1.5}", "\"levelHeight\" is not a whole number"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":99999999999}", "\"levelHeight\" is not a whole number"},
+        {"{\"levelDataBuffer\":[],\"levelWidth\":0,\"levelHeight\":1}", "width is below 1"},
+        {"{\"levelDataBuffer\":[],\"levelWidth\":1,\"levelHeight\":-3}", "height is below 1"},
+        {"{\"levelDataBuffer\":{},\"levelWidth\":1,\"levelHeight\":1}", "\"levelDataBuffer\" is not an array"},
+        {"{\"levelDataBuffer\":[1,1,1],\"levelWidth\":2,\"levelHeight\":2}", "has 3 cells but is 2 x 2 (4 cells)"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":65536,\"levelHeight\":65536}", "has 1 cells"},
+        {"{\"levelDataBuffer\":[1,34],\"levelWidth\":2,\"levelHeight\":1}", "Cell 1 holds 34"},
+        {"{\"levelDataBuffer\":[-1,1],\"levelWidth\":2,\"levelHeight\":1}", "Cell 0 holds -1"},
+        {"{\"levelDataBuffer\":[1,\"a\"],\"levelWidth\":2,\"levelHeight\":1}", "Cell 1 is not a whole number"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"name\":7}", "\"name\" is not a string"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":{}}",
+         "\"teleporterConnections\" is not an array"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":1}]}",
+         "Teleporter link 0 is not an {x, y} pair"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,"
+         "\"teleporterConnections\":[{\"x\":1,\"y\":2},{\"x\":\"1\",\"y\":2}]}",
+         "Teleporter link 1 is not an {x, y} pair"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[[1,2]]}",
+         "Teleporter link 0 is not an {x, y} pair"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":1e300,\"y\":2}]}",
+         "too large"},
+    };
+    for (const Row& r : rows) {
+        std::string error;
+        EXPECT_FALSE(ParseLevel(r.text, &error)) << r.text;
+        EXPECT_NE(error.find(r.expected), std::string::npos) << r.text << "\n  got: " << error;
+    }
+    EXPECT_FALSE(ParseLevel("nonsense", nullptr));  // the message is optional
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,96 @@
+// Tests of the tile catalogue, colour and direction names and the direction offsets.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "game/core/Tiles.h"
+
+namespace quorvel {
+namespace {
+
+TEST(TileCatalogue, RowsMatchTheirIndexAndEnumeratorName) {
+    const auto& tiles = TileData::Tiles();
+    ASSERT_EQ(tiles.size(), static_cast<std::size_t>(TileCount));
+    for (int i = 0; i < TileCount; ++i) {
+        EXPECT_EQ(tiles[i].Id, i);
+        EXPECT_EQ(TileName(i), tiles[i].Name);
+    }
+    EXPECT_EQ(TileName(static_cast<int>(TileID::touchDoubleBluePurple)), "touchDoubleBluePurple");
+    EXPECT_EQ(TileName(static_cast<int>(TileID::keyDoor)), "keyDoor");
+    EXPECT_EQ(TileName(static_cast<int>(TileID::doNotDraw)), "doNotDraw");
+    EXPECT_EQ(TileName(-1), "");
+    EXPECT_EQ(TileName(TileCount), "");
+    TileData data;
+    EXPECT_EQ(&data.Item(5), &tiles[5]);
+}
+
+TEST(TileCatalogue, FlagsOfEveryKind) {
+    for (int i = 0; i < TileCount; ++i) {
+        const Tile& t = TileData::Tiles()[i];
+        const bool blocked = i == 2 || i == 4 || i == 12 || i == 33;
+        EXPECT_EQ(t.Pathable, !blocked) << t.Name;
+        EXPECT_EQ(t.LocksMovement, i >= 7 && i <= 10) << t.Name;
+        const bool trigger = (i >= 3 && i <= 20) || (i >= 22 && i <= 32);
+        EXPECT_EQ(t.IsTrigger, trigger) << t.Name;
+    }
+}
+
+TEST(TileCatalogue, IsTouchTileCoversColouredSinglesAndAllDoubles) {
+    for (int i = -1; i <= TileCount; ++i) {
+        const bool expected = (i >= 13 && i <= 16) || (i >= 22 && i <= 32);
+        EXPECT_EQ(TileData::IsTouchTile(i), expected) << i;
+    }
+    EXPECT_FALSE(TileData::IsTouchTile(11));
+    EXPECT_FALSE(TileData::IsTouchTile(12));
+}
+
+TEST(Names, ColoursAndDirections) {
+    EXPECT_STREQ(ColorName(TouchColor::off), "off");
+    EXPECT_STREQ(ColorName(TouchColor::blue), "blue");
+    EXPECT_STREQ(ColorName(TouchColor::pink), "pink");
+    EXPECT_STREQ(ColorName(TouchColor::green), "green");
+    EXPECT_STREQ(ColorName(TouchColor::purple), "purple");
+    EXPECT_EQ(static_cast<int>(TouchColor::pink), 2);
+    EXPECT_EQ(static_cast<int>(TouchColor::green), 3);
+    EXPECT_STREQ(DirectionName(Direction::none), "none");
+    EXPECT_STREQ(DirectionName(Direction::up), "up");
+    EXPECT_STREQ(DirectionName(Direction::right), "right");
+    EXPECT_STREQ(DirectionName(Direction::down), "down");
+    EXPECT_STREQ(DirectionName(Direction::left), "left");
+}
+
+struct FloatPos {
+    float x = 0, y = 0;
+};
+
+TEST(Dir, OffsetTableAndBothAddForms) {
+    struct Row {
+        Direction d;
+        int x, y;
+    };
+    const Row rows[] = {{Direction::none, 0, 0},
+                        {Direction::up, 0, 1},
+                        {Direction::right, 1, 0},
+                        {Direction::down, 0, -1},
+                        {Direction::left, -1, 0}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(Dir::X(r.d), r.x) << DirectionName(r.d);
+        EXPECT_EQ(Dir::Y(r.d), r.y) << DirectionName(r.d);
+        std::pair<int, int> p{3, 4};
+        Dir::Add(p, r.d);
+        EXPECT_EQ(p, std::make_pair(3 + r.x, 4 + r.y));
+        FloatPos f{1.5f, 2.5f};
+        Dir::Add(f, r.d);
+        EXPECT_FLOAT_EQ(f.x, 1.5f + float(r.x));
+        EXPECT_FLOAT_EQ(f.y, 2.5f + float(r.y));
+    }
+}
+
+TEST(IndexedObject, KeepsWhatItWasGiven) {
+    IndexedObject<std::string> pair(42, "door");
+    EXPECT_EQ(pair.Index(), 42);
+    EXPECT_EQ(pair.Object(), "door");
+}
+
+}  // namespace
+}  // namespace quorvel
