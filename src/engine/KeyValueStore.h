@@ -1,0 +1,51 @@
+// Persistent string-to-string settings: the store interface, its in-memory twin and the game's global handle.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvel::engine {
+
+// A flat map of string keys to string values. Every call is complete when it returns: a Set or Remove
+// that returned true survives the process being killed right after.
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+
+    virtual std::optional<std::string> Get(std::string_view key) = 0;
+    // Adds or replaces the entry; false when the write did not reach the store.
+    virtual bool Set(std::string_view key, std::string_view value) = 0;
+    // True when the entry is gone afterwards (also when it was never there).
+    virtual bool Remove(std::string_view key) = 0;
+    // Every entry, ordered by key.
+    virtual std::vector<std::pair<std::string, std::string>> All() = 0;
+    // Writes all entries or none of them. The default is a plain loop for stores without transactions.
+    virtual bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries);
+};
+
+// The headless twin: same contract, kept in memory only.
+class MemoryKeyValueStore final : public IKeyValueStore {
+public:
+    std::optional<std::string> Get(std::string_view key) override;
+    bool Set(std::string_view key, std::string_view value) override;
+    bool Remove(std::string_view key) override;
+    std::vector<std::pair<std::string, std::string>> All() override;
+    bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries) override;
+
+private:
+    std::map<std::string, std::string, std::less<>> entries_;
+};
+
+// The store the game uses. The app sets it at start-up; until then a private in-memory store stands in,
+// so that nothing crashes when a test forgets to set one.
+class Prefs {
+public:
+    static void SetStore(IKeyValueStore* store);
+    static IKeyValueStore& Store();
+};
+
+}  // namespace quorvel::engine

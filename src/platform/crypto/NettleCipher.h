@@ -1,0 +1,49 @@
+// The stored form of the settings layer: Base64(salt ++ DES-CBC/PKCS#7), key from PBKDF2-HMAC-SHA1 (nettle).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/StoreCipher.h"
+
+namespace quorvel::platform {
+
+class NettleCipher final : public engine::IStoreCipher {
+public:
+    static constexpr int Iterations = 555;
+    static constexpr std::size_t SaltSize = 10;
+    using DesKey = std::array<std::uint8_t, 8>;
+
+    // Password and salt are build settings; this object keeps them and never shows them.
+    // cacheKeys = false derives the key on every call (kept only to measure what the cache saves).
+    NettleCipher(std::string password, std::string salt, bool cacheKeys = true);
+
+    std::string Encipher(std::string_view text) override;
+    std::optional<std::string> Decipher(std::string_view stored) override;
+
+    // The first 8 bytes of PBKDF2-HMAC-SHA1(password, salt, 555).
+    static DesKey DeriveKey(std::string_view password, std::string_view salt);
+
+    // Key derivations run so far (the cache makes this one per distinct salt).
+    int Derivations() const { return derivations_; }
+
+private:
+    const DesKey& KeyFor(std::string_view saltBytes);
+
+    std::string password_;
+    std::string salt_;
+    bool cacheKeys_;
+    std::map<std::string, DesKey, std::less<>> keys_;
+    DesKey scratch_{};
+    int derivations_ = 0;
+};
+
+// Standard Base64 with padding; Decode returns nullopt on anything that is not exactly that.
+std::string Base64Encode(std::string_view bytes);
+std::optional<std::string> Base64Decode(std::string_view text);
+
+}  // namespace quorvel::platform
