@@ -1,0 +1,215 @@
+// The save rules: first-run gift, best scores, unlocking order, purchases, coins and the old-data conversion.
+#include "game/save/SaveManager.h"
+
+#include <limits>
+
+#include "engine/Log.h"
+#include "game/flow/LevelNameData.h"
+#include "game/save/EncryptedPrefs.h"
+
+namespace quorvel {
+
+using engine::Log;
+
+namespace {
+const LevelMap& PackMap(LevelPack pack) { return LevelNameData::Instance().GetLevelPack(pack); }
+std::string PurchaseKey(const std::string& levelKey) { return levelKey + "p"; }
+}  // namespace
+
+SaveManager::SaveManager() {
+    if (!EncryptedPrefs::IsReady()) Log::Error("SaveManager started before the encrypted settings have a cipher");
+}
+
+SaveManager& SaveManager::Instance() {
+    static SaveManager instance;
+    return instance;
+}
+
+int SaveManager::Coins() const { return EncryptedPrefs::GetInt("Coins"); }
+int SaveManager::LevelsSinceReward() const { return EncryptedPrefs::GetInt("LevelsSinceReward"); }
+
+void SaveManager::EnsureLoaded() {
+    if (!Completed || !Scores) LoadScoresIntoManager();
+}
+
+void SaveManager::Unload() {
+    Completed.reset();
+    Scores.reset();
+}
+
+void SaveManager::LoadScoresIntoManager() {
+    if (!Scores) Scores.emplace();
+    if (!Completed) Completed.emplace();
+
+    if (EncryptedPrefs::GetInt("FirstPlay") == 0) {
+        CoinTransact(FirstPlayGift);
+        EncryptedPrefs::SetInt("FirstPlay", 1);
+    }
+
+    for (LevelPack pack : AllLevelPacks) {
+        for (const auto& [key, name] : PackMap(pack).Entries()) {
+            if (!EncryptedPrefs::HasKey(key)) continue;
+            const auto text = EncryptedPrefs::Read(key);
+            if (!text) continue;  // already reported by the reader
+            std::string error;
+            const auto score = LevelScoreData::FromJson(*text, &error);
+            if (!score) {
+                Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
+                continue;
+            }
+            (*Scores)[key] = *score;
+            (*Completed)[key] = true;
+        }
+    }
+}
+
+bool SaveManager::SaveLevelScoreData(int levelIndex, int turnsTaken, float timeTaken, LevelPack levelPack) {
+    EnsureLoaded();
+    const LevelScoreData record(levelIndex, turnsTaken, timeTaken, levelPack);
+    const LevelMap::Entry* entry = PackMap(levelPack).At(levelIndex);
+    if (!entry) {
+        Log::Error("No level " + std::to_string(levelIndex) + " in pack " + LevelPackName(levelPack) + "; score not stored");
+        return false;
+    }
+    const std::string& key = entry->first;
+    bool first = false;
+    if (auto it = Scores->find(key); it != Scores->end()) {
+        it->second = record;
+    } else {
+        Scores->emplace(key, record);
+        (*Completed)[key] = true;
+        first = true;
+    }
+    EncryptedPrefs::SetString(key, record.ToJson());
+    return first;
+}
+
+bool SaveManager::IsLocked(int index, LevelPack pack) {
+    const LevelMap& map = PackMap(pack);
+    if (index < 0 || index >= map.Count()) return true;
+    if (pack == LevelPack::Weekly) return false;
+    if (pack == LevelPack::Easy && index == 0) return false;
+    if (EncryptedPrefs::GetInt(PurchaseKey(map.KeyAt(index))) == 1) return false;
+    if (pack == LevelPack::Bonus) return true;
+
+    std::string predecessor;
+    if (index > 0) {
+        predecessor = map.KeyAt(index - 1);
+    } else {
+        const LevelMap& previous = LevelNameData::Instance().GetLevelPack(static_cast<int>(pack) - 1);
+        predecessor = previous.KeyAt(previous.Count() - 1);
+    }
+    if (!Completed) {
+        // Callers load first; an unloaded map is read as "nothing completed" rather than loaded behind their back.
+        return true;
+    }
+    return Completed->count(predecessor) == 0;
+}
+
+bool SaveManager::IsPackLocked(LevelPack pack) {
+    if (!Completed) LoadScoresIntoManager();
+    const LevelMap& previous = LevelNameData::Instance().GetLevelPack(static_cast<int>(pack) - 1);
+    for (const auto& [key, name] : previous.Entries())
+        if (Completed->count(key) == 0) return true;
+    return false;
+}
+
+int SaveManager::NLevelsCompleted(LevelPack pack) {
+    if (!Completed) LoadScoresIntoManager();
+    if (Completed->empty()) return 0;
+    int n = 0;
+    for (const auto& [key, name] : PackMap(pack).Entries()) n += static_cast<int>(Completed->count(key));
+    return n;
+}
+
+bool SaveManager::AllLevelsComplete() {
+    for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus})
+        if (NLevelsCompleted(pack) != PackMap(pack).Count()) return false;
+    return true;
+}
+
+float SaveManager::TotalPackTime(LevelPack pack) {
+    if (!Completed) LoadScoresIntoManager();
+    float total = 0.f;
+    if (Completed->empty()) return total;
+    for (const auto& [key, name] : PackMap(pack).Entries()) {
+        if (!Completed->count(key)) continue;
+        if (const auto it = Scores->find(key); it != Scores->end()) total += it->second.timeTaken;
+    }
+    return total;
+}
+
+int SaveManager::TotalPackMoves(LevelPack pack) {
+    if (!Completed) LoadScoresIntoManager();
+    int total = 0;
+    if (Completed->empty()) return total;
+    for (const auto& [key, name] : PackMap(pack).Entries()) {
+        if (!Completed->count(key)) continue;
+        if (const auto it = Scores->find(key); it != Scores->end()) total += it->second.movesTaken;
+    }
+    return total;
+}
+
+void SaveManager::CoinTransact(int amount) {
+    if (amount > MaxCredit) return;
+    const long long balance = static_cast<long long>(Coins()) + amount;
+    // Below zero is refused by the rules; beyond the integer range would wrap into a negative balance.
+    if (balance < 0 || balance > std::numeric_limits<int>::max()) return;
+    EncryptedPrefs::SetInt("Coins", static_cast<int>(balance));
+}
+
+void SaveManager::PurchaseLevel(int index, LevelPack pack) {
+    if (index == -1) return;
+    const LevelMap::Entry* entry = PackMap(pack).At(index);
+    if (!entry) {
+        Log::Error("No level " + std::to_string(index) + " in pack " + LevelPackName(pack) + " to buy");
+        return;
+    }
+    EncryptedPrefs::SetInt(PurchaseKey(entry->first), 1);
+}
+
+bool SaveManager::PurchaseBonusPage(const std::vector<int>& lockedIndices,
+                                    const std::function<void(int, const std::string&)>& setLabel) {
+    const long long cost = static_cast<long long>(LevelPrice) * static_cast<long long>(lockedIndices.size());
+    if (Coins() - cost < 0) return false;
+    CoinTransact(static_cast<int>(-cost));
+    for (int index : lockedIndices) {
+        PurchaseLevel(index, LevelPack::Bonus);
+        if (setLabel) setLabel(index % 12, std::to_string(index + 1));
+    }
+    return true;
+}
+
+void SaveManager::IncreaseLevelsSinceReward() {
+    EncryptedPrefs::SetInt("LevelsSinceReward", EncryptedPrefs::GetInt("LevelsSinceReward") + 1);
+}
+
+void SaveManager::ConvertOldData() {
+    for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus}) {
+        std::vector<std::string> keys;
+        for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
+        ConvertOldPackData(keys);
+    }
+    const int coins = PlainPrefs::GetInt("Coins", -1);
+    if (coins != -1) {
+        EncryptedPrefs::SetInt("Coins", coins);
+        PlainPrefs::DeleteKey("Coins");
+    }
+}
+
+void SaveManager::ConvertOldPackData(const std::vector<std::string>& myKeys) {
+    for (const std::string& key : myKeys) {
+        const std::string bought = PurchaseKey(key);
+        if (PlainPrefs::GetInt(bought, 0) == 1) {
+            EncryptedPrefs::SetInt(bought, 1);
+            PlainPrefs::DeleteKey(bought);
+        }
+        const std::string score = PlainPrefs::GetString(key, "null");
+        if (score != "null") {
+            EncryptedPrefs::SetString(key, score);
+            PlainPrefs::DeleteKey(key);
+        }
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,66 @@
+// Progress, best scores, level locks, purchases and the coin balance, over the encrypted store.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/flow/LevelPack.h"
+#include "game/save/LevelScoreData.h"
+
+namespace quorvel {
+
+class SaveManager {
+public:
+    static SaveManager& Instance();
+
+    // Filled by LoadScoresIntoManager; absent until then. Every operation needing them loads them first.
+    std::optional<std::map<std::string, bool>> Completed;
+    std::optional<std::map<std::string, LevelScoreData>> Scores;
+
+    int Coins() const;
+    int LevelsSinceReward() const;
+
+    // Pays the first-run gift once, then reads the stored score of every catalogued level.
+    // A score that does not parse is skipped with a log line (the level then counts as not completed).
+    void LoadScoresIntoManager();
+    // Forgets the loaded maps, so the next operation reads the store again (after the store was replaced).
+    void Unload();
+
+    // Stores the record under the level's key; true when the level had no stored score before.
+    bool SaveLevelScoreData(int levelIndex, int turnsTaken, float timeTaken, LevelPack levelPack);
+
+    // Expects Completed to be loaded (callers load first); an index outside the pack is locked.
+    bool IsLocked(int index, LevelPack pack);
+    bool IsPackLocked(LevelPack pack);
+    int NLevelsCompleted(LevelPack pack);
+    bool AllLevelsComplete();
+    float TotalPackTime(LevelPack pack);
+    int TotalPackMoves(LevelPack pack);
+
+    // Credits above 1000 and debits below the balance are ignored.
+    void CoinTransact(int amount);
+    // Marks a level bought; takes no coins (the buyer charges them).
+    void PurchaseLevel(int index, LevelPack pack);
+    // Buys every locked bonus level on the page for 5 coins each, or nothing when the balance is short.
+    // setLabel(button, text) relabels the page's button i mod 12 with i + 1. True when bought.
+    bool PurchaseBonusPage(const std::vector<int>& lockedIndices,
+                           const std::function<void(int button, const std::string& label)>& setLabel = {});
+    void IncreaseLevelsSinceReward();
+
+    // Moves entries of the earlier plain form into the encrypted store; a second run changes nothing.
+    void ConvertOldData();
+    void ConvertOldPackData(const std::vector<std::string>& myKeys);
+
+    static constexpr int LevelPrice = 5;
+    static constexpr int MaxCredit = 1000;
+    static constexpr int FirstPlayGift = 10;
+
+private:
+    SaveManager();
+    void EnsureLoaded();
+};
+
+}  // namespace quorvel
