@@ -1,0 +1,91 @@
+// Sound: clips of PCM samples, audio sources on scene objects, and the device interface behind them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace quorvel::engine {
+
+struct AudioClip {
+    std::string Name;
+    int SampleRate = 44100;
+    int Channels = 2;
+    std::vector<std::int16_t> Samples;  // interleaved
+    float Length() const {
+        return SampleRate > 0 && Channels > 0 ? static_cast<float>(Samples.size()) / (SampleRate * Channels) : 0.f;
+    }
+};
+
+// What a platform mixer does for audio sources. Voices are numbered by the device; 0 is no voice.
+class IAudioDevice {
+public:
+    virtual ~IAudioDevice() = default;
+    virtual int Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual void SetLoop(int voice, bool loop) = 0;
+    virtual void PauseAll(bool paused) = 0;
+    // Called once per frame with the unscaled frame time.
+    virtual void Update(float dt) = 0;
+};
+
+// A device that plays nothing but keeps time, so that "is playing" behaves as on a real mixer.
+class HeadlessAudioDevice : public IAudioDevice {
+public:
+    int Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetVolume(int voice, float volume) override;
+    void SetLoop(int voice, bool loop) override;
+    void PauseAll(bool paused) override { paused_ = paused; }
+    void Update(float dt) override;
+    int PlayCount() const { return plays_; }
+
+private:
+    struct Voice {
+        int id;
+        float remaining;
+        float length;
+        bool loop;
+    };
+    std::vector<Voice> voices_;
+    int next_ = 1;
+    int plays_ = 0;
+    bool paused_ = false;
+};
+
+class Audio {
+public:
+    static IAudioDevice& Device();
+    static void SetDevice(IAudioDevice* device);  // null restores the headless device
+};
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> Clip;
+    float Volume = 1.f;
+    bool Loop = false;
+    bool Mute = false;
+    bool PlayOnAwake = false;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    void SetVolume(float volume);
+    void SetLoop(bool loop);
+    int PlayCount() const { return playCount_; }
+
+    void Awake() override;
+    void OnDestroy() override { Stop(); }
+
+private:
+    int voice_ = 0;
+    int playCount_ = 0;
+};
+
+}  // namespace quorvel::engine

@@ -1,0 +1,69 @@
+// Component: the behaviour attached to a scene object, with the lifecycle the engine drives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace quorvel::engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    // Lifecycle, in the order of the frame documented in engine/Engine.h.
+    virtual void Awake() {}        // when added to an active object, or when its object first becomes active
+    virtual void OnEnable() {}     // after Awake, and whenever the object or component becomes active again
+    virtual void Start() {}        // once, at the start of the first frame in which it is active
+    virtual void FixedUpdate() {}  // every fixed physics step
+    virtual void Update() {}       // every frame while active and enabled
+    virtual void LateUpdate() {}   // every frame after all Updates
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}    // when destroyed (end of frame) or when its scene unloads
+
+    // Pointer (mouse or finger) over the object's pointer area or UI rectangle.
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}  // down and up over the same object
+    virtual void OnPointerOver() {}   // every frame while the pointer is over it
+
+    GameObject* GetGameObject() const { return gameObject_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a routine on this component: runs it to its first co_await now; the engine resumes it later.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // The first active component of type T in the scene (or including inactive objects), or null.
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+};
+
+}  // namespace quorvel::engine

@@ -1,0 +1,46 @@
+// Device facts with desktop defaults; the app and tests set what differs.
+#include "engine/Platform.h"
+
+#include "engine/Log.h"
+
+namespace quorvel::engine {
+namespace {
+bool mobile = false;
+bool quit = false;
+std::string dataPath = ".";
+std::function<bool(const std::string&)> urlOpener;
+int screenW = 540, screenH = 1170;
+float screenDpi = 96.f;
+bool customSafeArea = false;
+glm::vec4 safeArea{0, 0, 540, 1170};
+}  // namespace
+
+bool Platform::IsMobile() { return mobile; }
+void Platform::SetMobile(bool m) { mobile = m; }
+const std::string& Platform::PersistentDataPath() { return dataPath; }
+void Platform::SetPersistentDataPath(std::string path) { dataPath = std::move(path); }
+void Platform::OpenURL(const std::string& url) {
+    if (!urlOpener || !urlOpener(url)) Log::Warning("Cannot open link: " + url);
+}
+void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+void Platform::Quit() { quit = true; }
+bool Platform::QuitRequested() { return quit; }
+void Platform::ClearQuit() { quit = false; }
+
+int Screen::Width() { return screenW; }
+int Screen::Height() { return screenH; }
+float Screen::Dpi() { return screenDpi; }
+glm::vec4 Screen::SafeArea() {
+    return customSafeArea ? safeArea : glm::vec4(0, 0, static_cast<float>(screenW), static_cast<float>(screenH));
+}
+void Screen::Set(int width, int height, float dpi) {
+    screenW = width > 0 ? width : 1;
+    screenH = height > 0 ? height : 1;
+    screenDpi = dpi;
+}
+void Screen::SetSafeArea(glm::vec4 area) {
+    customSafeArea = true;
+    safeArea = area;
+}
+
+}  // namespace quorvel::engine

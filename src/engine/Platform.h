@@ -1,0 +1,37 @@
+// What the game may ask of the device: mobile or not, the data folder, the screen, opening a link.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+namespace quorvel::engine {
+
+class Platform {
+public:
+    static bool IsMobile();
+    static void SetMobile(bool mobile);
+    // The per-user folder where progress and downloaded levels live.
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    // Opens a link in the system browser; logs when the platform cannot.
+    static void OpenURL(const std::string& url);
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuit();
+};
+
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static float Dpi();
+    // Safe area in pixels: x, y (bottom-left origin), width, height.
+    static glm::vec4 SafeArea();
+    static void Set(int width, int height, float dpi = 96.f);
+    static void SetSafeArea(glm::vec4 area);
+};
+
+}  // namespace quorvel::engine

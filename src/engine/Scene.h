@@ -1,0 +1,122 @@
+// Scene and SceneManager: the objects of the running scene, the frame phases over them, and scene loads.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+
+namespace quorvel::engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "") : name_(std::move(name)) {}
+    ~Scene();
+
+    const std::string& Name() const { return name_; }
+
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame; the object and its children stop working at once.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Marks a root object to survive scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& o : objects_) {
+            if (o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (auto* t : o->GetComponents<T>()) found.push_back(t);
+        }
+        return found;
+    }
+    GameObject* Find(const std::string& name) const;          // active objects only
+    GameObject* FindWithTag(const std::string& tag) const;    // active objects only
+    std::vector<GameObject*> Objects() const;                 // every live object, creation order
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Frame phases (the engine calls them in the order documented in engine/Engine.h).
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunRoutines();
+    void FlushDestroys();
+    // Destroys every object not marked to survive loads, and renames the scene.
+    void Unload(const std::string& nextName);
+
+    // Routines of components (see engine/Routine.h).
+    void StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(const Component* owner);
+    size_t RoutineCount() const;
+
+    // Runs Update of objects newest first; tests use it to show that no rule depends on the order.
+    void SetReverseUpdateOrder(bool reverse) { reverseUpdate_ = reverse; }
+
+private:
+    template <class F>
+    void ForEachLiveComponent(bool reverse, F&& f);
+    void DestroyNow(GameObject* object);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> pendingObjects_;
+    std::vector<Component*> pendingComponents_;
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine routine;
+        bool stopped = false;
+    };
+    std::vector<RoutineEntry> routines_;
+    bool reverseUpdate_ = false;
+    bool inRoutineStep_ = false;
+};
+
+// Scenes are made by builder functions registered under the names the game uses.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    static void Register(const std::string& name, Builder builder);
+    static bool IsRegistered(const std::string& name);
+    // Takes effect at the end of the current frame. An unknown name is logged and ignored.
+    static void LoadScene(const std::string& name);
+    // Immediate load, for start-up and tests (never from inside a frame).
+    static void LoadSceneNow(const std::string& name);
+    static const std::string& ActiveSceneName();
+    static Scene& ActiveScene();
+    static bool LoadPending();
+    // Raised after a load with the new scene's name.
+    static Event<const std::string&>& ActiveSceneChanged();
+
+    // Engine side.
+    static void ApplyPendingLoad();
+    static void Reset();
+};
+
+// The running scene, for code that creates or finds objects (same as SceneManager::ActiveScene()).
+inline Scene& ActiveScene() { return SceneManager::ActiveScene(); }
+
+template <class T>
+T* Component::FindObjectOfType(bool includeInactive) {
+    return SceneManager::ActiveScene().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
+    return SceneManager::ActiveScene().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace quorvel::engine

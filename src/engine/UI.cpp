@@ -1,0 +1,59 @@
+// Layout of anchored rectangles and canvas scaling.
+#include "engine/UI.h"
+
+#include <cmath>
+
+#include "engine/Platform.h"
+
+namespace quorvel::engine {
+
+float Canvas::ScaleFactor() const {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float lw = std::log2(w / ReferenceResolution.x), lh = std::log2(h / ReferenceResolution.y);
+    return std::pow(2.f, lw + (lh - lw) * MatchWidthOrHeight);
+}
+
+glm::vec4 Canvas::ScreenRect() const {
+    return {0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    for (GameObject* o = GetGameObject(); o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+glm::vec4 RectTransform::ScreenRect() const {
+    glm::vec4 parent{0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    float scale = 1.f;
+    if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
+    GameObject* p = GetGameObject()->Parent();
+    if (p) {
+        if (auto* prt = p->GetComponent<RectTransform>())
+            parent = prt->ScreenRect();
+        else if (auto* c = p->GetComponent<Canvas>())
+            parent = c->ScreenRect();
+    }
+    const glm::vec2 origin(parent.x, parent.y), extent(parent.z, parent.w);
+    const glm::vec2 aMin = origin + extent * AnchorMin, aMax = origin + extent * AnchorMax;
+    const glm::vec2 size = (aMax - aMin) + SizeDelta * scale;
+    const glm::vec2 pivotAt = aMin + (aMax - aMin) * Pivot + AnchoredPosition * scale;
+    const glm::vec2 lowerLeft = pivotAt - size * Pivot;
+    return {lowerLeft.x, lowerLeft.y, size.x, size.y};
+}
+
+void RectTransform::Stretch() {
+    AnchorMin = {0.f, 0.f};
+    AnchorMax = {1.f, 1.f};
+    SizeDelta = {0.f, 0.f};
+    AnchoredPosition = {0.f, 0.f};
+}
+
+bool Graphic::HitTest(glm::vec2 screen) const {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return false;
+    const glm::vec4 r = rt->ScreenRect();
+    return screen.x >= r.x && screen.x <= r.x + r.z && screen.y >= r.y && screen.y <= r.y + r.w;
+}
+
+}  // namespace quorvel::engine

@@ -1,0 +1,74 @@
+// UI primitives in screen space: canvas, anchored rectangles, text labels, images and buttons.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Render.h"
+
+namespace quorvel::engine {
+
+// The root of a UI tree: covers the screen and scales its units with the screen size.
+class Canvas : public Component {
+public:
+    glm::vec2 ReferenceResolution{1080.f, 1920.f};
+    float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    int SortingOrder = 0;
+    float ScaleFactor() const;  // pixels per canvas unit
+    glm::vec4 ScreenRect() const;  // x, y (bottom-left), width, height in pixels
+};
+
+// A rectangle anchored inside its parent's rectangle (or the canvas), in canvas units.
+class RectTransform : public Component {
+public:
+    glm::vec2 AnchorMin{0.5f, 0.5f};
+    glm::vec2 AnchorMax{0.5f, 0.5f};
+    glm::vec2 Pivot{0.5f, 0.5f};
+    glm::vec2 AnchoredPosition{0.f, 0.f};
+    glm::vec2 SizeDelta{100.f, 100.f};
+
+    // Where it lies on screen now: x, y (bottom-left), width, height in pixels.
+    glm::vec4 ScreenRect() const;
+    Canvas* GetCanvas() const;
+    // Fills the parent completely.
+    void Stretch();
+};
+
+// Anything drawn in the UI; the pointer can hit it when RaycastTarget is set.
+class Graphic : public Component {
+public:
+    glm::vec4 Color{1.f};
+    bool RaycastTarget = false;
+    bool HitTest(glm::vec2 screen) const;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    std::string Value;
+    float FontSize = 40.f;  // canvas units
+    TextAlign Alignment = TextAlign::MiddleCenter;
+    bool Bold = false;
+};
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> SpriteImage;
+    bool PreserveAspect = true;
+    float CornerRadius = 0.f;  // canvas units, for plain rounded panels without a sprite
+};
+
+class Button : public Component {
+public:
+    Event<> OnClick;
+    bool Interactable = true;
+    void OnPointerClick() override {
+        if (Interactable) OnClick.Invoke();
+    }
+};
+
+}  // namespace quorvel::engine
