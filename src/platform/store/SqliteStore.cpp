@@ -116,6 +116,7 @@ bool SqliteStore::Open(std::string* error, bool* broken) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         verdict = text ? text : "";
         *broken = verdict != "ok";
+        verdict = verdict.substr(0, verdict.find('\n', verdict.find('\n') + 1));  // the first finding is enough
     } else {
         verdict = sqlite3_errmsg(db_);
         *broken = IsBrokenFile(rc);

@@ -1,0 +1,98 @@
+// The stored form must match earlier releases byte for byte: vectors made with the openssl tool and hashlib.
+#include <gtest/gtest.h>
+
+#include "platform/crypto/NettleCipher.h"
+
+using quorvel::platform::Base64Decode;
+using quorvel::platform::Base64Encode;
+using quorvel::platform::NettleCipher;
+
+namespace {
+
+// Made independently:
+//   python3 -c "import hashlib; print(hashlib.pbkdf2_hmac('sha1', b'lanternfox', b'marbleknot', 555)[:8].hex())"
+//   (printf marbleknot; printf %s TEXT | openssl enc -des-cbc -provider legacy -provider default
+//        -K 2ea664da3b44d18d -iv 6d6172626c656b6e) | base64 -w0
+struct Vector {
+    const char* text;
+    const char* stored;
+};
+constexpr Vector Vectors[] = {
+    {"Coins", "bWFyYmxla25vdHGhIb0N8p9R"},
+    {"10", "bWFyYmxla25vdLhQeJjYH337"},
+    {"Introduction", "bWFyYmxla25vdI3msJvXe/ansSQpmq7lU6k="},
+    // Exactly one block of text: PKCS#7 adds a whole block of padding.
+    {"abcdefgh", "bWFyYmxla25vdIqFaDnAgmLR/78uv49KeC0="},
+    {R"({"levelIndex":3,"movesTaken":25,"timeTaken":41.52,"levelPack":1})",
+     "bWFyYmxla25vdNOi94d0k0NtdOMtudk5I4ODUPdmCX0uCOTvad47eg3/GvGArC0wYpUz8OOJlK/a1NB8sq0qJpCfnOhGcBe/4ToPaX21GAvuEQ=="},
+    {"Caf\xC3\xA9 \xE2\x9C\x93", "bWFyYmxla25vdHzBWuCx+mVqPthKj9a1oqU="},
+};
+
+TEST(StoreCipher, MatchesIndependentVectors) {
+    NettleCipher cipher("lanternfox", "marbleknot");
+    for (const auto& v : Vectors) {
+        EXPECT_EQ(cipher.Encipher(v.text), v.stored) << v.text;
+        EXPECT_EQ(cipher.Decipher(v.stored), std::optional<std::string>(v.text)) << v.text;
+    }
+}
+
+TEST(StoreCipher, KeyDerivationMatchesPbkdf2) {
+    const auto key = NettleCipher::DeriveKey("lanternfox", "marbleknot");
+    const NettleCipher::DesKey expected{0x2e, 0xa6, 0x64, 0xda, 0x3b, 0x44, 0xd1, 0x8d};
+    EXPECT_EQ(key, expected);
+}
+
+TEST(StoreCipher, EmptyTextStaysEmpty) {
+    NettleCipher cipher("lanternfox", "marbleknot");
+    EXPECT_EQ(cipher.Encipher(""), "");
+    EXPECT_EQ(cipher.Decipher(""), std::optional<std::string>(""));
+}
+
+TEST(StoreCipher, DeciphersWithTheSaltStoredInTheEntry) {
+    // Written with salt "saltsaltsa" (key b001b94be3d9d5d1, iv "saltsalt"); our own salt must not matter.
+    NettleCipher cipher("lanternfox", "marbleknot");
+    EXPECT_EQ(cipher.Decipher("c2FsdHNhbHRzYZ8FaheXwzGe"), std::optional<std::string>("Coins"));
+}
+
+TEST(StoreCipher, KeyIsDerivedOncePerSalt) {
+    NettleCipher cached("lanternfox", "marbleknot");
+    for (int i = 0; i < 5; ++i) cached.Decipher(cached.Encipher("Coins" + std::to_string(i)));
+    cached.Decipher("c2FsdHNhbHRzYZ8FaheXwzGe");
+    cached.Decipher("c2FsdHNhbHRzYZ8FaheXwzGe");
+    EXPECT_EQ(cached.Derivations(), 2);
+
+    NettleCipher uncached("lanternfox", "marbleknot", false);
+    for (int i = 0; i < 5; ++i) uncached.Encipher("Coins");
+    EXPECT_EQ(uncached.Derivations(), 5);
+}
+
+TEST(StoreCipher, RejectsWhatItDidNotMake) {
+    NettleCipher cipher("lanternfox", "marbleknot");
+    const char* bad[] = {
+        "Coins",                         // the old plain form: not Base64
+        "Door",                          // Base64, but shorter than salt + one block
+        "bWFyYmxla25vdHGhIb0N8p9",       // truncated
+        "bWFyYmxla25vdHGhIb0N8p9R====",  // bad padding of the Base64
+        "bWFyYmxla25vdHGhIb0N8p9S",      // last block altered: PKCS#7 check fails
+        "bWFyYmxla25vdHGhIb0N8p9R\n",    // stray character
+        "bWFyYmxla25vdGFiY2RlZmdoaWo=",  // not a whole number of blocks
+    };
+    for (const char* text : bad) EXPECT_FALSE(cipher.Decipher(text).has_value()) << text;
+
+    // A wrong password almost never yields valid padding; over a few entries at least one must fail.
+    NettleCipher other("otherpassw", "marbleknot");
+    int failures = 0;
+    for (const auto& v : Vectors) failures += !other.Decipher(v.stored) || *other.Decipher(v.stored) != v.text;
+    EXPECT_EQ(failures, static_cast<int>(std::size(Vectors)));
+}
+
+TEST(StoreCipher, Base64RoundTripsEveryLength) {
+    std::string bytes;
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(Base64Decode(Base64Encode(bytes)), std::optional<std::string>(bytes)) << n;
+        bytes.push_back(static_cast<char>(n * 37 + 200));
+    }
+    EXPECT_EQ(Base64Encode("ab"), "YWI=");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The key-value store contract on both stores, and the SQLite file's behaviour on disk.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+#include "engine/Log.h"
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using quorvel::engine::IKeyValueStore;
+using quorvel::engine::Log;
+using quorvel::engine::MemoryKeyValueStore;
+using quorvel::platform::SqliteStore;
+using quorvel::test::TempFolder;
+
+namespace {
+
+class StoreContract : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam())
+            store = std::make_unique<SqliteStore>(folder.Path());
+        else
+            store = std::make_unique<MemoryKeyValueStore>();
+    }
+    TempFolder folder;
+    std::unique_ptr<IKeyValueStore> store;
+};
+
+TEST_P(StoreContract, SetGetReplaceRemoveList) {
+    EXPECT_FALSE(store->Get("Coins").has_value());
+    EXPECT_TRUE(store->Set("Coins", "10"));
+    EXPECT_TRUE(store->Set("Coins", "12"));
+    EXPECT_TRUE(store->Set("b", ""));
+    EXPECT_EQ(store->Get("Coins"), std::optional<std::string>("12"));
+    EXPECT_EQ(store->Get("b"), std::optional<std::string>(""));
+    EXPECT_TRUE(store->Remove("Coins"));
+    EXPECT_TRUE(store->Remove("never there"));
+    EXPECT_FALSE(store->Get("Coins").has_value());
+    EXPECT_TRUE(store->SetMany({{"z", "1"}, {"a", "2"}}));
+    const std::vector<std::pair<std::string, std::string>> all{{"a", "2"}, {"b", ""}, {"z", "1"}};
+    EXPECT_EQ(store->All(), all);
+}
+
+TEST_P(StoreContract, TextIsStoredLiterally) {
+    // Keys and values come from level files and feeds: quotes and SQL must stay data.
+    const std::string nasty = "x'); DROP TABLE prefs; --\"\xC3\xA9";
+    ASSERT_TRUE(store->Set(nasty, nasty));
+    ASSERT_TRUE(store->Set("other", "1"));
+    EXPECT_EQ(store->Get(nasty), std::optional<std::string>(nasty));
+    EXPECT_EQ(store->All().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+
+TEST(SqliteStore, KeepsEntriesAcrossReopenInWalMode) {
+    TempFolder folder;
+    {
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.IsOpen());
+        store.Set("Coins", "42");
+    }
+    SqliteStore again(folder.Path());
+    EXPECT_EQ(again.Get("Coins"), std::optional<std::string>("42"));
+    EXPECT_TRUE(fs::exists(folder.File("store.db")));
+    EXPECT_TRUE(again.MovedAsidePath().empty());
+}
+
+TEST(SqliteStore, CreatesMissingFolder) {
+    TempFolder folder;
+    SqliteStore store(folder.File("a/b"));
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.Set("k", "v"));
+}
+
+std::vector<fs::path> MovedAside(const TempFolder& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+TEST(SqliteStore, FileThatIsNotADatabaseIsMovedAside) {
+    TempFolder folder;
+    {
+        std::ofstream junk(folder.File("store.db"), std::ios::binary);
+        junk << std::string(5000, 'x') << "this is not a database";
+    }
+    Log::Clear();
+    SqliteStore store(folder.Path());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.Get("Coins").has_value());
+    EXPECT_TRUE(store.Set("Coins", "1"));
+    const auto aside = MovedAside(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].string(), store.MovedAsidePath());
+    EXPECT_EQ(fs::file_size(aside[0]), 5022u);  // kept whole, for whoever wants to look at it
+    EXPECT_TRUE(Log::Contains("moved aside"));
+}
+
+TEST(SqliteStore, DamagedDatabaseIsMovedAside) {
+    TempFolder folder;
+    {
+        SqliteStore store(folder.Path());
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < 400; ++i) rows.emplace_back("key" + std::to_string(i), std::string(200, 'v'));
+        ASSERT_TRUE(store.SetMany(rows));
+    }
+    {
+        // Scribble over the middle pages, keeping the header so that it still looks like SQLite.
+        std::fstream file(folder.File("store.db"), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096 * 2);
+        const std::string garbage(4096 * 4, '\x5a');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    SqliteStore store(folder.Path());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_EQ(MovedAside(folder).size(), 1u);
+    EXPECT_TRUE(store.Set("Coins", "1"));
+}
+
+// A child writes numbered entries as fast as it can, telling the parent after each Set returns. After a
+// SIGKILL at an arbitrary moment the store must open cleanly and hold every reported write.
+TEST(SqliteStore, SurvivesKillDuringWrites) {
+    TempFolder folder;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        SqliteStore store(folder.Path());
+        for (int i = 0;; ++i) {
+            if (!store.Set("k" + std::to_string(i), std::to_string(i) + std::string(100, '.'))) _exit(3);
+            if (i % 10 == 0) store.Set("k" + std::to_string(i / 10) + "r", "replaced");
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+    }
+    close(fds[1]);
+    int last = -1, value = 0;
+    while (last < 300 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
+    kill(child, SIGKILL);
+    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // reports sent before the kill
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    SqliteStore store(folder.Path());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    for (int i = 0; i <= last; ++i)
+        ASSERT_EQ(store.Get("k" + std::to_string(i)), std::optional<std::string>(std::to_string(i) + std::string(100, '.'))) << i;
+    // At most the write under way is missing, and nothing half-written is there.
+    int present = 0;
+    for (const auto& [key, value] : store.All())
+        if (key.back() != 'r') {
+            ++present;
+            EXPECT_EQ(value, key.substr(1) + std::string(100, '.'));
+        }
+    EXPECT_GE(present, last + 1);
+    EXPECT_LE(present, last + 2);
+}
+
+}  // namespace
