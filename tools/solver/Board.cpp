@@ -1,0 +1,270 @@
+// Compiling a level for the solver: teleporter targets as the game links them, push chains, state layout.
+#include "solver/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace quorvel::solver {
+
+namespace {
+
+std::optional<Board> Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return std::nullopt;
+}
+
+std::string Cell(const Board& b, int index) {
+    return "(" + std::to_string(index % b.width) + ", " + std::to_string(index / b.width) + ")";
+}
+
+// A link end must be a whole cell index on a teleporter; anything else would teleport the token
+// to a cell without a teleporter or be silently ignored by the game.
+bool LinkEndOk(const Board& b, float v, int& index) {
+    if (!(v >= 0.0f) || v != std::floor(v) || v >= static_cast<float>(b.cells.size())) return false;
+    index = static_cast<int>(v);
+    return b.cells[static_cast<std::size_t>(index)] == static_cast<int>(TileID::teleporter);
+}
+
+// Targets exactly as the game sets them up: each teleporter takes the last link that starts on it,
+// then one that is named by a single link end and has no target sends back along that link.
+void LinkTeleporters(Board& b, const std::vector<Vector2f>& links) {
+    std::vector<int> teleporters;
+    for (int i = 0; i < static_cast<int>(b.cells.size()); ++i)
+        if (b.cells[i] == static_cast<int>(TileID::teleporter)) teleporters.push_back(i);
+    for (int t : teleporters)
+        for (const Vector2f& link : links)
+            if (link.x == static_cast<float>(t)) b.destination[t] = static_cast<int>(link.y);
+    std::map<int, int> frequency;
+    for (const Vector2f& link : links) {
+        ++frequency[static_cast<int>(link.x)];
+        ++frequency[static_cast<int>(link.y)];
+    }
+    for (int k : teleporters) {
+        auto it = frequency.find(k);
+        if (it == frequency.end() || it->second != 1 || b.destination[k] != 0) continue;
+        for (int k2 : teleporters)
+            if (b.destination[k2] == k) b.destination[k] = k2;
+    }
+}
+
+}  // namespace
+
+bool IsPush(int kind) { return kind >= 7 && kind <= 10; }
+bool IsSingleTouch(int kind) { return kind == 11 || (kind >= 13 && kind <= 16); }
+bool IsDoubleTouch(int kind) { return kind >= 22 && kind <= 32; }
+
+Direction PushDirection(int kind) {
+    switch (static_cast<TileID>(kind)) {
+        case TileID::pushDown: return Direction::down;
+        case TileID::pushLeft: return Direction::left;
+        case TileID::pushRight: return Direction::right;
+        case TileID::pushUp: return Direction::up;
+        default: return Direction::none;
+    }
+}
+
+TouchColor SingleColor(int kind) {
+    switch (static_cast<TileID>(kind)) {
+        case TileID::touchBlue: return TouchColor::blue;
+        case TileID::touchGreen: return TouchColor::green;
+        case TileID::touchPink: return TouchColor::pink;
+        case TileID::touchPurple: return TouchColor::purple;
+        default: return TouchColor::off;
+    }
+}
+
+TouchColor DropColor(int kind) {
+    switch (static_cast<TileID>(kind)) {
+        case TileID::dropBlue: return TouchColor::blue;
+        case TileID::dropGreen: return TouchColor::green;
+        case TileID::dropPink: return TouchColor::pink;
+        case TileID::dropPurple: return TouchColor::purple;
+        default: return TouchColor::off;
+    }
+}
+
+TouchColor DoubleColor(int kind, int half) {
+    using C = TouchColor;
+    struct Pair {
+        C left, right;
+    };
+    static const Pair pairs[] = {
+        {C::off, C::off},      {C::purple, C::purple}, {C::pink, C::pink},    {C::green, C::green},
+        {C::blue, C::blue},    {C::blue, C::green},    {C::blue, C::purple},  {C::green, C::purple},
+        {C::pink, C::green},   {C::pink, C::blue},     {C::purple, C::pink},
+    };
+    if (!IsDoubleTouch(kind)) return C::off;
+    const Pair& p = pairs[kind - 22];
+    return half == 0 ? p.left : p.right;
+}
+
+std::optional<Board> CompileBoard(const Level& level, std::string* error) {
+    Board b;
+    b.width = level.levelWidth;
+    b.height = level.levelHeight;
+    b.cells = level.levelDataBuffer;
+    const int n = static_cast<int>(b.cells.size());
+    if (b.width < 1 || b.height < 1 || static_cast<long long>(b.width) * b.height != n)
+        return Fail(error, "The level's cell count does not match its width and height.");
+    if (n > 0xFFFF) return Fail(error, "The level has more cells than the solver handles (65535).");
+    for (int v : b.cells)
+        if (v < 0 || v >= TileCount) return Fail(error, "The level holds a cell value outside the tile kinds.");
+
+    bool spawnSeen = false, touchSeen = false;
+    for (int i = 0; i < n; ++i) {
+        const int k = b.cells[i];
+        if (k == static_cast<int>(TileID::playerSpawn)) b.spawn = i, spawnSeen = true;
+        if (k == static_cast<int>(TileID::goal)) b.goalIndex = i, b.hasGoal = true;
+        if (k == static_cast<int>(TileID::touchDoor)) b.touchDoor = i;
+        if (IsSingleTouch(k) || IsDoubleTouch(k)) touchSeen = true;
+    }
+    if (!spawnSeen) return Fail(error, "The level has no spawn tile.");
+    if (b.spawn == 0) return Fail(error, "The level's spawn is on cell 0, where the game does not place the token.");
+    if (!b.hasGoal && !touchSeen) return Fail(error, "The level has neither a goal nor a touch tile, so it cannot be completed.");
+    b.hasTouchTiles = touchSeen;
+
+    b.destination.assign(n, 0);
+    const std::vector<Vector2f> noLinks;
+    const std::vector<Vector2f>& links = level.teleporterConnections ? *level.teleporterConnections : noLinks;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        int from = 0, to = 0;
+        if (!LinkEndOk(b, links[i].x, from) || !LinkEndOk(b, links[i].y, to)) {
+            return Fail(error, "Teleporter link " + std::to_string(i) + " (" + FormatFloat(links[i].x) + " -> " +
+                                   FormatFloat(links[i].y) + ") does not join two teleporter cells.");
+        }
+    }
+    LinkTeleporters(b, links);
+
+    b.pushNext.assign(n, -1);
+    b.chainEnd.assign(n, -1);
+    for (int i = 0; i < n; ++i) {
+        if (!IsPush(b.cells[i])) continue;
+        const Direction d = PushDirection(b.cells[i]);
+        const int x = i % b.width + Dir::X(d), y = i / b.width + Dir::Y(d);
+        if (!b.OnBoard(x, y)) return Fail(error, "The push tile at " + Cell(b, i) + " pushes the token off the board.");
+        b.pushNext[i] = b.Index(x, y);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!IsPush(b.cells[i])) continue;
+        std::set<int> seen;
+        int cur = i;
+        while (IsPush(b.cells[cur])) {
+            if (!seen.insert(cur).second) return Fail(error, "The push chain from " + Cell(b, i) + " loops forever.");
+            cur = b.pushNext[cur];
+        }
+        b.chainEnd[i] = cur;
+    }
+
+    // State layout: cell (16 bits), colour (3), touch door open (1), then one bit per key, door and
+    // single touch tile and two per double tile.
+    b.keyBit.assign(n, -1);
+    b.doorBit.assign(n, -1);
+    b.singleBit.assign(n, -1);
+    b.doubleBit.assign(n, -1);
+    int bit = 20;
+    b.keyBase = bit;
+    for (int i = 0; i < n; ++i)
+        if (b.cells[i] == static_cast<int>(TileID::key)) b.keyBit[i] = bit++, ++b.keyCount;
+    b.doorBase = bit;
+    for (int i = 0; i < n; ++i)
+        if (b.cells[i] == static_cast<int>(TileID::keyDoor)) b.doorBit[i] = bit++, ++b.doorCount;
+    b.singleBase = bit;
+    for (int i = 0; i < n; ++i)
+        if (IsSingleTouch(b.cells[i])) b.singleBit[i] = bit++, ++b.singleCount;
+    b.doubleBase = bit;
+    for (int i = 0; i < n; ++i)
+        if (IsDoubleTouch(b.cells[i])) b.doubleBit[i] = bit, bit += 2, ++b.doubleCount;
+    b.stateBits = bit;
+    b.stateWords = (bit + 63) / 64;
+    if (b.stateWords > MaxStateWords)
+        return Fail(error, "The level has more keys, doors and touch tiles than the solver handles.");
+
+    b.requiredTouch.assign(b.stateWords, 0);
+    auto require = [&](int bitIndex) { b.requiredTouch[bitIndex / 64] |= uint64_t{1} << (bitIndex % 64); };
+    for (int i = 0; i < n; ++i) {
+        if (b.singleBit[i] >= 0 && b.cells[i] != static_cast<int>(TileID::touch)) require(b.singleBit[i]);
+        if (b.doubleBit[i] >= 0) require(b.doubleBit[i]), require(b.doubleBit[i] + 1);
+    }
+
+    b.adjacentDoors.assign(n, {});
+    for (int i = 0; i < n; ++i) {
+        const int x = i % b.width, y = i / b.width;
+        const int around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& c : around)
+            if (b.OnBoard(c[0], c[1]) && b.doorBit[b.Index(c[0], c[1])] >= 0) b.adjacentDoors[i].push_back(b.Index(c[0], c[1]));
+        std::sort(b.adjacentDoors[i].begin(), b.adjacentDoors[i].end());
+    }
+    return b;
+}
+
+std::string Mechanics(const Level& level) {
+    bool key = false, door = false, push = false, teleport = false, drop = false, touch = false, dbl = false, tdoor = false;
+    for (int k : level.levelDataBuffer) {
+        key |= k == 3;
+        door |= k == 4;
+        push |= IsPush(k);
+        teleport |= k == 6;
+        drop |= k >= 17 && k <= 20;
+        touch |= IsSingleTouch(k) || IsDoubleTouch(k);
+        dbl |= IsDoubleTouch(k);
+        tdoor |= k == 12;
+    }
+    std::string out;
+    auto add = [&](bool on, const char* name) {
+        if (!on) return;
+        if (!out.empty()) out += ',';
+        out += name;
+    };
+    add(key, "key");
+    add(door, "door");
+    add(push, "push");
+    add(teleport, "teleport");
+    add(drop, "drop");
+    add(touch, "touch");
+    add(dbl, "double");
+    add(tdoor, "touchdoor");
+    return out;
+}
+
+namespace {
+constexpr char kChars[TileCount + 1] = "S.#kK*Tv<>^oDbgpuBGPUr=0123456789~";
+}
+
+char TileChar(int kind) { return kind >= 0 && kind < TileCount ? kChars[kind] : '?'; }
+
+int KindOfChar(char c) {
+    for (int k = 0; k < TileCount; ++k)
+        if (kChars[k] == c) return k;
+    return -1;
+}
+
+std::string DrawBoard(const Level& level) {
+    std::string out;
+    const int w = level.levelWidth, h = level.levelHeight;
+    std::set<int> used;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x + y * w);
+            const int k = i < level.levelDataBuffer.size() ? level.levelDataBuffer[i] : -1;
+            used.insert(k);
+            out += TileChar(k);
+        }
+        out += '\n';
+    }
+    out += "legend:\n";
+    for (int k : used) out += std::string("  ") + TileChar(k) + "  " + (k < 0 ? "missing cell" : TileName(k)) + "\n";
+    if (level.teleporterConnections && !level.teleporterConnections->empty()) {
+        out += "teleporter links (cell x, y; row 0 at the bottom):\n";
+        auto cell = [w](float v) {
+            if (!(v >= 0.0f) || v != std::floor(v) || v > 1e9f) return "index " + FormatFloat(v);
+            const long i = static_cast<long>(v);
+            return "(" + std::to_string(i % w) + ", " + std::to_string(i / w) + ")";
+        };
+        for (const Vector2f& link : *level.teleporterConnections) out += "  " + cell(link.x) + " -> " + cell(link.y) + "\n";
+    }
+    return out;
+}
+
+}  // namespace quorvel::solver

@@ -1,0 +1,65 @@
+// A level compiled for the solver: static facts of every cell, checked for faults the game cannot survive.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/Level.h"
+#include "game/core/Tiles.h"
+
+namespace quorvel::solver {
+
+// Bit budget of one packed search state; levels beyond it are refused with a message.
+inline constexpr int MaxStateWords = 16;
+
+struct Board {
+    int width = 0;
+    int height = 0;
+    std::vector<int> cells;  // the stored kinds, before anything is taken or opened
+    int spawn = 0;           // the last spawn cell, as the game picks it
+    int goalIndex = 0;       // the last goal cell; 0 also when there is no goal
+    bool hasGoal = false;
+    int touchDoor = -1;      // the touch door the puzzle opens (the last one); -1 when none
+
+    std::vector<int> destination;  // per cell: the teleport target after the return links, 0 = none
+    std::vector<int> pushNext;     // per push cell: the next cell of the slide
+    std::vector<int> chainEnd;     // per push cell: where the slide chain stops
+
+    // Bit positions in the packed state, -1 where the cell has no such part.
+    std::vector<int> keyBit, doorBit, singleBit, doubleBit;  // doubleBit is the left half; right = +1
+    std::vector<std::vector<int>> adjacentDoors;              // per cell: key door cells around it, ascending
+    int keyCount = 0, doorCount = 0, singleCount = 0, doubleCount = 0;
+    int keyBase = 0, doorBase = 0, singleBase = 0, doubleBase = 0, stateBits = 0, stateWords = 1;
+    std::vector<uint64_t> requiredTouch;  // the touch bits that must all be set for the puzzle to be solved
+    bool hasTouchTiles = false;
+
+    int Index(int x, int y) const { return x + y * width; }
+    bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// Turns a parsed level into a Board, or names the first fault that makes it unplayable: no spawn
+// (or only one on cell 0), neither goal nor touch tile, a link end off a teleporter, a push chain
+// that loops or leaves the board.
+std::optional<Board> CompileBoard(const Level& level, std::string* error);
+
+// The solution colours of a touch tile kind (left and right for doubles; off for other kinds).
+TouchColor SingleColor(int kind);
+TouchColor DoubleColor(int kind, int half);
+bool IsSingleTouch(int kind);  // 11, 13..16
+bool IsDoubleTouch(int kind);  // 22..32
+bool IsPush(int kind);
+Direction PushDirection(int kind);
+TouchColor DropColor(int kind);
+
+// Short names of the mechanics a level uses, in a fixed order ("key,door,push,...").
+std::string Mechanics(const Level& level);
+
+// One character per tile kind for the text picture, and the kind a character stands for (-1 if none).
+char TileChar(int kind);
+int KindOfChar(char c);
+// The board as text, top row first, followed by a legend of the kinds it uses and its links.
+std::string DrawBoard(const Level& level);
+
+}  // namespace quorvel::solver

@@ -1,0 +1,202 @@
+// Level verification: document checks, solving, report lines and per-pack medians.
+#include "solver/Verify.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace quorvel::solver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, std::vector<std::string>>& Packs() {
+    static const std::map<std::string, std::vector<std::string>> packs = {
+        {"Easy",
+         {"Introduction", "Turns", "Door", "touch0", "helmet", "touch1", "pillars", "separated", "pointless", "snail",
+          "house", "push1", "chain2C", "twoSquare", "spiral2CF", "Color0", "Directional"}},
+        {"Medium",
+         {"RingsSmall4CF", "unnamed1", "snake4CF", "flipflop", "tetris1", "compact4C", "touch2", "Purchase3C", "Wrap4C",
+          "Division1", "Division2", "Twirl3C", "grid4C", "Pinwheel4CF", "traffic4C"}},
+        {"Hard",
+         {"Reinvention", "Plus", "plus3", "Boot", "Hourglass1", "Bluff", "dragonflyUnf", "Twist", "Plus2", "Slice",
+          "Fence", "Beams", "tricolor", "Corners", "Overlap", "Duality", "Angel", "X", "kitsune", "mouse", "unnamed",
+          "arrow", "TwinTowers4CF"}},
+        {"Bonus",
+         {"color4",    "Slime",    "logo1",       "keyboard", "Loss",     "foursquare4C", "Rings4C",    "noname",
+          "compact2",  "flower",   "poly2",       "top",      "checkers", "otagai",       "ame",        "yen",
+          "Packed",    "planning", "frog",        "hana1",    "cha1",     "poly3",        "vase",       "current",
+          "fish",      "building", "scissors",    "se",       "widerings", "nogame",      "polyminoes4", "fence2",
+          "Hashtag",   "plus4",    "recycle",     "roundabout", "sprite", "compacttwo",   "hourglass2", "leaf",
+          "tall",      "staircase", "stripes",    "luna",     "100"}},
+    };
+    return packs;
+}
+
+const char* const kPackOrder[] = {"Easy", "Medium", "Hard", "Bonus"};
+
+std::string FormatMs(double ms) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", ms);
+    return buf;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+std::string PackOfKey(std::string_view key) {
+    for (const auto& [pack, keys] : Packs())
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return pack;
+    return "";
+}
+
+const std::vector<std::string>& PackKeys(const std::string& pack) {
+    static const std::vector<std::string> none;
+    auto it = Packs().find(pack);
+    return it == Packs().end() ? none : it->second;
+}
+
+std::string LevelReport::Line() const {
+    switch (status) {
+        case Status::fail: return key + "  FAIL  " + reason;
+        case Status::skip:
+            return key + "  skip  " + reason + "  " + std::to_string(width) + "x" + std::to_string(height);
+        case Status::ok: break;
+    }
+    return key + "  ok  par " + std::to_string(solution.moves.size()) + " (" +
+           (solution.optimal ? "optimal" : "found") + ")  states " + std::to_string(solution.states) + "  " +
+           FormatMs(solution.ms) + " ms  " + std::to_string(width) + "x" + std::to_string(height) + "  [" + mechanics +
+           "]";
+}
+
+LevelReport VerifyText(const std::string& key, std::string_view text, const SolveOptions& options) {
+    LevelReport report;
+    report.key = key;
+    std::string error;
+    auto level = ParseLevel(text, &error);
+    if (!level) {
+        report.reason = error;
+        return report;
+    }
+    report.width = level->levelWidth;
+    report.height = level->levelHeight;
+    report.mechanics = Mechanics(*level);
+    if (key == "Default") {  // the editor opens it; it is never played, so it has no goal on purpose
+        report.status = LevelReport::Status::skip;
+        report.reason = "editor start, not played";
+        return report;
+    }
+    auto board = CompileBoard(*level, &error);
+    if (!board) {
+        report.reason = error;
+        return report;
+    }
+    report.solution = Solve(*board, options);
+    if (!report.solution.solved) {
+        report.reason = report.solution.exhaustive
+                            ? "No solution: every reachable position (" + std::to_string(report.solution.states) +
+                                  " states) was searched."
+                            : "No solution found within " + std::to_string(report.solution.states) +
+                                  " states; the level may still be solvable.";
+        return report;
+    }
+    // The model must agree with itself before a solution goes out to be replayed in the game.
+    const ReplayResult replay = Replay(*board, report.solution.moves);
+    if (!replay.completed || replay.movesUsed != static_cast<int>(report.solution.moves.size())) {
+        report.reason = "The solver's own solution does not replay: " + replay.message + ".";
+        return report;
+    }
+    report.status = LevelReport::Status::ok;
+    return report;
+}
+
+LevelReport VerifyFile(const std::string& path, const SolveOptions& options) {
+    const std::string key = fs::path(path).stem().string();
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || fs::is_directory(path, ec)) {
+        LevelReport report;
+        report.key = key.empty() ? path : key;
+        report.reason = "Cannot read the file " + path + ".";
+        return report;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return VerifyText(key, text.str(), options);
+}
+
+std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            std::vector<std::string> inDir;
+            for (const auto& entry : fs::directory_iterator(p, ec))
+                if (entry.is_regular_file(ec) && entry.path().extension() == ".txt") inDir.push_back(entry.path().string());
+            std::sort(inDir.begin(), inDir.end());
+            files.insert(files.end(), inDir.begin(), inDir.end());
+        } else {
+            files.push_back(p);
+        }
+    }
+    return files;
+}
+
+std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads) {
+    std::vector<LevelReport> reports(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) reports[i] = VerifyFile(files[i], options);
+    };
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    return reports;
+}
+
+std::string Summary(const std::vector<LevelReport>& reports) {
+    int ok = 0, fail = 0, skip = 0, optimal = 0;
+    for (const auto& r : reports) {
+        ok += r.status == LevelReport::Status::ok;
+        fail += r.status == LevelReport::Status::fail;
+        skip += r.status == LevelReport::Status::skip;
+        optimal += r.status == LevelReport::Status::ok && r.solution.optimal;
+    }
+    std::string out = "levels " + std::to_string(reports.size()) + "  ok " + std::to_string(ok) + " (" +
+                      std::to_string(optimal) + " optimal)  fail " + std::to_string(fail) + "  skipped " +
+                      std::to_string(skip) + "\n";
+    for (const char* pack : kPackOrder) {
+        const auto& keys = PackKeys(pack);
+        std::vector<std::size_t> pars, states;
+        int present = 0;
+        for (const auto& r : reports) {
+            if (PackOfKey(r.key) != pack) continue;
+            ++present;
+            if (r.status != LevelReport::Status::ok) continue;
+            pars.push_back(r.solution.moves.size());
+            states.push_back(r.solution.states);
+        }
+        const bool any = !pars.empty();
+        out += std::string(pack) + "  " + std::to_string(present) + "/" + std::to_string(keys.size()) +
+               " present  ok " + std::to_string(pars.size()) + "  median par " +
+               (any ? std::to_string(Median(pars)) : "-") + "  median states " +
+               (any ? std::to_string(Median(states)) : "-") + "\n";
+    }
+    return out;
+}
+
+}  // namespace quorvel::solver

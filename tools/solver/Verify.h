@@ -1,0 +1,42 @@
+// Checking level files: one report line per level, a summary, and per-pack figures by the catalogue keys.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solver/Solver.h"
+
+namespace quorvel::solver {
+
+struct LevelReport {
+    std::string key;  // file name without ".txt"
+    enum class Status { ok, fail, skip } status = Status::fail;
+    std::string reason;  // for fail and skip
+    Solution solution;
+    int width = 0, height = 0;
+    std::string mechanics;
+
+    std::string Line() const;  // "KEY  ok  par N (optimal)  states S  T ms  WxH  [mechanics]"
+};
+
+// Checks one document; the key "Default" is the editor's start level and is only parsed.
+LevelReport VerifyText(const std::string& key, std::string_view text, const SolveOptions& options = {});
+LevelReport VerifyFile(const std::string& path, const SolveOptions& options = {});
+
+// The level files named by the arguments: directories give their *.txt files in name order.
+// Paths that do not exist are kept, so that they get a failure line of their own.
+std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths);
+
+// Verifies every file, spreading the work over the given number of threads; reports keep file order.
+std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads);
+
+// The counts line and one line per built-in pack with its median par and median states.
+std::string Summary(const std::vector<LevelReport>& reports);
+
+// The pack of a level key from the level catalogue: "Easy", "Medium", "Hard", "Bonus", or "" if unlisted.
+std::string PackOfKey(std::string_view key);
+const std::vector<std::string>& PackKeys(const std::string& pack);
+
+}  // namespace quorvel::solver
