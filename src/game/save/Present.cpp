@@ -1,0 +1,45 @@
+// The present: spins, and pays the daily gift or reveals the completion coins when pressed.
+#include "game/save/Present.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "game/audio/AudioManager.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/PlayDate.h"
+#include "game/save/SaveManager.h"
+
+namespace quorvel {
+
+namespace {
+void PlayPresentSound() {
+    if (auto* audio = AudioManager::Instance(); audio && audio->present) audio->Play(audio->present);
+}
+}  // namespace
+
+void Present::Update() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, speed * engine::Time::DeltaTime()); }
+
+void Present::OnPointerDown() {
+    if (engine::SceneManager::ActiveSceneName() == "GameMobile") {
+        // The completion coins were paid when the panel opened; this only shows them.
+        PlayPresentSound();
+        if (showCoins) showCoins();
+        if (coinsText) coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
+    } else {
+        EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now()));
+        PlayPresentSound();
+        if (coins) coins->SetActive(true);
+        if (notification) notification->SetActive(true);
+        SaveManager::Instance().CoinTransact(DailyCoins);
+    }
+    GetGameObject()->SetActive(false);
+}
+
+void Present::TakePresentNoAnimation() {
+    EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now()));
+    SaveManager::Instance().CoinTransact(DailyCoins);
+}
+
+}  // namespace quorvel
