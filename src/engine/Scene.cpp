@@ -196,7 +196,8 @@ void Scene::RunRoutines() {
         auto handle = routines_[i].routine.Get();
         auto& p = handle.promise();
         if (p.frame >= frame) continue;  // suspended during this very frame
-        if (p.wait == Wait::Seconds && now < p.wakeTime) continue;
+        // A small tolerance keeps float frame sums from missing a wait by a rounding error.
+        if (p.wait == Wait::Seconds && now + 1e-6 < p.wakeTime) continue;
         p.wait = Wait::None;
         handle.resume();
         // The vector may have grown during the resume; index again.
