@@ -1,0 +1,21 @@
+// The sound effects, one per slot of the sound-effect player, made in code at start-up.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/SynthCore.h"
+
+namespace quorvel::synth {
+
+// The effect slots in the order the sound-effect player declares them:
+// menuSound1 levelComplete pushTile colorChange teleport touchPuzzleComplete resetLevel touchTile
+// coin0 coin1 coin2 coin3 present moveSound undo menuSound2 menuSong gameSong notification
+const std::vector<std::string>& SoundEffectNames();
+
+// The effect for a slot (mono, 44.1 kHz); nothing for a name that is no slot.
+std::optional<Sound> MakeSoundEffect(std::string_view slot);
+
+}  // namespace quorvel::synth
