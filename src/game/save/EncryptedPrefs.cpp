@@ -16,6 +16,8 @@ using engine::Prefs;
 namespace {
 
 engine::IStoreCipher* cipher = nullptr;
+// Keys already reported as undecipherable since the last Init, so a screen reading every frame logs once.
+std::set<std::string, std::less<>> reported;
 
 bool Ready() {
     if (cipher) return true;
@@ -60,7 +62,10 @@ std::optional<float> ParseFloat(std::string_view text) {
     return value;
 }
 
-void EncryptedPrefs::Init(engine::IStoreCipher* c) { cipher = c; }
+void EncryptedPrefs::Init(engine::IStoreCipher* c) {
+    cipher = c;
+    reported.clear();
+}
 bool EncryptedPrefs::IsReady() { return cipher != nullptr; }
 engine::IStoreCipher* EncryptedPrefs::Cipher() { return cipher; }
 
@@ -70,8 +75,7 @@ std::optional<std::string> EncryptedPrefs::Read(std::string_view key) {
     if (!stored) return std::nullopt;
     auto value = cipher->Decipher(*stored);
     if (!value) {
-        // Once per key and run: the entry stays as it is, in case a later release can read it.
-        static std::set<std::string, std::less<>> reported;
+        // The entry stays as it is, in case a later release can read it.
         if (reported.emplace(key).second)
             Log::Warning("The stored value of \"" + std::string(key) + "\" cannot be deciphered; it is ignored and kept");
     }
