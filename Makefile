@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`.
 PRESET ?= default
-ARGS ?= --level Introduction
+ARGS ?=
 BUILD := build/$(PRESET)
 
 .PHONY: deps configure build play test bench format clean
