@@ -1,0 +1,31 @@
+// Builds small test levels from text pictures drawn top row first, in the characters of `show`.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/core/Level.h"
+#include "solver/Board.h"
+
+namespace quorvel::testing {
+
+struct Link {
+    int fromX, fromY, toX, toY;
+};
+
+inline Level LevelFromPicture(const std::vector<std::string>& rows, const std::vector<Link>& links = {}) {
+    Level level;
+    level.levelHeight = static_cast<int>(rows.size());
+    level.levelWidth = static_cast<int>(rows.front().size());
+    for (int y = 0; y < level.levelHeight; ++y)
+        for (char c : rows[static_cast<std::size_t>(level.levelHeight - 1 - y)])
+            level.levelDataBuffer.push_back(solver::KindOfChar(c));
+    std::vector<Vector2f> connections;
+    for (const Link& l : links)
+        connections.push_back({float(l.fromX + l.fromY * level.levelWidth), float(l.toX + l.toY * level.levelWidth)});
+    level.teleporterConnections = connections;
+    return level;
+}
+
+}  // namespace quorvel::testing

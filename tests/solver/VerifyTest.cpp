@@ -1,0 +1,89 @@
+// Verification reports: one clear line per level, bad documents named, pack figures by catalogue key.
+#include <gtest/gtest.h>
+
+#include "LevelPicture.h"
+#include "solver/Verify.h"
+
+namespace quorvel {
+namespace {
+
+using solver::LevelReport;
+using testing::LevelFromPicture;
+
+TEST(Verify, BadDocumentsGetAFailLineNamingTheFault) {
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* fragment;
+    };
+    auto doc = [](const std::vector<std::string>& rows, const std::vector<testing::Link>& links = {}) {
+        return WriteLevel(LevelFromPicture(rows, links));
+    };
+    const Row rows[] = {
+        {"not JSON", "{\"levelDataBuffer\": [", "not valid JSON"},
+        {"wrong size", "{\"levelDataBuffer\":[1,0,5],\"levelWidth\":2,\"levelHeight\":2}", "has 3 cells"},
+        {"no spawn", doc({"###", "#*#", "###"}), "no spawn"},
+        {"spawn only on cell 0", "{\"levelDataBuffer\":[0,1,5],\"levelWidth\":3,\"levelHeight\":1}", "cell 0"},
+        {"nothing to complete", doc({"####", "#S.#", "####"}), "neither a goal nor a touch tile"},
+        {"link end off a teleporter", doc({"#####", "#ST*#", "#####"}, {{2, 1, 3, 1}}), "Teleporter link 0"},
+        {"link end off the board", "{\"levelDataBuffer\":[2,0,6,5],\"levelWidth\":4,\"levelHeight\":1,"
+                                   "\"teleporterConnections\":[{\"x\":2,\"y\":99}]}", "Teleporter link 0"},
+        {"fractional link end", "{\"levelDataBuffer\":[2,0,6,6,5],\"levelWidth\":5,\"levelHeight\":1,"
+                                "\"teleporterConnections\":[{\"x\":2.5,\"y\":3}]}", "Teleporter link 0"},
+        {"push loop", doc({"#####", "#S><#", "#*###"}), "loops"},
+        {"push off the board", doc({"####", "#S.>", "#*##"}), "off the board"},
+        {"unsolvable", doc({"#####", "#S#*#", "#####"}), "No solution: every reachable position"},
+    };
+    for (const Row& r : rows) {
+        const LevelReport report = solver::VerifyText("bad", r.text);
+        EXPECT_EQ(report.status, LevelReport::Status::fail) << r.what;
+        EXPECT_NE(report.reason.find(r.fragment), std::string::npos) << r.what << "\n  got: " << report.reason;
+        EXPECT_EQ(report.Line().rfind("bad  FAIL  ", 0), 0u) << report.Line();
+    }
+}
+
+TEST(Verify, OkLineCarriesParProofStatesSizeAndMechanics) {
+    const std::string text = WriteLevel(LevelFromPicture({"#######", "#S>kK*#", "#######"}));
+    const LevelReport report = solver::VerifyText("sample", text);
+    ASSERT_EQ(report.status, LevelReport::Status::ok) << report.reason;
+    const std::string line = report.Line();
+    EXPECT_EQ(line.rfind("sample  ok  par 3 (optimal)  states ", 0), 0u) << line;
+    EXPECT_NE(line.find(" ms  7x3  [key,door,push]"), std::string::npos) << line;
+}
+
+TEST(Verify, DefaultIsTheEditorStartAndIsSkipped) {
+    const std::string text = WriteLevel(LevelFromPicture({"####", "#S.#", "####"}));
+    const LevelReport report = solver::VerifyText("Default", text);
+    EXPECT_EQ(report.status, LevelReport::Status::skip);
+    EXPECT_EQ(report.Line(), "Default  skip  editor start, not played  4x3");
+    EXPECT_EQ(solver::VerifyText("Default", "not json").status, LevelReport::Status::fail);
+}
+
+TEST(Verify, FilesAndPacks) {
+    // The two levels this tool's owner ships, plus a path that does not exist.
+    const auto files = solver::CollectLevelFiles(
+        {QUORVEL_ASSETS_DIR "/levels/Default.txt", QUORVEL_ASSETS_DIR "/levels/Introduction.txt", "/no/such/level.txt"});
+    ASSERT_EQ(files.size(), 3u);
+    const auto reports = solver::VerifyAll(files, {}, 2);
+    ASSERT_EQ(reports.size(), files.size());
+    EXPECT_EQ(reports.back().status, LevelReport::Status::fail);
+    EXPECT_NE(reports.back().reason.find("Cannot read"), std::string::npos);
+    EXPECT_EQ(reports[0].status, LevelReport::Status::skip) << reports[0].Line();
+    EXPECT_EQ(reports[1].status, LevelReport::Status::ok) << reports[1].Line();
+
+    EXPECT_EQ(solver::PackOfKey("Introduction"), "Easy");
+    EXPECT_EQ(solver::PackOfKey("traffic4C"), "Medium");
+    EXPECT_EQ(solver::PackOfKey("TwinTowers4CF"), "Hard");
+    EXPECT_EQ(solver::PackOfKey("100"), "Bonus");
+    EXPECT_EQ(solver::PackOfKey("Default"), "");
+    EXPECT_EQ(solver::PackKeys("Easy").size(), 17u);
+    EXPECT_EQ(solver::PackKeys("Medium").size(), 15u);
+    EXPECT_EQ(solver::PackKeys("Hard").size(), 23u);
+    EXPECT_EQ(solver::PackKeys("Bonus").size(), 45u);
+    const std::string summary = solver::Summary(reports);
+    EXPECT_NE(summary.find("fail 1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Easy  "), std::string::npos) << summary;
+}
+
+}  // namespace
+}  // namespace quorvel
