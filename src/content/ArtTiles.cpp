@@ -214,17 +214,17 @@ void DrawSpawn(cairo_t* cr) {
 }
 
 void DrawTouchReturn(cairo_t* cr) {
-    cairo_set_line_width(cr, 0.05);
+    cairo_set_line_width(cr, 0.07);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_arc(cr, 0.5, 0.52, 0.24, -M_PI * 0.1, M_PI * 1.4);
-    SetColor(cr, palette::neutral.WithAlpha(0.5f));
+    SetColor(cr, palette::neutral.WithAlpha(0.7f));
     cairo_stroke(cr);
     // Arrow head at the arc's start.
     const double a = -M_PI * 0.1;
     const double hx = 0.5 + 0.24 * std::cos(a), hy = 0.52 + 0.24 * std::sin(a);
-    cairo_move_to(cr, hx - 0.09, hy - 0.02);
-    cairo_line_to(cr, hx + 0.02, hy - 0.1);
-    cairo_line_to(cr, hx + 0.06, hy + 0.05);
+    cairo_move_to(cr, hx - 0.11, hy - 0.02);
+    cairo_line_to(cr, hx + 0.03, hy - 0.13);
+    cairo_line_to(cr, hx + 0.08, hy + 0.06);
     cairo_close_path(cr);
     cairo_fill(cr);
 }

@@ -1,0 +1,179 @@
+// The synthesized sounds: every slot and track exists and is well formed, loud enough, free of clicks and
+// clipping, the same on every start-up, and the music repeats without a seam.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "content/SynthEffects.h"
+#include "content/SynthMusic.h"
+
+using namespace quorvel::synth;
+
+namespace {
+
+struct Levels {
+    double rms = 0;
+    int peak = 0;
+    std::size_t clipped = 0;  // samples at full scale
+    double dc = 0;
+};
+
+Levels Measure(const Sound& s) {
+    Levels l;
+    double sum = 0, sq = 0;
+    for (std::int16_t v : s.Samples) {
+        sum += v;
+        sq += double(v) * v;
+        l.peak = std::max(l.peak, std::abs(int(v)));
+        l.clipped += (v >= 32767 || v <= -32767) ? 1 : 0;
+    }
+    const double n = double(std::max<std::size_t>(s.Samples.size(), 1));
+    l.rms = std::sqrt(sq / n) / 32768.0;
+    l.dc = sum / n / 32768.0;
+    return l;
+}
+
+std::uint32_t Read32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+std::uint16_t Read16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+}  // namespace
+
+TEST(SynthEffects, EverySlotOfTheSoundPlayerHasAWellFormedEffect) {
+    const std::vector<std::string> slots = {
+        "menuSound1", "levelComplete", "pushTile", "colorChange", "teleport", "touchPuzzleComplete",
+        "resetLevel", "touchTile", "coin0", "coin1", "coin2", "coin3", "present", "moveSound", "undo",
+        "menuSound2", "menuSong", "gameSong", "notification"};
+    EXPECT_EQ(SoundEffectNames(), slots);
+    for (const std::string& name : slots) {
+        const auto s = MakeSoundEffect(name);
+        ASSERT_TRUE(s) << name;
+        EXPECT_EQ(s->Name, name);
+        EXPECT_EQ(s->Channels, 1);
+        EXPECT_EQ(s->SampleRate, 44100);
+        EXPECT_FALSE(s->Loop);
+        EXPECT_GT(s->Seconds(), 0.05f) << name;
+        EXPECT_LT(s->Seconds(), 2.0f) << name;
+        const Levels l = Measure(*s);
+        EXPECT_GT(l.rms, 0.02) << name << " is too quiet";
+        EXPECT_EQ(l.clipped, 0u) << name << " clips";
+        EXPECT_LT(std::fabs(l.dc), 0.02) << name << " has a DC offset";
+        // Starts and ends at rest, so that starting or cutting it never clicks.
+        EXPECT_LT(std::abs(s->Samples.front()), 200) << name;
+        EXPECT_LT(std::abs(s->Samples.back()), 200) << name;
+    }
+}
+
+TEST(SynthEffects, SoundsThatRepeatOftenStayShortAndCoinsDiffer) {
+    // Heard on every move and every touch: longer sounds would pile up under quick play.
+    EXPECT_LT(MakeSoundEffect("moveSound")->Seconds(), 0.15f);
+    EXPECT_LT(MakeSoundEffect("touchTile")->Seconds(), 0.4f);
+    EXPECT_LT(MakeSoundEffect("menuSound1")->Seconds(), 0.2f);
+    // The four coin voices overlap in a burst; identical ones would phase into one louder sound.
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(MakeSoundEffect("coin" + std::to_string(i))->Samples,
+                      MakeSoundEffect("coin" + std::to_string(j))->Samples);
+}
+
+TEST(SynthEffects, SameSoundOnEveryStartAndNothingForAnUnknownSlot) {
+    EXPECT_EQ(MakeSoundEffect("present")->Samples, MakeSoundEffect("present")->Samples);
+    EXPECT_FALSE(MakeSoundEffect("gameSong2"));
+    EXPECT_FALSE(MakeSoundEffect(""));
+    EXPECT_FALSE(MakeTrack("Menu"));  // names are exact
+}
+
+TEST(SynthMusic, ThreeStereoLoopsThatRepeatWithoutASeam) {
+    ASSERT_EQ(TrackNames(), (std::vector<std::string>{"menu", "game", "game2"}));
+    std::vector<Sound> tracks;
+    for (const std::string& name : TrackNames()) {
+        auto s = MakeTrack(name);
+        ASSERT_TRUE(s) << name;
+        EXPECT_TRUE(s->Loop);
+        EXPECT_EQ(s->Channels, 2);
+        EXPECT_EQ(s->Samples.size() % 2, 0u);
+        EXPECT_GT(s->Seconds(), 20.f) << name << " would repeat too often";
+        EXPECT_LT(s->Seconds(), 60.f) << name;
+        const Levels l = Measure(*s);
+        EXPECT_GT(l.rms, 0.05) << name;
+        EXPECT_EQ(l.clipped, 0u) << name;
+        EXPECT_LT(std::fabs(l.dc), 0.01) << name;
+
+        // The jump from the last frame back to the first is no larger than the usual step between neighbours.
+        const std::size_t frames = s->Frames();
+        double typical = 0;
+        for (std::size_t f = 1; f < frames; ++f) typical += std::abs(s->Samples[f * 2] - s->Samples[(f - 1) * 2]);
+        typical /= double(frames - 1);
+        for (int c = 0; c < 2; ++c) {
+            const int seam = std::abs(s->Samples[c] - s->Samples[(frames - 1) * 2 + c]);
+            EXPECT_LT(seam, std::max(8.0 * typical, 300.0)) << name << " clicks at the loop point";
+        }
+        // No silent stretch: music that drops out for a second sounds broken.
+        const std::size_t window = 44100 / 2;
+        for (std::size_t f = 0; f + window <= frames; f += window) {
+            double sq = 0;
+            for (std::size_t k = f; k < f + window; ++k) sq += double(s->Samples[k * 2]) * s->Samples[k * 2];
+            EXPECT_GT(std::sqrt(sq / window), 300.0) << name << " is silent near " << f / 44100.0 << " s";
+        }
+        // Left and right differ (the voices are spread), but not by being two unrelated signals.
+        bool differ = false;
+        for (std::size_t f = 0; f < frames && !differ; f += 997) differ = s->Samples[f * 2] != s->Samples[f * 2 + 1];
+        EXPECT_TRUE(differ) << name;
+        tracks.push_back(std::move(*s));
+    }
+    EXPECT_NE(tracks[0].Samples, tracks[1].Samples);
+    EXPECT_NE(tracks[1].Samples, tracks[2].Samples);
+    EXPECT_NE(tracks[0].Samples.size(), tracks[2].Samples.size());  // different tempos
+}
+
+TEST(SynthCore, WavImageDescribesTheSamplesExactly) {
+    Sound s;
+    s.SampleRate = 22050;
+    s.Channels = 2;
+    s.Samples = {0, 1, -1, 32767, -32768, 1234};
+    const auto b = EncodeWav(s);
+    ASSERT_EQ(b.size(), 44u + 12u);
+    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+    EXPECT_EQ(Read32(b, 4), b.size() - 8);
+    EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(Read32(b, 16), 16u);
+    EXPECT_EQ(Read16(b, 20), 1);  // PCM
+    EXPECT_EQ(Read16(b, 22), 2);
+    EXPECT_EQ(Read32(b, 24), 22050u);
+    EXPECT_EQ(Read32(b, 28), 22050u * 4);
+    EXPECT_EQ(Read16(b, 32), 4);
+    EXPECT_EQ(Read16(b, 34), 16);
+    EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
+    EXPECT_EQ(Read32(b, 40), 12u);
+    for (std::size_t i = 0; i < s.Samples.size(); ++i)
+        EXPECT_EQ(std::int16_t(Read16(b, 44 + 2 * i)), s.Samples[i]);
+    EXPECT_FALSE(WriteWav(s, "/nonexistent-dir/x.wav"));
+}
+
+TEST(SynthCore, LoopingBufferWrapsTailsAndOneShotBufferDropsThem) {
+    Note n;
+    n.start = 0.09f;
+    n.length = 0.05f;  // runs past the end of a 0.1 s buffer
+    n.freq = 441;
+    n.attack = 0;
+    n.decay = 0;
+    n.sustain = 1;
+    n.release = 0;
+    Mix loop(0.1f, 1, true), once(0.1f, 1, false);
+    loop.Render(n);
+    once.Render(n);
+    float loopHead = 0, onceHead = 0;
+    for (std::size_t f = 0; f < 1000; ++f) {
+        loopHead += std::fabs(loop.Get(f, 0));
+        onceHead += std::fabs(once.Get(f, 0));
+    }
+    EXPECT_GT(loopHead, 1.f);
+    EXPECT_EQ(onceHead, 0.f);
+    // Silence normalises to silence, not to noise or a division by zero.
+    const Sound quiet = Mix(0.01f, 1).ToSound("quiet");
+    for (std::int16_t v : quiet.Samples) ASSERT_EQ(v, 0);
+}
