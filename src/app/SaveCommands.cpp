@@ -1,0 +1,150 @@
+// The save tools: dump the deciphered store, export progress to a readable file, import it back.
+#include "app/SaveCommands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "platform/BuildSettings.h"
+#include "platform/Paths.h"
+#include "platform/crypto/NettleCipher.h"
+#include "platform/store/SaveTransfer.h"
+#include "platform/store/SqliteStore.h"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: quorvel save dump [--data-dir DIR]\n"
+    "       quorvel save export FILE [--data-dir DIR]\n"
+    "       quorvel save import FILE [--data-dir DIR]\n";
+
+int UsageError(const std::string& why) {
+    std::cerr << "quorvel save: " << why << "\n" << Usage;
+    return 2;
+}
+
+void Report(const std::vector<std::string>& problems) {
+    for (const auto& p : problems) std::cerr << "quorvel save: " << p << "\n";
+}
+
+// Written beside the target and renamed over it, so a failed write never leaves half a file.
+bool WriteFile(const std::string& path, const std::string& text, std::string* error) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            *error = "cannot write " + temp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args(argsIn);
+    if (!args.empty() && args.front() == "save") args.erase(args.begin());
+
+    std::string dataDir;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError("--data-dir needs a folder");
+            dataDir = args[++i];
+        } else if (args[i].rfind("--data-dir=", 0) == 0) {
+            dataDir = args[i].substr(11);
+            if (dataDir.empty()) return UsageError("--data-dir needs a folder");
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.empty()) return UsageError("which command: dump, export or import?");
+    const std::string& command = words[0];
+    const bool needsFile = command == "export" || command == "import";
+    if (command != "dump" && !needsFile) return UsageError("unknown command \"" + command + "\"");
+    if (needsFile && words.size() != 2) return UsageError(command + " needs exactly one FILE");
+    if (!needsFile && words.size() != 1) return UsageError("dump takes no file");
+
+    if (dataDir.empty()) dataDir = engine::Platform::PersistentDataPath();
+    if (dataDir.empty()) dataDir = platform::DefaultDataDir();
+
+    // The log would mix with the JSON on stdout; its warnings still reach stderr.
+    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Warning);
+    platform::NettleCipher cipher(platform::build::StorePassword(), platform::build::StoreSalt());
+    std::vector<std::string> problems;
+
+    if (command == "dump" || command == "export") {
+        std::error_code ec;
+        if (!fs::exists(fs::path(dataDir) / platform::SqliteStore::FileName, ec)) {
+            std::cerr << "quorvel save: no save store in " << dataDir << "\n";
+            if (command == "dump") {
+                std::cout << "{\"plain\":{}}\n";
+                return 0;
+            }
+            return 1;
+        }
+        platform::SqliteStore store(dataDir);
+        if (!store.IsOpen()) {
+            std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened\n";
+            return 1;
+        }
+        if (command == "dump") {
+            std::cout << platform::DumpStore(store, cipher, &problems).dump(2) << "\n";
+            Report(problems);
+            return 0;
+        }
+        std::string error;
+        if (!WriteFile(words[1], platform::ExportProgress(store, cipher, &problems), &error)) {
+            std::cerr << "quorvel save: " << error << "\n";
+            return 1;
+        }
+        Report(problems);
+        std::cerr << "quorvel save: progress written to " << words[1] << "\n";
+        return 0;
+    }
+
+    // import: read and check the whole file before the store is touched.
+    std::ifstream in(words[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "quorvel save: cannot read " << words[1] << "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    platform::SqliteStore store(dataDir);
+    if (!store.IsOpen()) {
+        std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened\n";
+        return 1;
+    }
+    std::string error;
+    int count = 0;
+    if (!platform::ImportProgress(text.str(), store, cipher, &error, &count)) {
+        std::cerr << "quorvel save: " << words[1] << " was not imported: " << error << "\n";
+        return 1;
+    }
+    std::cerr << "quorvel save: " << count << " entries imported into " << dataDir << "\n";
+    return 0;
+}
+
+}  // namespace quorvel
