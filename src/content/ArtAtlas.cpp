@@ -33,8 +33,9 @@ bool AtlasBuilder::Add(std::string name, Image image) {
 namespace {
 
 // Places every rectangle on shelves of the given page width; returns the page height used.
-int PackShelves(const std::vector<std::pair<std::string, Image>>& items, const std::vector<std::size_t>& order,
-                int pageWidth, int pad, std::vector<std::pair<int, int>>& at) {
+int PackShelves(const std::vector<std::pair<std::string, Image>>& items,
+                const std::vector<std::size_t>& order, int pageWidth, int pad,
+                std::vector<std::pair<int, int>>& at) {
     int x = 0, y = 0, shelf = 0;
     for (std::size_t i : order) {
         const int w = items[i].second.Width + 2 * pad;

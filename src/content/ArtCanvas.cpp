@@ -47,21 +47,31 @@ bool Image::WritePng(const std::string& path) const {
 
 Rgba ColorOf(int touchColor) {
     switch (touchColor) {
-        case 1: return palette::blue;
-        case 2: return palette::pink;
-        case 3: return palette::green;
-        case 4: return palette::purple;
-        default: return palette::neutral;
+        case 1:
+            return palette::blue;
+        case 2:
+            return palette::pink;
+        case 3:
+            return palette::green;
+        case 4:
+            return palette::purple;
+        default:
+            return palette::neutral;
     }
 }
 
 const char* ColorTitle(int touchColor) {
     switch (touchColor) {
-        case 1: return "Blue";
-        case 2: return "Pink";
-        case 3: return "Green";
-        case 4: return "Purple";
-        default: return "";
+        case 1:
+            return "Blue";
+        case 2:
+            return "Pink";
+        case 3:
+            return "Green";
+        case 4:
+            return "Purple";
+        default:
+            return "";
     }
 }
 
@@ -78,7 +88,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::UnitSquare() { cairo_scale(cr_, width_, height_); }
+void Canvas::UnitSquare() {
+    cairo_scale(cr_, width_, height_);
+}
 
 Image Canvas::Finish() {
     cairo_surface_flush(surface_);
@@ -107,7 +119,9 @@ Image Canvas::Finish() {
     return out;
 }
 
-void SetColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});

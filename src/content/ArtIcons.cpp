@@ -299,16 +299,28 @@ void DrawCursor(cairo_t* cr) {
 
 void DrawShape(cairo_t* cr, int which) {
     switch (which) {
-        case 0: cairo_arc(cr, 0.5, 0.5, 0.44, 0, 2 * M_PI); break;
-        case 1: RegularPolygon(cr, 0.5, 0.56, 0.46, 3, 0); break;
-        case 2: RoundedRect(cr, 0.1, 0.1, 0.8, 0.8, 0.06); break;
-        case 3: RegularPolygon(cr, 0.5, 0.5, 0.44, 6, 0); break;
+        case 0:
+            cairo_arc(cr, 0.5, 0.5, 0.44, 0, 2 * M_PI);
+            break;
+        case 1:
+            RegularPolygon(cr, 0.5, 0.56, 0.46, 3, 0);
+            break;
+        case 2:
+            RoundedRect(cr, 0.1, 0.1, 0.8, 0.8, 0.06);
+            break;
+        case 3:
+            RegularPolygon(cr, 0.5, 0.5, 0.44, 6, 0);
+            break;
         case 4:
             cairo_arc(cr, 0.5, 0.5, 0.38, 0, 2 * M_PI);
             Stroke(cr, 0.1);
             return;
-        case 5: RegularPolygon(cr, 0.5, 0.5, 0.44, 4, 0); break;
-        default: Star(cr, 0.5, 0.52, 0.44, 0.2, 5, 0); break;
+        case 5:
+            RegularPolygon(cr, 0.5, 0.5, 0.44, 4, 0);
+            break;
+        default:
+            Star(cr, 0.5, 0.52, 0.44, 0.2, 5, 0);
+            break;
     }
     Fill(cr);
 }
@@ -367,8 +379,9 @@ const std::vector<std::string>& IconNames() {
 }
 
 const std::vector<std::string>& BackgroundShapeNames() {
-    static const std::vector<std::string> names = {"shapeCircle", "shapeTriangle", "shapeSquare", "shapeHexagon",
-                                                   "shapeRing",   "shapeDiamond",  "shapeStar"};
+    static const std::vector<std::string> names = {"shapeCircle",  "shapeTriangle", "shapeSquare",
+                                                   "shapeHexagon", "shapeRing",     "shapeDiamond",
+                                                   "shapeStar"};
     return names;
 }
 

@@ -1,4 +1,5 @@
-// Draws the tile pictures: touch tiles in every colour and state, push arrows, keys, doors, drops and markers.
+// Draws the tile pictures: touch tiles in every colour and state, push arrows, keys, doors, drops and
+// markers.
 #include "content/ArtTiles.h"
 
 #include <cairo.h>
@@ -133,7 +134,9 @@ void DrawBlock(cairo_t* cr, const Rgba& face) {
     cairo_fill(cr);
 }
 
-void DrawWall(cairo_t* cr) { DrawBlock(cr, palette::wall); }
+void DrawWall(cairo_t* cr) {
+    DrawBlock(cr, palette::wall);
+}
 
 void DrawKey(cairo_t* cr) {
     cairo_save(cr);
@@ -275,11 +278,11 @@ struct DoubleKind {
 
 // The double touch kinds with their (left, right) solution colours.
 constexpr DoubleKind kDoubles[] = {
-    {"touchDoublePurple", kPurple, kPurple},   {"touchDoublePink", kPink, kPink},
-    {"touchDoubleGreen", kGreen, kGreen},      {"touchDoubleBlue", kBlue, kBlue},
-    {"touchDoubleBlueGreen", kBlue, kGreen},   {"touchDoubleBluePurple", kBlue, kPurple},
+    {"touchDoublePurple", kPurple, kPurple},     {"touchDoublePink", kPink, kPink},
+    {"touchDoubleGreen", kGreen, kGreen},        {"touchDoubleBlue", kBlue, kBlue},
+    {"touchDoubleBlueGreen", kBlue, kGreen},     {"touchDoubleBluePurple", kBlue, kPurple},
     {"touchDoubleGreenPurple", kGreen, kPurple}, {"touchDoublePinkGreen", kPink, kGreen},
-    {"touchDoublePinkBlue", kPink, kBlue},     {"touchDoublePurplePink", kPurple, kPink},
+    {"touchDoublePinkBlue", kPink, kBlue},       {"touchDoublePurplePink", kPurple, kPink},
 };
 
 constexpr int kSolutionColours[] = {kBlue, kPink, kGreen, kPurple};
@@ -325,13 +328,40 @@ Image Render(const Named& e, int px) {
 }  // namespace
 
 const std::vector<std::string>& TileKindNames() {
-    static const std::vector<std::string> names = {
-        "playerSpawn", "normal", "wall", "key", "keyDoor", "goal", "teleporter", "pushDown", "pushLeft",
-        "pushRight", "pushUp", "touch", "touchDoor", "touchBlue", "touchGreen", "touchPink", "touchPurple",
-        "dropBlue", "dropGreen", "dropPink", "dropPurple", "touchReturn", "touchDouble", "touchDoublePurple",
-        "touchDoublePink", "touchDoubleGreen", "touchDoubleBlue", "touchDoubleBlueGreen",
-        "touchDoubleBluePurple", "touchDoubleGreenPurple", "touchDoublePinkGreen", "touchDoublePinkBlue",
-        "touchDoublePurplePink", "doNotDraw"};
+    static const std::vector<std::string> names = {"playerSpawn",
+                                                   "normal",
+                                                   "wall",
+                                                   "key",
+                                                   "keyDoor",
+                                                   "goal",
+                                                   "teleporter",
+                                                   "pushDown",
+                                                   "pushLeft",
+                                                   "pushRight",
+                                                   "pushUp",
+                                                   "touch",
+                                                   "touchDoor",
+                                                   "touchBlue",
+                                                   "touchGreen",
+                                                   "touchPink",
+                                                   "touchPurple",
+                                                   "dropBlue",
+                                                   "dropGreen",
+                                                   "dropPink",
+                                                   "dropPurple",
+                                                   "touchReturn",
+                                                   "touchDouble",
+                                                   "touchDoublePurple",
+                                                   "touchDoublePink",
+                                                   "touchDoubleGreen",
+                                                   "touchDoubleBlue",
+                                                   "touchDoubleBlueGreen",
+                                                   "touchDoubleBluePurple",
+                                                   "touchDoubleGreenPurple",
+                                                   "touchDoublePinkGreen",
+                                                   "touchDoublePinkBlue",
+                                                   "touchDoublePurplePink",
+                                                   "doNotDraw"};
     return names;
 }
 

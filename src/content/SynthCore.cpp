@@ -16,7 +16,9 @@ std::uint8_t* Put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = std::uint8_t(v >> 8);
     return p + 2;
 }
-std::uint8_t* Put32(std::uint8_t* p, std::uint32_t v) { return Put16(Put16(p, std::uint16_t(v & 0xffff)), std::uint16_t(v >> 16)); }
+std::uint8_t* Put32(std::uint8_t* p, std::uint32_t v) {
+    return Put16(Put16(p, std::uint16_t(v & 0xffff)), std::uint16_t(v >> 16));
+}
 std::uint8_t* PutTag(std::uint8_t* p, const char* tag) {
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(tag[i]);
     return p + 4;
@@ -25,11 +27,16 @@ std::uint8_t* PutTag(std::uint8_t* p, const char* tag) {
 // Oscillator value for a phase in [0, 1).
 float Osc(Wave w, float phase, Noise& noise) {
     switch (w) {
-        case Wave::sine: return std::sin(kTwoPi * phase);
-        case Wave::triangle: return 4.f * std::fabs(phase - 0.5f) - 1.f;
-        case Wave::square: return phase < 0.5f ? 1.f : -1.f;
-        case Wave::saw: return 2.f * phase - 1.f;
-        case Wave::noise: return noise.Next();
+        case Wave::sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::triangle:
+            return 4.f * std::fabs(phase - 0.5f) - 1.f;
+        case Wave::square:
+            return phase < 0.5f ? 1.f : -1.f;
+        case Wave::saw:
+            return 2.f * phase - 1.f;
+        case Wave::noise:
+            return noise.Next();
     }
     return 0;
 }
@@ -73,14 +80,18 @@ std::uint32_t Noise::NextU32() {
     return state_ = x;
 }
 
-float Noise::Next() { return float(NextU32() >> 8) / float(1u << 23) - 1.f; }
+float Noise::Next() {
+    return float(NextU32() >> 8) / float(1u << 23) - 1.f;
+}
 
 int Noise::Range(int lo, int hi) {
     if (hi <= lo) return lo;
     return lo + int(NextU32() % std::uint32_t(hi - lo + 1));
 }
 
-float MidiHz(float midi) { return 440.f * std::pow(2.f, (midi - 69.f) / 12.f); }
+float MidiHz(float midi) {
+    return 440.f * std::pow(2.f, (midi - 69.f) / 12.f);
+}
 
 Mix::Mix(float seconds, int channels, bool loop, int sampleRate)
     : frames_(std::size_t(std::max(0.f, seconds) * sampleRate)),
@@ -120,7 +131,8 @@ void Mix::Render(const Note& n) {
     const std::size_t count = std::size_t(total * rate_);
     const long first = long(std::lround(n.start * rate_));
     if (first < 0) return;
-    const float glide = (n.freqEnd > 0 && n.freqEnd != n.freq) ? std::log(n.freqEnd / n.freq) / n.length : 0.f;
+    const float glide =
+        (n.freqEnd > 0 && n.freqEnd != n.freq) ? std::log(n.freqEnd / n.freq) / n.length : 0.f;
     // Constant-power pan.
     const float angle = (std::clamp(n.pan, -1.f, 1.f) + 1.f) * 0.25f * 3.14159265f;
     const float gains[2] = {std::cos(angle), std::sin(angle)};

@@ -31,8 +31,8 @@ class Noise {
 public:
     explicit Noise(std::uint32_t seed = 0x9e3779b9u) : state_(seed ? seed : 1u) {}
     std::uint32_t NextU32();
-    float Next();                      // uniform in [-1, 1)
-    int Range(int lo, int hi);         // uniform integer in [lo, hi]
+    float Next();               // uniform in [-1, 1)
+    int Range(int lo, int hi);  // uniform integer in [lo, hi]
 
 private:
     std::uint32_t state_;
@@ -52,7 +52,7 @@ struct Note {
     float decay = 0.1f;
     float sustain = 0.7f;  // level after the decay, as a fraction of amp
     float release = 0.05f;
-    float pan = 0;          // -1 left .. 1 right (stereo buffers only)
+    float pan = 0;  // -1 left .. 1 right (stereo buffers only)
     float vibratoHz = 0;
     float vibratoDepth = 0;  // fraction of the frequency
     float fmRatio = 0;       // modulator frequency / carrier frequency; 0 = no FM

@@ -139,7 +139,9 @@ Sound ResetLevel() {
     return Build("resetLevel", 0.45f, {fall, air}, 0.6f);
 }
 
-Sound TouchTile() { return Build("touchTile", 0.3f, {Bell(0, MidiHz(88), 0.5f, 0.22f)}, 0.6f); }
+Sound TouchTile() {
+    return Build("touchTile", 0.3f, {Bell(0, MidiHz(88), 0.5f, 0.22f)}, 0.6f);
+}
 
 // Four slightly different coins, so that overlapping coin sounds shimmer instead of phasing.
 Sound CoinSound(int i) {
@@ -156,7 +158,8 @@ Sound Present() {
     Noise pick(77);
     notes.push_back(Hiss(0, 0.25f, 0.3f, 6000, 1500, 5));
     const float scale[] = {84, 86, 88, 91, 93, 96};
-    for (int i = 0; i < 8; ++i) notes.push_back(Bell(0.08f + i * 0.07f, MidiHz(scale[pick.Range(0, 5)]), 0.2f, 0.3f));
+    for (int i = 0; i < 8; ++i)
+        notes.push_back(Bell(0.08f + i * 0.07f, MidiHz(scale[pick.Range(0, 5)]), 0.2f, 0.3f));
     return Build("present", 1.0f, notes, 0.7f);
 }
 
@@ -208,8 +211,14 @@ const std::vector<std::pair<std::string, std::function<Sound()>>>& Makers() {
         {"moveSound", MoveSound},
         {"undo", Undo},
         {"menuSound2", [] { return MenuBlip("menuSound2", 660); }},
-        {"menuSong", [] { return Jingle("menuSong", {69, 72, 76, 74, 72, 69}, 0.16f); }},
-        {"gameSong", [] { return Jingle("gameSong", {62, 66, 69, 74, 69, 74}, 0.13f); }},
+        {"menuSong",
+         [] {
+             return Jingle("menuSong", {69, 72, 76, 74, 72, 69}, 0.16f);
+         }},
+        {"gameSong",
+         [] {
+             return Jingle("gameSong", {62, 66, 69, 74, 69, 74}, 0.13f);
+         }},
         {"notification", Notification},
     };
     return makers;

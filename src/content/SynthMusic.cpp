@@ -14,21 +14,42 @@ using Chord = std::array<int, 4>;
 struct Style {
     const char* name;
     float bpm;
-    int root;                   // MIDI note of the root
+    int root;                     // MIDI note of the root
     std::array<Chord, 4> chords;  // one per bar, the loop repeats them
     int bars;
-    std::uint32_t seed;         // melody choices
-    bool drums;                 // kick and snare (the menu keeps to a soft shaker)
-    float arpDivision;          // arpeggio notes per beat
-    std::array<int, 5> scale;   // melody notes, semitones from the root
+    std::uint32_t seed;        // melody choices
+    bool drums;                // kick and snare (the menu keeps to a soft shaker)
+    float arpDivision;         // arpeggio notes per beat
+    std::array<int, 5> scale;  // melody notes, semitones from the root
 };
 
 constexpr Style kStyles[] = {
-    {"menu", 88, 57, {{{0, 12, 15, 19}, {-4, 8, 12, 15}, {3, 15, 19, 22}, {-2, 10, 14, 17}}}, 16, 0x51a7u, false, 2,
+    {"menu",
+     88,
+     57,
+     {{{0, 12, 15, 19}, {-4, 8, 12, 15}, {3, 15, 19, 22}, {-2, 10, 14, 17}}},
+     16,
+     0x51a7u,
+     false,
+     2,
      {0, 3, 5, 7, 10}},
-    {"game", 120, 52, {{{0, 12, 15, 19}, {-4, 8, 12, 15}, {-5, 7, 11, 14}, {-2, 10, 14, 17}}}, 16, 0xb0a5u, true, 4,
+    {"game",
+     120,
+     52,
+     {{{0, 12, 15, 19}, {-4, 8, 12, 15}, {-5, 7, 11, 14}, {-2, 10, 14, 17}}},
+     16,
+     0xb0a5u,
+     true,
+     4,
      {0, 3, 5, 7, 10}},
-    {"game2", 104, 50, {{{0, 12, 16, 19}, {-5, 7, 11, 14}, {-3, 9, 12, 16}, {-7, 5, 9, 12}}}, 16, 0x6a3eu, true, 2,
+    {"game2",
+     104,
+     50,
+     {{{0, 12, 16, 19}, {-5, 7, 11, 14}, {-3, 9, 12, 16}, {-7, 5, 9, 12}}},
+     16,
+     0x6a3eu,
+     true,
+     2,
      {0, 2, 4, 7, 9}},
 };
 

@@ -1,7 +1,6 @@
 // The atlas packer and the canvas: sprites land where the atlas says, never overlap, and keep straight alpha.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include "content/ArtAtlas.h"
 #include "content/ArtCanvas.h"
@@ -27,7 +26,8 @@ TEST(ArtAtlas, PacksSpritesWithoutOverlapAndKeepsTheirPixels) {
     // Mixed sizes, so that shelves of different heights are needed.
     const int sizes[][2] = {{30, 10}, {8, 40}, {64, 64}, {5, 5}, {100, 3}, {17, 23}, {33, 33}, {1, 1}};
     for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE(b.Add("s" + std::to_string(i), Solid(sizes[i][0], sizes[i][1], std::uint8_t(i * 30), 7, 9)));
+        ASSERT_TRUE(
+            b.Add("s" + std::to_string(i), Solid(sizes[i][0], sizes[i][1], std::uint8_t(i * 30), 7, 9)));
     const Atlas a = b.Build();
     ASSERT_EQ(a.Count(), 8u);
     for (int i = 0; i < 8; ++i) {

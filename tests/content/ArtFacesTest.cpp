@@ -1,9 +1,9 @@
 // The token's faces, bodies and marks, and the menu icons: present under their names and telling apart.
 #include <gtest/gtest.h>
 
+#include "PixelProbe.h"
 #include "content/ArtFaces.h"
 #include "content/ArtIcons.h"
-#include "PixelProbe.h"
 
 using namespace quorvel::art;
 using namespace quorvel::art::probe;

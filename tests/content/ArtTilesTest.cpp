@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "PixelProbe.h"
 #include "content/ArtTiles.h"
 #include "game/core/Tiles.h"
-#include "PixelProbe.h"
 
 using namespace quorvel::art;
 using namespace quorvel::art::probe;
@@ -32,13 +32,16 @@ struct SingleCase {
     const char* name;
 };
 const SingleCase kSingles[] = {
-    {blue, blue, "touchBlue"},           {blue, pink, "touchBluePink"},       {blue, green, "touchBlueGreen"},
-    {blue, purple, "touchBluePurple"},   {blue, off, "touchBlueUnlit"},       {pink, blue, "touchPinkBlue"},
-    {pink, pink, "touchPink"},           {pink, green, "touchPinkGreen"},     {pink, purple, "touchPinkPurple"},
-    {pink, off, "touchPinkUnlit"},       {green, blue, "touchGreenBlue"},     {green, pink, "touchGreenPink"},
-    {green, green, "touchGreen"},        {green, purple, "touchGreenPurple"}, {green, off, "touchGreenUnlit"},
-    {purple, blue, "touchPurpleBlue"},   {purple, pink, "touchPurplePink"},   {purple, green, "touchPurpleGreen"},
-    {purple, purple, "touchPurple"},     {purple, off, "touchPurpleUnlit"},
+    {blue, blue, "touchBlue"},         {blue, pink, "touchBluePink"},
+    {blue, green, "touchBlueGreen"},   {blue, purple, "touchBluePurple"},
+    {blue, off, "touchBlueUnlit"},     {pink, blue, "touchPinkBlue"},
+    {pink, pink, "touchPink"},         {pink, green, "touchPinkGreen"},
+    {pink, purple, "touchPinkPurple"}, {pink, off, "touchPinkUnlit"},
+    {green, blue, "touchGreenBlue"},   {green, pink, "touchGreenPink"},
+    {green, green, "touchGreen"},      {green, purple, "touchGreenPurple"},
+    {green, off, "touchGreenUnlit"},   {purple, blue, "touchPurpleBlue"},
+    {purple, pink, "touchPurplePink"}, {purple, green, "touchPurpleGreen"},
+    {purple, purple, "touchPurple"},   {purple, off, "touchPurpleUnlit"},
 };
 
 // Double touch tiles: name, left colour, right colour; the state pictures are derived from the name.
@@ -54,7 +57,9 @@ const DoubleCase kDoubles[] = {
     {"touchDoublePinkBlue", pink, blue},       {"touchDoublePurplePink", purple, pink},
 };
 
-bool IsDark(const Rgba& c) { return Luma(c) < 0.3f && c.a > 0.9f; }
+bool IsDark(const Rgba& c) {
+    return Luma(c) < 0.3f && c.a > 0.9f;
+}
 
 void ExpectLit(const Rgba& c, int colour, const std::string& what) {
     EXPECT_GT(c.a, 0.9f) << what;
@@ -154,10 +159,10 @@ TEST(ArtTiles, ArrowsPointTheWayTheirTilesPush) {
         bool towardStart;  // the head lies in the top (up) or left (left) half
     };
     const ArrowCase cases[] = {
-        {Tiles(), "launchUpLit", true, true, true},         {Tiles(), "launchDownLit", true, true, false},
-        {Tiles(), "launchLeftLit", true, false, true},      {Tiles(), "launchRightLit", true, false, false},
-        {Templates(), "pushUp", false, true, true},         {Templates(), "pushDown", false, true, false},
-        {Templates(), "pushLeft", false, false, true},      {Templates(), "pushRight", false, false, false},
+        {Tiles(), "launchUpLit", true, true, true},    {Tiles(), "launchDownLit", true, true, false},
+        {Tiles(), "launchLeftLit", true, false, true}, {Tiles(), "launchRightLit", true, false, false},
+        {Templates(), "pushUp", false, true, true},    {Templates(), "pushDown", false, true, false},
+        {Templates(), "pushLeft", false, false, true}, {Templates(), "pushRight", false, false, false},
     };
     for (const ArrowCase& c : cases) {
         const Image img = c.atlas.Extract(c.name);
@@ -181,11 +186,11 @@ TEST(ArtTiles, EveryTileKindHasItsOwnPictureUnderItsCatalogueName) {
         EXPECT_GT(OpaquePixels(img), kPx * kPx / 20) << name << " is blank";
     }
     EXPECT_EQ(Templates().Count(), std::size_t(quorvel::TileCount));
-    // Touch kinds start dark in their solution colour; drops show theirs. Green precedes pink among the kinds.
-    const std::pair<const char*, int> coloured[] = {{"touchBlue", blue},   {"touchGreen", green},
-                                                    {"touchPink", pink},   {"touchPurple", purple},
-                                                    {"dropBlue", blue},    {"dropGreen", green},
-                                                    {"dropPink", pink},    {"dropPurple", purple}};
+    // Touch kinds start dark in their solution colour; drops show theirs. Green precedes pink among the
+    // kinds.
+    const std::pair<const char*, int> coloured[] = {
+        {"touchBlue", blue}, {"touchGreen", green}, {"touchPink", pink}, {"touchPurple", purple},
+        {"dropBlue", blue},  {"dropGreen", green},  {"dropPink", pink},  {"dropPurple", purple}};
     for (const auto& [name, colour] : coloured) {
         const Image img = Templates().Extract(name);
         const bool drop = std::string(name).rfind("drop", 0) == 0;

@@ -23,7 +23,9 @@ inline Rgba Patch(const Image& img, float u, float v, int radius = 2) {
     return {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
 }
 
-inline float Luma(const Rgba& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+inline float Luma(const Rgba& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 // The token colour (1 blue, 2 pink, 3 green, 4 purple) nearest to c.
 inline int NearestTokenColor(const Rgba& c) {

@@ -45,9 +45,10 @@ std::uint16_t Read16(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 TEST(SynthEffects, EverySlotOfTheSoundPlayerHasAWellFormedEffect) {
     const std::vector<std::string> slots = {
-        "menuSound1", "levelComplete", "pushTile", "colorChange", "teleport", "touchPuzzleComplete",
-        "resetLevel", "touchTile", "coin0", "coin1", "coin2", "coin3", "present", "moveSound", "undo",
-        "menuSound2", "menuSong", "gameSong", "notification"};
+        "menuSound1",  "levelComplete", "pushTile", "colorChange", "teleport", "touchPuzzleComplete",
+        "resetLevel",  "touchTile",     "coin0",    "coin1",       "coin2",    "coin3",
+        "present",     "moveSound",     "undo",     "menuSound2",  "menuSong", "gameSong",
+        "notification"};
     EXPECT_EQ(SoundEffectNames(), slots);
     for (const std::string& name : slots) {
         const auto s = MakeSoundEffect(name);
@@ -106,7 +107,8 @@ TEST(SynthMusic, ThreeStereoLoopsThatRepeatWithoutASeam) {
         // The jump from the last frame back to the first is no larger than the usual step between neighbours.
         const std::size_t frames = s->Frames();
         double typical = 0;
-        for (std::size_t f = 1; f < frames; ++f) typical += std::abs(s->Samples[f * 2] - s->Samples[(f - 1) * 2]);
+        for (std::size_t f = 1; f < frames; ++f)
+            typical += std::abs(s->Samples[f * 2] - s->Samples[(f - 1) * 2]);
         typical /= double(frames - 1);
         for (int c = 0; c < 2; ++c) {
             const int seam = std::abs(s->Samples[c] - s->Samples[(frames - 1) * 2 + c]);
@@ -121,7 +123,8 @@ TEST(SynthMusic, ThreeStereoLoopsThatRepeatWithoutASeam) {
         }
         // Left and right differ (the voices are spread), but not by being two unrelated signals.
         bool differ = false;
-        for (std::size_t f = 0; f < frames && !differ; f += 997) differ = s->Samples[f * 2] != s->Samples[f * 2 + 1];
+        for (std::size_t f = 0; f < frames && !differ; f += 997)
+            differ = s->Samples[f * 2] != s->Samples[f * 2 + 1];
         EXPECT_TRUE(differ) << name;
         tracks.push_back(std::move(*s));
     }

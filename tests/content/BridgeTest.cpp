@@ -1,0 +1,56 @@
+// The hand-over to the engine: resources appear under the names the game asks for, at the sizes it expects.
+#include <gtest/gtest.h>
+
+#include "content/ArtEngine.h"
+#include "content/SynthEngine.h"
+#include "engine/Resources.h"
+
+using namespace quorvel;
+
+TEST(ArtEngine, RegistersTheAtlasesAndTileSpritesTheGameLooksUp) {
+    engine::Resources::Clear();
+    art::RegisterArt(32);
+    auto tiles = engine::Resources::LoadAtlas("tiles");
+    ASSERT_TRUE(tiles);
+    for (const char* name : {"launchUpLit", "touchPinkGreen", "touchDoubleBlueGreenRight"})
+        EXPECT_TRUE(tiles->Has(name)) << name;
+    // A sprite's rectangle is where the atlas drew it, on the one shared page.
+    const art::Atlas drawn = art::BuildTileAtlas(32);
+    const art::AtlasSprite* s = drawn.Find("touchPinkGreen");
+    auto e = tiles->GetSprite("touchPinkGreen");
+    EXPECT_EQ(e->Rect, glm::vec4(s->X, s->Y, s->Width, s->Height));
+    EXPECT_EQ(e->Tex, tiles->GetSprite("launchUpLit")->Tex);
+    EXPECT_EQ(e->Tex->Pixels, drawn.Page.Pixels);
+    // 2.56 world units wide whatever the drawing resolution.
+    EXPECT_FLOAT_EQ(e->WorldSize().x, 2.56f);
+
+    for (const std::string& kind : art::TileKindNames())
+        EXPECT_TRUE(engine::Resources::LoadSprite("Prefabs/tiles/" + kind)) << kind;
+    auto faces = engine::Resources::LoadAtlas("faces");
+    ASSERT_TRUE(faces);
+    EXPECT_EQ(faces->Count(), std::size_t(art::FaceCount));
+    auto body = engine::Resources::LoadSprite("player/playerGreen");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Tex->Width, 32);  // its own texture, not the atlas page
+    EXPECT_TRUE(engine::Resources::LoadAtlas("ui")->Has("coin"));
+    engine::Resources::Clear();
+}
+
+TEST(SynthEngine, RegistersAClipPerSlotAndTheTracksOnlyWhenAsked) {
+    engine::Resources::Clear();
+    synth::RegisterSounds(false);
+    for (const std::string& name : synth::SoundEffectNames()) {
+        auto clip = engine::Resources::LoadClip(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->Channels, 1);
+        EXPECT_GT(clip->Length(), 0.05f) << name;
+    }
+    EXPECT_FALSE(engine::Resources::LoadClip("menu"));
+    synth::RegisterSounds(true);
+    for (const std::string& name : synth::TrackNames()) {
+        auto clip = engine::Resources::LoadClip(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->Channels, 2);
+    }
+    engine::Resources::Clear();
+}
