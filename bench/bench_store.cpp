@@ -1,0 +1,109 @@
+// Store start-up: loading the save maps of a store with all 100 built-in levels completed, with the key
+// derivation cached (once per salt) against derived on every call; prints the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "game/flow/LevelNameData.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "platform/crypto/NettleCipher.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+using namespace quorvel;
+
+// A temporary data folder with every built-in level completed, shared by both benchmarks.
+class CompletedStore {
+public:
+    CompletedStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data()) ? pattern : "quorvel-bench";
+        engine::Platform::SetPersistentDataPath(folder_);
+        store_ = std::make_unique<platform::SqliteStore>(folder_);
+        engine::Prefs::SetStore(store_.get());
+        platform::NettleCipher cipher("lanternfox", "marbleknot");
+        EncryptedPrefs::Init(&cipher);
+        LevelNameData::Rebuild();
+        auto& save = SaveManager::Instance();
+        save.LoadScoresIntoManager();
+        for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus})
+            for (int i = 0; i < LevelNameData::Instance().GetLevelPack(pack).Count(); ++i)
+                save.SaveLevelScoreData(i, 20 + i, 12.5f + static_cast<float>(i), pack);
+        EncryptedPrefs::Init(nullptr);
+    }
+    ~CompletedStore() {
+        engine::Prefs::SetStore(nullptr);
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::string folder_;
+    std::unique_ptr<platform::SqliteStore> store_;
+};
+
+CompletedStore& Store() {
+    static CompletedStore store;
+    return store;
+}
+
+// One start-up: a new cipher (as the app makes one per run) and the maps loaded from the store.
+void LoadMaps(benchmark::State& state, bool cacheKeys) {
+    Store();
+    int completed = 0;
+    for (auto _ : state) {
+        platform::NettleCipher cipher("lanternfox", "marbleknot", cacheKeys);
+        EncryptedPrefs::Init(&cipher);
+        auto& save = SaveManager::Instance();
+        save.Unload();
+        save.LoadScoresIntoManager();
+        completed = static_cast<int>(save.Completed->size());
+        benchmark::DoNotOptimize(completed);
+        state.counters["derivations"] = cipher.Derivations();
+        EncryptedPrefs::Init(nullptr);
+    }
+    if (completed != 100) state.SkipWithError("the store does not hold 100 completed levels");
+}
+
+void BM_LoadMaps_CachedKey(benchmark::State& state) { LoadMaps(state, true); }
+void BM_LoadMaps_UncachedKey(benchmark::State& state) { LoadMaps(state, false); }
+BENCHMARK(BM_LoadMaps_CachedKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMaps_UncachedKey)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    quorvel::engine::Log::SetEcho(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto cached = reporter.times.find("BM_LoadMaps_CachedKey");
+    const auto uncached = reporter.times.find("BM_LoadMaps_UncachedKey");
+    if (cached != reporter.times.end() && uncached != reporter.times.end() && cached->second > 0)
+        std::printf("uncached / cached key derivation, loading 100 completed levels: %.1fx\n",
+                    uncached->second / cached->second);
+    benchmark::Shutdown();
+    return 0;
+}
