@@ -213,4 +213,8 @@ TEST(ArtTiles, DrawsAtTheAskedSize) {
     ASSERT_NE(small.Find("touchPink"), nullptr);
     EXPECT_EQ(small.Find("touchPink")->Width, 16);
     EXPECT_EQ(small.Count(), Tiles().Count());
+    // A nonsense size (a bad setting) still gives every picture, one pixel each, rather than failing.
+    const Atlas tiny = BuildTileAtlas(0);
+    ASSERT_NE(tiny.Find("launchLeftLit"), nullptr);
+    EXPECT_EQ(tiny.Find("launchLeftLit")->Width, 1);
 }
