@@ -129,46 +129,54 @@ TEST(SqliteStore, DamagedDatabaseIsMovedAside) {
 }
 
 // A child writes numbered entries as fast as it can, telling the parent after each Set returns. After a
-// SIGKILL at an arbitrary moment the store must open cleanly and hold every reported write.
+// SIGKILL at an arbitrary moment the store must open cleanly and hold every reported write. Three rounds on
+// the same file, killed after different numbers of writes, so the kill lands at different points.
 TEST(SqliteStore, SurvivesKillDuringWrites) {
     TempFolder folder;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    int first = 0;
+    for (const int killAfter : {20, 300, 1500}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            SqliteStore store(folder.Path());
+            for (int i = first;; ++i) {
+                if (!store.Set("k" + std::to_string(i), std::to_string(i) + std::string(100, '.'))) _exit(3);
+                if (i % 10 == 0) store.SetMany({{"r" + std::to_string(i), "a"}, {"r" + std::to_string(i + 1), "b"}});
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int last = first - 1, value = 0;
+        while (last < first + killAfter && read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        kill(child, SIGKILL);
+        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // reports sent before the kill
         close(fds[0]);
-        SqliteStore store(folder.Path());
-        for (int i = 0;; ++i) {
-            if (!store.Set("k" + std::to_string(i), std::to_string(i) + std::string(100, '.'))) _exit(3);
-            if (i % 10 == 0) store.Set("k" + std::to_string(i / 10) + "r", "replaced");
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
-        }
-    }
-    close(fds[1]);
-    int last = -1, value = 0;
-    while (last < 300 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
-    kill(child, SIGKILL);
-    while (read(fds[0], &value, sizeof value) == sizeof value) last = value;  // reports sent before the kill
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
 
-    SqliteStore store(folder.Path());
-    ASSERT_TRUE(store.IsOpen());
-    EXPECT_TRUE(store.MovedAsidePath().empty());
-    for (int i = 0; i <= last; ++i)
-        ASSERT_EQ(store.Get("k" + std::to_string(i)), std::optional<std::string>(std::to_string(i) + std::string(100, '.'))) << i;
-    // At most the write under way is missing, and nothing half-written is there.
-    int present = 0;
-    for (const auto& [key, value] : store.All())
-        if (key.back() != 'r') {
-            ++present;
-            EXPECT_EQ(value, key.substr(1) + std::string(100, '.'));
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.IsOpen());
+        ASSERT_TRUE(store.MovedAsidePath().empty());
+        for (int i = 0; i <= last; ++i)
+            ASSERT_EQ(store.Get("k" + std::to_string(i)), std::optional<std::string>(std::to_string(i) + std::string(100, '.'))) << i;
+        // At most the write under way is missing; nothing is half-written; a transaction is whole or absent.
+        int present = 0;
+        for (const auto& [key, value] : store.All()) {
+            if (key[0] == 'k') {
+                ++present;
+                EXPECT_EQ(value, key.substr(1) + std::string(100, '.'));
+            } else if (key[0] == 'r' && std::stoi(key.substr(1)) % 10 == 0) {
+                EXPECT_EQ(store.Get("r" + std::to_string(std::stoi(key.substr(1)) + 1)), std::optional<std::string>("b"));
+            }
         }
-    EXPECT_GE(present, last + 1);
-    EXPECT_LE(present, last + 2);
+        EXPECT_GE(present, last + 1);
+        EXPECT_LE(present, last + 2);
+        first = present;
+    }
 }
 
 }  // namespace
