@@ -152,6 +152,33 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
     cairo_close_path(cr);
 }
 
+void ColorMarkPath(cairo_t* cr, int touchColor, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    switch (touchColor) {
+        case 1:  // blue
+            cairo_arc(cr, cx, cy, r * 0.9, 0, 2 * M_PI);
+            break;
+        case 2:  // pink
+            RegularPolygon(cr, cx, cy, r * 1.1, 4, 0);
+            break;
+        case 3:  // green: lowered a little so it looks centred
+            RegularPolygon(cr, cx, cy + r * 0.12, r * 1.12, 3, 0);
+            break;
+        case 4:  // purple
+            RoundedRect(cr, cx - r * 0.8, cy - r * 0.8, r * 1.6, r * 1.6, r * 0.22);
+            break;
+        default:
+            cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * M_PI);
+            break;
+    }
+}
+
+void FillColorMark(cairo_t* cr, int touchColor, double cx, double cy, double r, const Rgba& paint) {
+    ColorMarkPath(cr, touchColor, cx, cy, r);
+    SetColor(cr, paint);
+    cairo_fill(cr);
+}
+
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);

@@ -90,6 +90,12 @@ void FillVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba
 // Fills the current path with a radial gradient (centre colour to edge colour) and clears the path.
 void FillRadial(cairo_t* cr, double cx, double cy, double radius, const Rgba& centre, const Rgba& edge);
 
+// The shape that stands for a token colour, so colours differ by more than hue: blue a circle, pink a
+// diamond, green a triangle, purple a square. Adds the shape (radius r around cx, cy) to the path.
+void ColorMarkPath(cairo_t* cr, int touchColor, double cx, double cy, double r);
+// Fills the colour's mark in the given paint.
+void FillColorMark(cairo_t* cr, int touchColor, double cx, double cy, double r, const Rgba& paint);
+
 // Rotates an image by quarter turns clockwise (used to derive the four arrow directions from one drawing).
 Image RotateClockwise(const Image& image, int quarterTurns);
 

@@ -201,6 +201,8 @@ void DrawBody(cairo_t* cr, int colour) {
     SetColor(cr, palette::white.WithAlpha(0.25f));
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
+    // The colour's shape under the face, so the token's colour reads without telling hues apart.
+    FillColorMark(cr, colour, 0.5, 0.85, 0.065, palette::white.WithAlpha(0.75f));
 }
 
 void DrawIndicator(cairo_t* cr, int) {

@@ -49,14 +49,15 @@ void Sparkle(cairo_t* cr, double cx, double cy, double size, float alpha) {
 void DrawTouchSingle(cairo_t* cr, int s, int c) {
     const Rgba ring = ColorOf(s);
     if (c == kOff) {
+        // Dark: the shape of the colour it wants, so the need reads without telling hues apart.
         TouchPlate(cr, 0.06, 0.06, 0.88, 0.88, ring, nullptr);
-        cairo_arc(cr, 0.5, 0.5, 0.09, 0, 2 * M_PI);
-        SetColor(cr, ring.WithAlpha(0.55f));
-        cairo_fill(cr);
+        FillColorMark(cr, s, 0.5, 0.5, 0.13, ring.WithAlpha(0.7f));
         return;
     }
     const Rgba fill = ColorOf(c);
     TouchPlate(cr, 0.06, 0.06, 0.88, 0.88, ring, &fill);
+    // Lit: the lighting colour's shape in a corner, so a wrong colour shows by shape as well.
+    FillColorMark(cr, c, 0.27, 0.27, 0.07, palette::white.WithAlpha(0.8f));
     if (c == s) {
         Sparkle(cr, 0.5, 0.5, 0.16, 0.9f);
     } else {
@@ -77,6 +78,9 @@ void DrawTouchDouble(cairo_t* cr, int c0, int c1, bool leftLit, bool rightLit) {
     const Rgba l = ColorOf(c0), r = ColorOf(c1);
     TouchPlate(cr, 0.06, 0.06, 0.42, 0.88, l, leftLit ? &l : nullptr);
     TouchPlate(cr, 0.52, 0.06, 0.42, 0.88, r, rightLit ? &r : nullptr);
+    // Each half carries its colour's shape: outlined in colour while dark, white once lit.
+    if (c0 != kOff) FillColorMark(cr, c0, 0.27, 0.24, 0.07, leftLit ? palette::white.WithAlpha(0.8f) : l.WithAlpha(0.75f));
+    if (c1 != kOff) FillColorMark(cr, c1, 0.73, 0.24, 0.07, rightLit ? palette::white.WithAlpha(0.8f) : r.WithAlpha(0.75f));
     if (leftLit && rightLit) Sparkle(cr, 0.5, 0.5, 0.14, 0.9f);
 }
 
@@ -251,9 +255,7 @@ void DrawDrop(cairo_t* cr, int colour) {
     cairo_curve_to(cr, 0.22, 0.44, 0.38, 0.32, 0.5, 0.12);
     cairo_close_path(cr);
     FillVertical(cr, 0.12, 0.88, c.Lighter(0.35f), c.Darker(0.1f));
-    cairo_arc(cr, 0.4, 0.62, 0.07, 0, 2 * M_PI);
-    SetColor(cr, palette::white.WithAlpha(0.55f));
-    cairo_fill(cr);
+    FillColorMark(cr, colour, 0.5, 0.62, 0.1, palette::white.WithAlpha(0.75f));
 }
 
 void DrawDoNotDraw(cairo_t* cr) {
