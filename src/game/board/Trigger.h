@@ -1,0 +1,39 @@
+// Base of every interactive board object: its cell, its tile kind and the token it watches.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "game/core/Tiles.h"
+
+namespace quorvel {
+
+class Player;
+
+// Board objects poll: each compares the token's logical cell with its own once per frame and reacts on
+// arrival. Consumed ones are deactivated, not destroyed, so a level reset can revive them.
+class Trigger : public engine::Component {
+public:
+    int Y = 0;  // row, 0 = bottom
+    int X = 0;  // column, 0 = left
+    // The kind the object was made for; a level reset writes it back when it revives the trigger.
+    quorvel::TileID TileID = quorvel::TileID::normal;
+    engine::Ref<Player> playerRef;
+
+    // Looks the token up (push and touch tiles replace this with their own creation step).
+    void Awake() override;
+    // Looks the token up again when it is missing.
+    void Update() override;
+    // The token stands on this cell.
+    virtual bool CheckCollision();
+
+    void Setup(int x_in, int y_in, quorvel::TileID id);
+
+protected:
+    // The token, looked up when the reference is empty (also an inactive one: the board may be built
+    // before the token is shown).
+    Player* FindPlayer();
+    // The trigger's own cell index.
+    int CellIndex() const;
+};
+
+}  // namespace quorvel
