@@ -1,0 +1,101 @@
+// Reads the game's command line into Options; every mistake gets one line naming the word at fault.
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace quorvel::app {
+namespace {
+
+bool ParsePositive(const std::string& text, int& out) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value <= 0) return false;
+    out = value;
+    return true;
+}
+
+// "800x600": both sides positive and small enough for any real screen.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParsePositive(text.substr(0, x), w) && ParsePositive(text.substr(x + 1), h) && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: quorvel [options]\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n"
+           "  --fullscreen         fill the screen\n"
+           "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --level KEY          start on the built-in level KEY (for example Introduction)\n"
+           "  --level-file PATH    start on a level document\n"
+           "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
+           "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
+           "  --frames N           run N frames and exit\n"
+           "  --headless ...       play a level without a window (quorvel --headless --help)\n"
+           "  save ...             dump, export or import the save data (quorvel save --help)\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& message) {
+    bool windowed = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // Options that take a value read the next word; a missing one is a mistake, not the next option.
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                message = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            return ParseResult::Help;
+        } else if (a == "--version") {
+            return ParseResult::Version;
+        } else if (a == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (a == "--windowed") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseSize(v, options.width, options.height)) {
+                message = "--windowed needs a size like 540x1170, not '" + v + "'";
+                return ParseResult::Error;
+            }
+            windowed = true;
+        } else if (a == "--level") {
+            if (!value(options.levelKey)) return ParseResult::Error;
+        } else if (a == "--level-file") {
+            if (!value(options.levelFile)) return ParseResult::Error;
+        } else if (a == "--data-dir") {
+            if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--screenshot") {
+            if (!value(options.screenshot)) return ParseResult::Error;
+        } else if (a == "--frames") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParsePositive(v, options.frames)) {
+                message = "--frames needs a whole number above 0, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else {
+            message = "unknown option '" + a + "' (see quorvel --help)";
+            return ParseResult::Error;
+        }
+    }
+    if (windowed && options.fullscreen) {
+        message = "--fullscreen and --windowed exclude each other";
+        return ParseResult::Error;
+    }
+    if (!options.levelKey.empty() && !options.levelFile.empty()) {
+        message = "--level and --level-file exclude each other";
+        return ParseResult::Error;
+    }
+    if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
+    return ParseResult::Run;
+}
+
+}  // namespace quorvel::app

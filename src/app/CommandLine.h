@@ -1,0 +1,27 @@
+// The game's command line: what the player asked for, read from the words after the program name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvel::app {
+
+struct Options {
+    bool fullscreen = false;
+    int width = 540, height = 1170;  // portrait, the shape the game was made for
+    std::string levelKey;            // --level KEY
+    std::string levelFile;           // --level-file PATH
+    std::string dataDir;             // --data-dir DIR
+    std::string screenshot;          // --screenshot FILE
+    int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
+};
+
+enum class ParseResult { Run, Help, Version, Error };
+
+// Fills options; on Error, message holds one line saying what is wrong.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& message);
+
+// The --help text.
+const char* UsageText();
+
+}  // namespace quorvel::app

@@ -1,0 +1,58 @@
+// Start-up shared by the windowed game and the headless replay: assets, data folder, store, content.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace quorvel::platform {
+class SqliteStore;
+class NettleCipher;
+}  // namespace quorvel::platform
+
+namespace quorvel::app {
+
+struct StartupOptions {
+    // The folder for progress and downloads; empty means the per-user default.
+    std::string dataDir;
+    // The assets folder (holding levels/); empty means FindAssetsRoot().
+    std::string assetsRoot;
+    // Render the music tracks too (a few tenths of a second); runs without sound output can skip them.
+    bool music = true;
+};
+
+// The assets folder: the build's source-tree assets when present, else "assets" beside the program or in the
+// working folder. Empty when none holds a levels/ folder.
+std::string FindAssetsRoot();
+
+// What start-up opened and shut-down must release. Begin and End mirror each other; End runs on destruction.
+class Startup {
+public:
+    Startup();
+    ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // Sets the assets root and the data folder, opens the store and its cipher and hands them to the game,
+    // registers the content (pictures, templates, scenes) and the sound clips. False with a one-line reason
+    // when the assets or the store cannot be opened.
+    bool Begin(const StartupOptions& options, std::string* error);
+    // The game forgets the store, then the store closes. Harmless when Begin never ran or failed.
+    void End();
+
+    const std::string& DataDir() const { return dataDir_; }
+    const std::string& AssetsRoot() const { return assetsRoot_; }
+
+private:
+    std::unique_ptr<platform::NettleCipher> cipher_;
+    std::unique_ptr<platform::SqliteStore> store_;
+    std::string dataDir_;
+    std::string assetsRoot_;
+    bool begun_ = false;
+};
+
+// Where play begins: the play scene on the level named by its key (levelKey, from the built-in packs), on a
+// level document file (levelFile), or, with both empty, on the player's current level (Easy level 1 on a
+// fresh install). False with a one-line reason when the level cannot be found or read.
+bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error);
+
+}  // namespace quorvel::app

@@ -1,0 +1,97 @@
+// The whole program: read the command line, start the platform, register the game, run the loop, shut down.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessReplay.h"
+#include "app/SaveCommands.h"
+#include "app/Startup.h"
+#include "engine/Engine.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlWindow.h"
+
+using namespace quorvel;
+
+namespace {
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // 1. The command line. The save tools and the headless replay are programs of their own.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
+    if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
+
+    app::Options options;
+    std::string error;
+    switch (app::ParseCommandLine(args, options, error)) {
+        case app::ParseResult::Help: std::fputs(app::UsageText(), stdout); return 0;
+        case app::ParseResult::Version: std::printf("quorvel %s\n", QUORVEL_VERSION); return 0;
+        case app::ParseResult::Error: return Fail(error, 2);
+        case app::ParseResult::Run: break;
+    }
+
+    // 2. The platform: window with its GL context, renderer, sound.
+    platform::SdlWindow window;
+    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen}, &error))
+        return Fail("cannot open a window (" + error + "); to play without a display run: quorvel --headless --help",
+                    2);
+    platform::GlRenderer renderer;
+    if (!renderer.Init(&error)) return Fail("cannot draw: " + error, 1);
+    platform::MixerAudio mixer;
+    if (mixer.Open(&error))
+        engine::Audio::SetDevice(&mixer);
+    else
+        engine::Log::Warning("No sound: " + error);
+
+    // 3. The game: store, content, scenes, and the first level.
+    app::Startup startup;
+    app::StartupOptions startOptions;
+    startOptions.dataDir = options.dataDir;
+    if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
+    engine::Engine engine;
+    engine.SetRenderer(&renderer);
+    if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error)) return Fail(error, 1);
+
+    // 4. The loop: events, one engine frame with the real frame time, present.
+    // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
+    const bool fixedFrames = options.frames > 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
+        const platform::WindowEvents events = window.PollEvents();
+        if (events.quit || engine::Platform::QuitRequested()) break;
+        if (events.lostFocus) app::PauseForBackground();
+        mixer.SetPaused(events.hidden || app::GamePaused());
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (fixedFrames) delta = 1.f / 60.f;
+        engine.Step(std::min(delta, 0.25f));
+
+        if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
+            !renderer.SaveScreenshot(options.screenshot, &error))
+            return Fail("cannot write the screenshot: " + error, 1);
+        window.Present();
+    }
+
+    // 5. Shut down in reverse.
+    engine.SetRenderer(nullptr);
+    engine::SceneManager::Reset();
+    startup.End();
+    engine::Audio::SetDevice(nullptr);
+    mixer.Close();
+    renderer.Shutdown();
+    window.Close();
+    return 0;
+}
