@@ -1,0 +1,55 @@
+// Level changes: the level state loads the file named by the catalogue, then the board scene is (re)built.
+#include "game/flow/LevelManager.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelNameData.h"
+#include "game/save/Settings.h"
+
+namespace quorvel {
+
+LevelManager& LevelManager::Instance() {
+    static LevelManager instance;
+    return instance;
+}
+
+bool LevelManager::UseMobileScenes() { return engine::Platform::IsMobile() || Settings::MOBILE_DEBUG; }
+
+std::string LevelManager::CurrentLevelName() const {
+    const auto* entry = LevelNameData::Instance().GetLevelPack(Pack).At(currentLevelIndex);
+    return entry ? entry->second : std::string();
+}
+
+std::string LevelManager::CurrentLevelKey() const {
+    return LevelNameData::Instance().GetLevelPack(Pack).KeyAt(currentLevelIndex);
+}
+
+void LevelManager::ChangeLevel(int index) {
+    currentLevelIndex = index;
+    const auto* entry = LevelNameData::Instance().GetLevelPack(Pack).At(index);
+    if (!entry) {
+        // Callers check the position; an invalid one changes no scene rather than loading nothing.
+        engine::Log::Error("No level " + std::to_string(index + 1) + " in pack " + LevelPackName(Pack));
+        return;
+    }
+    if (!LevelData::Instance().LoadJSON(entry->first, Pack == LevelPack::Weekly)) return;
+    if (UseMobileScenes()) engine::SceneManager::LoadScene("GameMobile");
+}
+
+void LevelManager::GoToNextLevel() {
+    ++currentLevelIndex;
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    LevelData::Instance().ClearDataForNextLevel();
+    const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
+    if (currentLevelIndex < pack.Count()) {
+        if (!LevelData::Instance().LoadJSON(pack.KeyAt(currentLevelIndex), Pack == LevelPack::Weekly)) return;
+        engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+        return;
+    }
+    engine::SceneManager::LoadScene(UseMobileScenes() ? "MobilePackSelect" : "DesktopPackSelect");
+}
+
+}  // namespace quorvel
