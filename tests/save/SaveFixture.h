@@ -60,7 +60,7 @@ protected:
     TempFolder folder;
     platform::NettleCipher cipher{"lanternfox", "marbleknot"};
     std::unique_ptr<platform::SqliteStore> store;
-    SaveManager& save = SaveManager::Instance();
+    SaveManager& save = (EncryptedPrefs::Init(&cipher), SaveManager::Instance());
 };
 
 }  // namespace quorvel::test
