@@ -35,7 +35,6 @@ public:
     TouchColor ShownColor() const { return shown; }
 
 private:
-    void CompleteLevelOrPlaySound();
     TouchColor shown = TouchColor::off;
 };
 

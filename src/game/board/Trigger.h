@@ -34,6 +34,13 @@ protected:
     Player* FindPlayer();
     // The trigger's own cell index.
     int CellIndex() const;
+    // Ends the level: hides the token and hands the result to the completion handler.
+    void ShowCompletion();
+    // A touch tile found the puzzle solved: in the editor or on a level with a goal only the puzzle sound
+    // plays; otherwise the puzzle completes the level.
+    void TouchPuzzleSolved();
+    // The current board scene is the level editor.
+    static bool EditorMode();
 };
 
 }  // namespace quorvel

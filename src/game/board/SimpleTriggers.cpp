@@ -1,0 +1,91 @@
+// Goal, key, key door, touch door and colour drop.
+#include "game/board/SimpleTriggers.h"
+
+#include "engine/GameObject.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/LevelData.h"
+#include "game/player/Player.h"
+
+namespace quorvel {
+namespace {
+void PlaySound(engine::AudioSource* AudioManager::*source) {
+    if (auto* audio = AudioManager::Instance()) audio->Play(audio->*source);
+}
+}  // namespace
+
+// ---- Goal ----------------------------------------------------------------------------------------------
+
+void Goal::Update() {
+    if (!CheckCollision()) return;
+    if (!EditorMode()) {
+        // The completion handler deactivates the board, which is what keeps this from reporting twice.
+        PlaySound(&AudioManager::levelComplete);
+        ShowCompletion();
+        return;
+    }
+    const LevelData& data = LevelData::Instance();
+    if (data.PlayerSpawnIndex != 0 && data.LevelWidth > 0)
+        playerRef->SetPosition(data.PlayerSpawnIndex % data.LevelWidth, data.PlayerSpawnIndex / data.LevelWidth);
+}
+
+// ---- Key -----------------------------------------------------------------------------------------------
+
+void Key::Update() {
+    if (!CheckCollision()) return;
+    playerRef->AddKey();
+    LevelData::Instance().AddDeadTrigger(CellIndex(), GetGameObject());
+}
+
+// ---- KeyDoor -------------------------------------------------------------------------------------------
+
+bool KeyDoor::CheckCollision() {
+    const Player* p = FindPlayer();
+    if (!p) return false;
+    return (p->x == X + 1 && p->y == Y) || (p->x == X - 1 && p->y == Y) || (p->x == X && p->y == Y + 1) ||
+           (p->x == X && p->y == Y - 1);
+}
+
+void KeyDoor::Update() {
+    if (!CheckCollision() || playerRef->NumKeys() <= 0) return;
+    playerRef->SubtractKey();
+    LevelData::Instance().AddDeadTrigger(CellIndex(), GetGameObject());
+}
+
+// ---- TouchDoor -----------------------------------------------------------------------------------------
+
+void TouchDoor::DestroyDoor() {
+    if (EditorMode()) return;
+    GetGameObject()->SetActive(false);
+    LevelData::Instance().SetItem(CellIndex(), static_cast<int>(TileID::normal));
+}
+
+void TouchDoor::ReEnableDoor() {
+    LevelData::Instance().SetItem(CellIndex(), static_cast<int>(TileID::touchDoor));
+    GetGameObject()->SetActive(true);
+}
+
+// ---- TouchDrop -----------------------------------------------------------------------------------------
+
+void TouchDrop::Setup(int x_in, int y_in, TouchColor color_in, quorvel::TileID id) {
+    Trigger::Setup(x_in, y_in, id);
+    DropColor = color_in;
+}
+
+void TouchDrop::Update() {
+    const bool here = CheckCollision();
+    if (here && !playerInside) {
+        Player* player = playerRef.Get();
+        if (player->color != DropColor) {
+            PlaySound(&AudioManager::colorChange);
+            player->color = DropColor;
+        }
+        // Pushed on every visit, also of the same colour, so undo pops exactly one entry per visit.
+        LevelData::Instance().PushColorStack(DropColor);
+        player->DisableIndicators();
+        player->DrawOptions();
+        playerInside = true;
+    }
+    if (!here) playerInside = false;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,49 @@
+// Teleporter: sends the arriving token to its destination and marks the destination occupied.
+#include "game/board/Teleporter.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/LevelData.h"
+#include "game/player/Player.h"
+
+namespace quorvel {
+
+void Teleporter::Setup(int x_in, int y_in, int index_in, quorvel::TileID id) {
+    Trigger::Setup(x_in, y_in, id);
+    LevelData& data = LevelData::Instance();
+    if (const auto& links = data.TeleporterConnections())
+        for (const Vector2f& link : *links)
+            if (link.x == static_cast<float>(index_in)) DestinationTeleporterIndex = static_cast<int>(link.y);
+    if (!data.Teleporters.Contains(index_in)) data.Teleporters.Add(index_in, this);
+}
+
+void Teleporter::Start() { FindPlayer(); }
+
+void Teleporter::Update() {
+    const bool here = CheckCollision();
+    if (here && DestinationTeleporterIndex != 0 && !PlayerInside) {
+        LevelData& data = LevelData::Instance();
+        if (DestinationTeleporterIndex < 0 || DestinationTeleporterIndex >= data.Length()) {
+            // A link in a bad level file that points off the board: once per arrival, and stay put.
+            PlayerInside = true;
+            engine::Log::Warning("Teleporter at cell " + std::to_string(CellIndex()) + " leads to cell " +
+                                 std::to_string(DestinationTeleporterIndex) + ", which is not on the board");
+            return;
+        }
+        if (auto* audio = AudioManager::Instance()) audio->Play(audio->teleport);
+        PlayerInside = true;
+        Player* player = playerRef.Get();
+        player->x = DestinationTeleporterIndex % data.LevelWidth;
+        player->y = DestinationTeleporterIndex / data.LevelWidth;
+        player->DisableIndicators();
+        // Keeps the destination from sending the token straight back.
+        if (Teleporter* destination = data.Teleporters.Get(DestinationTeleporterIndex))
+            destination->PlayerInside = true;
+        return;
+    }
+    if (!here) PlayerInside = false;
+}
+
+}  // namespace quorvel

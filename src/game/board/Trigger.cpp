@@ -1,0 +1,64 @@
+// The trigger base: finding the token, arrival on the cell, and the shared end of a level.
+#include "game/board/Trigger.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelNameData.h"
+#include "game/player/Player.h"
+
+namespace quorvel {
+
+Player* Trigger::FindPlayer() {
+    if (!playerRef) playerRef = FindObjectOfType<Player>(true);
+    return playerRef.Get();
+}
+
+void Trigger::Awake() { FindPlayer(); }
+
+void Trigger::Update() { FindPlayer(); }
+
+bool Trigger::CheckCollision() {
+    const Player* player = FindPlayer();
+    return player && player->x == X && player->y == Y;
+}
+
+void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
+    X = x_in;
+    Y = y_in;
+    TileID = id;
+}
+
+int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth; }
+
+bool Trigger::EditorMode() { return LevelManager::Instance().editorMode; }
+
+void Trigger::ShowCompletion() {
+    if (Player* player = FindPlayer()) player->GetGameObject()->SetActive(false);
+    const LevelManager& manager = LevelManager::Instance();
+    const LevelPack pack = manager.Pack;
+    const int levelIndex = manager.currentLevelIndex;
+    const LevelMap::Entry* entry = LevelNameData::Instance().GetLevelPack(pack).At(levelIndex);
+    const std::string levelName = entry ? entry->second : std::string();
+    const LevelData& data = LevelData::Instance();
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->levelCompleteHandler) {
+        engine::Log::Warning("Level complete, but the scene has no completion handler");
+        return;
+    }
+    game->levelCompleteHandler->ShowPanel(pack, levelIndex, levelName, data.PlayerMoves, data.Timer);
+}
+
+void Trigger::TouchPuzzleSolved() {
+    if (EditorMode() || LevelData::Instance().GoalIndex != 0) {
+        if (auto* audio = AudioManager::Instance()) audio->Play(audio->touchPuzzleComplete);
+        return;
+    }
+    ShowCompletion();
+}
+
+}  // namespace quorvel
