@@ -1,0 +1,720 @@
+// The GL renderer: opaque board meshes first, then depth-sorted transparent sprites, lines and trails in
+// texture runs, then the UI canvases in tree order. Textures are premultiplied on upload (no dark fringes
+// when minified) and blended with (1, 1 - source alpha).
+#include "platform/sdl/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Time.h"
+
+namespace quorvel::platform {
+
+using namespace engine;
+
+namespace {
+
+// Bodies shared by GL 3.3 core and GLES 3.0; only the first line differs.
+const char* kSpriteVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform mat4 uMvp;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
+    if (vShape.x > 0.5) {
+        // A rounded panel: coverage from the distance to a rounded rectangle of half size vShape.zw.
+        vec2 p = (vUV - 0.5) * 2.0 * vShape.zw;
+        vec2 q = abs(p) - vShape.zw + vShape.y;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y;
+        fragColor = tint * clamp(0.5 - d, 0.0, 1.0);
+    } else {
+        fragColor = texture(uTex, vUV) * tint;
+    }
+}
+)";
+
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+uniform vec4 uST;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    // Texture coordinates count v from the bottom of the picture; pictures are stored from the top.
+    vec2 uv = aUV * uST.xy + uST.zw;
+    vUV = vec2(uv.x, 1.0 - uv.y);
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kMeshFS = R"(
+in vec3 vNormal;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform float uHasUV;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = uColor;
+    if (uHasUV > 0.5) albedo *= texture(uTex, vUV);
+    vec3 n = normalize(vNormal);
+    // Lit from either side: the board's mirrored depth turns its faces around.
+    float diffuse = abs(dot(n, -uLightDir));
+    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
+    fragColor = vec4(albedo.rgb * light, 1.0);
+}
+)";
+
+unsigned Compile(GLenum type, const std::string& source, std::string* error) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        *error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vs, const char* fs, bool gles, std::string* error) {
+    const std::string head = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
+    if (!v) return 0;
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        *error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// The camera looks along its +Z with +Y up; GL looks along -Z. Mirroring Z turns one into the other.
+glm::mat4 ViewMatrix(const Camera& cam) {
+    const Transform& t = cam.GetTransform();
+    const glm::mat4 world = glm::translate(glm::mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
+}
+
+// The root canvases, and each canvas tree's graphics in drawing order (parents before children).
+void WalkUI(GameObject* o, std::vector<Graphic*>& out) {
+    if (!o->ActiveInHierarchy()) return;
+    for (const auto& c : o->Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+    for (GameObject* child : o->Children()) WalkUI(child, out);
+}
+
+bool HasCanvasAncestor(const GameObject* o) {
+    for (GameObject* p = o->Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+struct GlRenderer::Item {
+    int order;
+    long long depth;  // quantised distance along the view axis; farther first
+    const Texture* texture;
+    int kind;  // 0 sprite, 1 line, 2 trail
+    Component* component;
+};
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init(std::string* error, bool gles) {
+    spriteProgram_ = Link(kSpriteVS, kSpriteFS, gles, error);
+    if (!spriteProgram_) return false;
+    meshProgram_ = Link(kMeshVS, kMeshFS, gles, error);
+    if (!meshProgram_) return false;
+    uSpriteMvp_ = glGetUniformLocation(spriteProgram_, "uMvp");
+    uSpriteTex_ = glGetUniformLocation(spriteProgram_, "uTex");
+    uMeshMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
+    uMeshModel_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
+    uMeshColor_ = glGetUniformLocation(meshProgram_, "uColor");
+    uMeshTex_ = glGetUniformLocation(meshProgram_, "uTex");
+    uMeshST_ = glGetUniformLocation(meshProgram_, "uST");
+    uMeshLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    uMeshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uMeshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    uMeshLit_ = glGetUniformLocation(meshProgram_, "uLit");
+    uMeshHasUV_ = glGetUniformLocation(meshProgram_, "uHasUV");
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glBindVertexArray(0);
+
+    white_ = std::make_shared<Texture>();
+    white_->Name = "white";
+    white_->Width = white_->Height = 1;
+    white_->Pixels = {255, 255, 255, 255};
+    white_->Version = 1;
+    whiteTexture_ = TextureHandle(white_);
+
+    std::string textError;
+    if (!text_.Open(&textError)) Log::Warning("No text: " + textError);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_) return;
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.handle);
+    textures_.clear();
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes_.clear();
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &quadIbo_);
+    glDeleteProgram(spriteProgram_);
+    glDeleteProgram(meshProgram_);
+    text_.Close();
+    ready_ = false;
+}
+
+unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return whiteTexture_;
+    GpuTexture& gpu = textures_[texture.get()];
+    if (gpu.owner.lock() != texture) {
+        // New, or a new texture at the address of one that is gone.
+        gpu.owner = texture;
+        gpu.version = -1;
+    }
+    if (gpu.version == texture->Version && gpu.handle) return gpu.handle;
+    const int w = texture->Width, h = texture->Height;
+    if (w <= 0 || h <= 0 || texture->Pixels.size() < size_t(w) * size_t(h) * 4) {
+        gpu.version = texture->Version;  // malformed: drawn as white, reported once
+        if (!gpu.handle) Log::Warning("Texture '" + texture->Name + "' has no usable pixels");
+        return whiteTexture_;
+    }
+    if (!gpu.handle) glGenTextures(1, &gpu.handle);
+    std::vector<unsigned char> premultiplied(texture->Pixels.begin(), texture->Pixels.begin() + size_t(w) * h * 4);
+    for (size_t i = 0; i < premultiplied.size(); i += 4) {
+        const unsigned a = premultiplied[i + 3];
+        for (int c = 0; c < 3; ++c) premultiplied[i + size_t(c)] = (unsigned char)((premultiplied[i + size_t(c)] * a + 127) / 255);
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu.handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
+    // Glyphs are drawn at their own size; pictures shrink a lot on big boards and need their smaller levels.
+    const bool mipmaps = texture.get() != text_.Atlas().get() && w > 1;
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = texture->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.version = texture->Version;
+    ++stats_.textureUploads;
+    return gpu.handle;
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = meshes_[mesh.get()];
+    if (gpu.owner.lock() != mesh) {
+        gpu.owner = mesh;
+        gpu.version = -1;
+    }
+    if (gpu.version == mesh->Version && gpu.vao) return gpu.indexCount ? &gpu : nullptr;
+    gpu.version = mesh->Version;
+    const size_t n = mesh->Vertices.size();
+    for (int index : mesh->Triangles)
+        if (index < 0 || size_t(index) >= n) {
+            Log::Warning("A mesh refers to vertex " + std::to_string(index) + " of " + std::to_string(n) +
+                         "; it is not drawn");
+            gpu.indexCount = 0;
+            return nullptr;
+        }
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    gpu.hasUV = mesh->UV.size() == n;
+    const bool hasNormals = mesh->Normals.size() == n;
+    std::vector<float> data;
+    data.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3& p = mesh->Vertices[i];
+        const glm::vec3 nn = hasNormals ? mesh->Normals[i] : glm::vec3(0, 0, -1);
+        const glm::vec2 uv = gpu.hasUV ? mesh->UV[i] : glm::vec2(0.f);
+        data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    std::vector<GLuint> indices(mesh->Triangles.begin(), mesh->Triangles.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.indexCount = int(indices.size());
+    gpu.vertexCount = n;
+    return gpu.indexCount ? &gpu : nullptr;
+}
+
+void GlRenderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3&) {
+    auto renderers = scene.FindObjectsOfType<MeshRenderer>();
+    if (renderers.empty()) return;
+    glm::vec3 lightDir(0, 0, 1), lightColor(0.f);
+    if (auto* light = scene.FindObjectOfType<Light>(); light && light->IsActiveAndEnabled()) {
+        lightDir = glm::normalize(light->GetTransform().Rotation() * glm::vec3(0, 0, 1));
+        lightColor = glm::vec3(light->Color) * light->Intensity;
+    }
+    const glm::vec3 ambient(RenderSettings::AmbientLight());
+    glUseProgram(meshProgram_);
+    glUniform1i(uMeshTex_, 0);
+    glUniform3fv(uMeshLightDir_, 1, glm::value_ptr(lightDir));
+    glUniform3fv(uMeshLightColor_, 1, glm::value_ptr(lightColor));
+    glUniform3fv(uMeshAmbient_, 1, glm::value_ptr(ambient));
+    glActiveTexture(GL_TEXTURE0);
+    for (MeshRenderer* r : renderers) {
+        if (!r->IsActiveAndEnabled()) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->MeshData) continue;
+        GpuMesh* gpu = MeshFor(filter->MeshData);
+        if (!gpu) continue;
+        const Material* m = r->SharedMaterial.get();
+        static const Material fallback{};
+        if (!m) m = &fallback;
+        const glm::mat4 model = r->GetTransform().LocalToWorld();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix4fv(uMeshMvp_, 1, GL_FALSE, glm::value_ptr(viewProj * model));
+        glUniformMatrix3fv(uMeshModel_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(uMeshColor_, 1, glm::value_ptr(m->Color));
+        const glm::vec4 st(m->MainTextureScale, m->MainTextureOffset);
+        glUniform4fv(uMeshST_, 1, glm::value_ptr(st));
+        glUniform1f(uMeshLit_, m->Lit ? 1.f : 0.f);
+        glUniform1f(uMeshHasUV_, gpu->hasUV && m->MainTexture ? 1.f : 0.f);
+        glBindTexture(GL_TEXTURE_2D, TextureHandle(m->MainTexture));
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.meshes;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::AddQuad(const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color, const glm::vec4& shape) {
+    // Corners: bottom-left, bottom-right, top-right, top-left; uv = u0, vTop, u1, vBottom.
+    vertices_.push_back({c[0], {uv.x, uv.w}, color, shape});
+    vertices_.push_back({c[1], {uv.z, uv.w}, color, shape});
+    vertices_.push_back({c[2], {uv.z, uv.y}, color, shape});
+    vertices_.push_back({c[3], {uv.x, uv.y}, color, shape});
+}
+
+void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<float>& widths,
+                           const std::vector<glm::vec4>& colors, const glm::vec3& forward) {
+    const size_t n = p.size();
+    if (n < 2) return;
+    std::vector<glm::vec3> side(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
+        glm::vec3 s = glm::cross(tangent, forward);
+        const float len = glm::length(s);
+        s = len > 1e-9f ? s / len : glm::vec3(0.f);
+        side[i] = s * (widths[i] * 0.5f);
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        vertices_.push_back({p[i] - side[i], {0, 1}, colors[i], {}});
+        vertices_.push_back({p[i + 1] - side[i + 1], {1, 1}, colors[i + 1], {}});
+        vertices_.push_back({p[i + 1] + side[i + 1], {1, 0}, colors[i + 1], {}});
+        vertices_.push_back({p[i] + side[i], {0, 0}, colors[i], {}});
+    }
+}
+
+void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::vec3&, const glm::vec3& forward) {
+    std::vector<Item> items;
+    auto depthOf = [&](const glm::vec3& world) {
+        const float z = -(view * glm::vec4(world, 1.f)).z;
+        return static_cast<long long>(std::llround(double(z) * 1e4));
+    };
+    for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>()) {
+        if (!s->IsActiveAndEnabled() || !s->SpriteImage || s->Color.a <= 0.f) continue;
+        items.push_back({s->SortingOrder, depthOf(s->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
+    }
+    for (LineRenderer* l : scene.FindObjectsOfType<LineRenderer>()) {
+        if (!l->IsActiveAndEnabled() || l->Positions.size() < 2) continue;
+        const glm::vec3 first = l->UseWorldSpace ? l->Positions.front() : l->GetTransform().TransformPoint(l->Positions.front());
+        items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
+    }
+    for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>()) {
+        if (!t->IsActiveAndEnabled() || t->Points().empty()) continue;
+        items.push_back({t->SortingOrder, depthOf(t->GetTransform().Position()), nullptr, 2, t});
+    }
+    // Sorting order first, then back to front; equal depths group by texture so that the board's cells,
+    // which all lie in one plane and share the tile atlas, become one run.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return std::less<const Texture*>()(a.texture, b.texture);
+    });
+
+    const double now = Time::GameTime();
+    std::vector<glm::vec3> points;
+    std::vector<float> widths;
+    std::vector<glm::vec4> colors;
+    for (const Item& item : items) {
+        const int firstQuad = int(vertices_.size() / 4);
+        std::shared_ptr<Texture> texture;
+        if (item.kind == 0) {
+            auto* s = static_cast<SpriteRenderer*>(item.component);
+            const Sprite& sp = *s->SpriteImage;
+            texture = sp.Tex;
+            const glm::vec2 size = sp.WorldSize();
+            const glm::vec2 lo = -sp.Pivot * size, hi = (glm::vec2(1.f) - sp.Pivot) * size;
+            const glm::mat4 m = s->GetTransform().LocalToWorld();
+            const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
+                                    glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
+            glm::vec4 uv(0, 0, 1, 1);
+            if (sp.Tex && sp.Tex->Width > 0 && sp.Tex->Height > 0) {
+                const float tw = float(sp.Tex->Width), th = float(sp.Tex->Height);
+                uv = {sp.Rect.x / tw, sp.Rect.y / th, (sp.Rect.x + sp.Rect.z) / tw, (sp.Rect.y + sp.Rect.w) / th};
+            }
+            if (s->FlipX) std::swap(uv.x, uv.z);
+            AddQuad(c, uv, s->Color);
+            ++stats_.sprites;
+        } else if (item.kind == 1) {
+            auto* l = static_cast<LineRenderer*>(item.component);
+            points.clear(), widths.clear(), colors.clear();
+            const glm::mat4 m = l->GetTransform().LocalToWorld();
+            for (const glm::vec3& p : l->Positions) points.push_back(l->UseWorldSpace ? p : glm::vec3(m * glm::vec4(p, 1.f)));
+            if (l->Loop) points.push_back(points.front());
+            for (size_t i = 0; i < points.size(); ++i) {
+                const float f = points.size() > 1 ? float(i) / float(points.size() - 1) : 0.f;
+                widths.push_back(l->StartWidth + (l->EndWidth - l->StartWidth) * f);
+                colors.push_back(glm::mix(l->StartColor, l->EndColor, f));
+            }
+            AddRibbon(points, widths, colors, forward);
+        } else {
+            auto* t = static_cast<TrailRenderer*>(item.component);
+            points.clear(), widths.clear(), colors.clear();
+            // Newest first: the trail starts wide at the object and thins with age.
+            if (t->Emitting) points.push_back(t->GetTransform().Position());
+            double lastTime = now;
+            if (t->Emitting) {
+                widths.push_back(t->StartWidth);
+                colors.push_back(t->StartColor);
+            }
+            for (auto it = t->Points().rbegin(); it != t->Points().rend(); ++it) {
+                const float f = t->Time > 0 ? std::clamp(float((now - it->time) / t->Time), 0.f, 1.f) : 1.f;
+                points.push_back(it->position);
+                widths.push_back(t->StartWidth + (t->EndWidth - t->StartWidth) * f);
+                colors.push_back(glm::mix(t->StartColor, t->EndColor, f));
+                lastTime = it->time;
+            }
+            (void)lastTime;
+            AddRibbon(points, widths, colors, forward);
+        }
+        const int quads = int(vertices_.size() / 4) - firstQuad;
+        if (quads == 0) continue;
+        if (!worldRuns_.empty() && worldRuns_.back().texture == texture.get() &&
+            worldRuns_.back().firstQuad + worldRuns_.back().quads == firstQuad) {
+            worldRuns_.back().quads += quads;
+        } else {
+            worldRuns_.push_back({texture.get(), firstQuad, quads});
+            TextureHandle(texture);  // registers it, so the run can find its handle by address
+        }
+    }
+}
+
+void GlRenderer::CollectUI(Scene& scene) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled() && !HasCanvasAncestor(c->GetGameObject())) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    std::vector<Graphic*> graphics;
+    for (Canvas* c : canvases) WalkUI(c->GetGameObject(), graphics);
+
+    auto addRun = [&](const std::shared_ptr<Texture>& texture, int firstQuad) {
+        const int quads = int(vertices_.size() / 4) - firstQuad;
+        if (quads == 0) return;
+        if (!uiRuns_.empty() && uiRuns_.back().texture == texture.get() &&
+            uiRuns_.back().firstQuad + uiRuns_.back().quads == firstQuad)
+            uiRuns_.back().quads += quads;
+        else
+            uiRuns_.push_back({texture.get(), firstQuad, quads});
+        if (texture != text_.Atlas()) TextureHandle(texture);
+    };
+    for (Graphic* g : graphics) {
+        auto* rt = g->GetComponent<RectTransform>();
+        if (!rt || g->Color.a <= 0.f) continue;
+        const glm::vec4 r = rt->ScreenRect();
+        const Canvas* canvas = rt->GetCanvas();
+        const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+        const int firstQuad = int(vertices_.size() / 4);
+        if (auto* text = dynamic_cast<engine::Text*>(g)) {
+            if (text->Value.empty() || !text_.IsOpen()) continue;
+            glyphs_.clear();
+            text_.Layout(text->Value, text->FontSize * scale, text->Bold, text->Alignment, r, glyphs_);
+            for (const GlyphQuad& q : glyphs_) {
+                const glm::vec3 c[4] = {{q.rect.x, q.rect.y, 0}, {q.rect.x + q.rect.z, q.rect.y, 0},
+                                        {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0}, {q.rect.x, q.rect.y + q.rect.w, 0}};
+                AddQuad(c, q.uv, text->Color);
+            }
+            stats_.uiElements += int(glyphs_.size());
+            addRun(text_.Atlas(), firstQuad);
+        } else if (auto* image = dynamic_cast<Image*>(g)) {
+            glm::vec4 box = r;
+            std::shared_ptr<Texture> texture;
+            glm::vec4 uv(0, 0, 1, 1), shape(0.f);
+            if (image->SpriteImage && image->SpriteImage->Tex) {
+                const Sprite& sp = *image->SpriteImage;
+                texture = sp.Tex;
+                const float tw = float(std::max(1, sp.Tex->Width)), th = float(std::max(1, sp.Tex->Height));
+                uv = {sp.Rect.x / tw, sp.Rect.y / th, (sp.Rect.x + sp.Rect.z) / tw, (sp.Rect.y + sp.Rect.w) / th};
+                if (image->PreserveAspect && sp.Rect.z > 0 && sp.Rect.w > 0 && r.z > 0 && r.w > 0) {
+                    const float aspect = sp.Rect.z / sp.Rect.w;
+                    if (r.z / r.w > aspect)
+                        box = {r.x + (r.z - r.w * aspect) * 0.5f, r.y, r.w * aspect, r.w};
+                    else
+                        box = {r.x, r.y + (r.w - r.z / aspect) * 0.5f, r.z, r.z / aspect};
+                }
+            } else if (image->CornerRadius > 0.f) {
+                const glm::vec2 half(r.z * 0.5f, r.w * 0.5f);
+                shape = {1.f, std::min(image->CornerRadius * scale, std::min(half.x, half.y)), half.x, half.y};
+            }
+            const glm::vec3 c[4] = {{box.x, box.y, 0}, {box.x + box.z, box.y, 0}, {box.x + box.z, box.y + box.w, 0},
+                                    {box.x, box.y + box.w, 0}};
+            AddQuad(c, uv, image->Color, shape);
+            ++stats_.uiElements;
+            addRun(texture, firstQuad);
+        }
+    }
+}
+
+void GlRenderer::Submit(const std::vector<Run>& runs, const glm::mat4& mvp, bool depthTest) {
+    if (runs.empty()) return;
+    glUseProgram(spriteProgram_);
+    glUniformMatrix4fv(uSpriteMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(uSpriteTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao_);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const Run& run : runs) {
+        unsigned handle = whiteTexture_;
+        if (run.texture == text_.Atlas().get())
+            handle = TextureHandle(text_.Atlas());
+        else if (run.texture) {
+            auto it = textures_.find(run.texture);
+            if (it != textures_.end() && it->second.handle) handle = it->second.handle;
+        }
+        glBindTexture(GL_TEXTURE_2D, handle);
+        glDrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(run.firstQuad) * 6 * sizeof(GLuint)));
+        ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::SweepCaches() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired() && it->first != white_.get()) {
+            glDeleteTextures(1, &it->second.handle);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Draw(Scene& scene) {
+    if (!ready_) return;
+    stats_ = {};
+    const int width = Screen::Width(), height = Screen::Height();
+    glViewport(0, 0, width, height);
+    Camera* cam = Camera::Main();
+    const glm::vec4 clear = cam ? cam->BackgroundColor : glm::vec4(0.106f, 0.133f, 0.220f, 1.f);
+    glClearColor(clear.r, clear.g, clear.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    vertices_.clear();
+    worldRuns_.clear();
+    uiRuns_.clear();
+    glm::mat4 viewProj(1.f);
+    if (cam) {
+        const glm::mat4 view = ViewMatrix(*cam);
+        const glm::mat4 proj = glm::perspective(glm::radians(cam->FieldOfView), cam->Aspect(),
+                                                std::max(cam->NearClipPlane, 1e-4f), cam->FarClipPlane);
+        viewProj = proj * view;
+        const glm::vec3 eye = cam->GetTransform().Position();
+        const glm::vec3 forward = cam->GetTransform().Rotation() * glm::vec3(0, 0, 1);
+        CollectWorld(scene, view, eye, forward);
+    }
+    const size_t worldQuads = vertices_.size() / 4;
+    CollectUI(scene);
+    (void)worldQuads;
+
+    // One upload of every quad of the frame; the index pattern is shared by all quads.
+    const int quads = int(vertices_.size() / 4);
+    if (quads > 0) {
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        const size_t bytes = vertices_.size() * sizeof(Vertex);
+        if (bytes > quadVboBytes_) {
+            quadVboBytes_ = std::max(bytes, quadVboBytes_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVboBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+        if (quads > quadIndexCapacity_) {
+            quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
+            std::vector<GLuint> indices(size_t(quadIndexCapacity_) * 6);
+            for (int q = 0; q < quadIndexCapacity_; ++q) {
+                const GLuint b = GLuint(q) * 4;
+                const GLuint pattern[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
+                std::memcpy(&indices[size_t(q) * 6], pattern, sizeof pattern);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+                         GL_STATIC_DRAW);
+        }
+        glBindVertexArray(0);
+    }
+
+    if (cam) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMeshes(scene, viewProj, cam->GetTransform().Position());
+        glEnable(GL_BLEND);
+        Submit(worldRuns_, viewProj, true);
+    }
+    Submit(uiRuns_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
+    glUseProgram(0);
+
+    if (++frames_ % 300 == 0) SweepCaches();
+}
+
+std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) {
+    width = Screen::Width();
+    height = Screen::Height();
+    std::vector<unsigned char> rows(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads from the bottom row; pictures are stored from the top.
+    std::vector<unsigned char> out(rows.size());
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels = ReadPixels(w, h);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        *error = SDL_GetError();
+        return false;
+    }
+    const int rc = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        *error = std::string(IMG_GetError()) + " (" + path + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,259 @@
+// Glyph cache and text layout over SDL2_ttf; the font file comes from fontconfig.
+#include "platform/sdl/SdlText.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace quorvel::platform {
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = byte(i);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+        char32_t cp = n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = n > 0 && i + size_t(n) < s.size();
+        for (int k = 1; ok && k <= n; ++k) {
+            if ((byte(i + size_t(k)) >> 6) != 2) ok = false;
+            cp = (cp << 6) | (byte(i + size_t(k)) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(n) + 1;
+    }
+    return out;
+}
+
+SdlText::~SdlText() { Close(); }
+
+std::string SdlText::FindFontFile(const std::string& family, std::string* error) {
+    if (!FcInit()) {
+        *error = "fontconfig did not start";
+        return {};
+    }
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    if (file.empty()) *error = "no font matches '" + family + "' (install fonts-dejavu-core)";
+    return file;
+}
+
+bool SdlText::Open(std::string* error) {
+    if (IsOpen()) return true;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        *error = TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    fontFile_ = FindFontFile("DejaVu Sans", error);
+    if (fontFile_.empty()) return false;
+    // The file must open as a font, not merely exist.
+    TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 16);
+    if (!probe) {
+        *error = "cannot open font " + fontFile_ + ": " + TTF_GetError();
+        fontFile_.clear();
+        return false;
+    }
+    TTF_CloseFont(probe);
+    atlas_ = std::make_shared<engine::Texture>();
+    atlas_->Name = "glyphs";
+    atlas_->Width = atlas_->Height = kAtlasSize;
+    ClearAtlas();
+    return true;
+}
+
+void SdlText::Close() {
+    for (auto& [key, face] : faces_) TTF_CloseFont(face.font);
+    faces_.clear();
+    glyphs_.clear();
+    fontFile_.clear();
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+}
+
+void SdlText::ClearAtlas() {
+    glyphs_.clear();
+    atlas_->Pixels.assign(size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    // White everywhere so that filtering at glyph edges blends coverage only, never colour.
+    for (size_t i = 0; i < atlas_->Pixels.size(); i += 4) atlas_->Pixels[i] = atlas_->Pixels[i + 1] = atlas_->Pixels[i + 2] = 255;
+    ++atlas_->Version;
+    shelfX_ = shelfY_ = shelfH_ = 0;
+}
+
+SdlText::Face* SdlText::FaceFor(int pixels, bool bold) {
+    auto key = std::make_pair(pixels, bold);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return &it->second;
+    Face face;
+    face.font = TTF_OpenFont(fontFile_.c_str(), pixels);
+    if (!face.font) return nullptr;
+    TTF_SetFontStyle(face.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.ascent = TTF_FontAscent(face.font);
+    face.lineSkip = TTF_FontLineSkip(face.font);
+    face.height = TTF_FontHeight(face.font);
+    return &faces_.emplace(key, face).first->second;
+}
+
+const SdlText::Glyph* SdlText::GlyphFor(Face& face, int pixels, bool bold, char32_t cp) {
+    const auto key = std::make_tuple(pixels, bold, cp);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return &it->second;
+    if (!TTF_GlyphIsProvided32(face.font, Uint32(cp))) cp = U'?';
+    Glyph g;
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(face.font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+    g.advance = advance;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    if (rendered) {
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (surface) {
+            // Crop to the covered pixels: the page holds many more glyphs that way.
+            const auto* px = static_cast<const unsigned char*>(surface->pixels);
+            int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+            for (int y = 0; y < surface->h; ++y)
+                for (int x = 0; x < surface->w; ++x)
+                    if (px[y * surface->pitch + x * 4 + 3]) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            if (x1 >= x0) {
+                const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+                if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) {
+                    SDL_FreeSurface(surface);
+                    return nullptr;
+                }
+                if (shelfX_ + w + 1 > kAtlasSize) {
+                    shelfX_ = 0;
+                    shelfY_ += shelfH_ + 1;
+                    shelfH_ = 0;
+                }
+                if (shelfY_ + h + 1 > kAtlasSize) {
+                    // The page is full: start again; glyphs still in use come back on demand.
+                    ClearAtlas();
+                }
+                g.x = shelfX_ + 1;
+                g.y = shelfY_ + 1;
+                g.w = w;
+                g.h = h;
+                g.offsetX = x0;
+                g.offsetY = y0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        atlas_->Pixels[(size_t(g.y + y) * kAtlasSize + size_t(g.x + x)) * 4 + 3] =
+                            px[(y0 + y) * surface->pitch + (x0 + x) * 4 + 3];
+                shelfX_ += w + 1;
+                shelfH_ = std::max(shelfH_, h);
+                ++atlas_->Version;
+            }
+            SDL_FreeSurface(surface);
+        }
+    }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+glm::vec2 SdlText::Measure(const std::string& utf8, float pixelSize, bool bold) {
+    const int pixels = std::clamp(int(std::lround(pixelSize)), 4, 512);
+    Face* face = IsOpen() ? FaceFor(pixels, bold) : nullptr;
+    if (!face) return {0, 0};
+    int width = 0;
+    for (char32_t cp : DecodeUtf8(utf8))
+        if (const Glyph* g = GlyphFor(*face, pixels, bold, cp)) width += g->advance;
+    return {float(width), float(face->height)};
+}
+
+void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine::TextAlign align, glm::vec4 rect,
+                     std::vector<GlyphQuad>& out) {
+    if (!IsOpen() || utf8.empty() || pixelSize < 1.f) return;
+    const int pixels = std::clamp(int(std::lround(pixelSize)), 4, 512);
+    Face* face = FaceFor(pixels, bold);
+    if (!face) return;
+    const std::u32string text = DecodeUtf8(utf8);
+
+    // Break into lines: at '\n', and at the last space before a line would pass the rectangle's width.
+    struct Line {
+        size_t begin, end;
+        int width;
+    };
+    std::vector<Line> lines;
+    size_t begin = 0, lastSpace = std::u32string::npos;
+    int width = 0, widthAtSpace = 0;
+    const float maxWidth = std::max(rect.z, 1.f);
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == U'\n') {
+            lines.push_back({begin, i, width});
+            begin = i + 1;
+            width = 0;
+            lastSpace = std::u32string::npos;
+            continue;
+        }
+        const Glyph* g = GlyphFor(*face, pixels, bold, text[i]);
+        const int advance = g ? g->advance : 0;
+        if (text[i] == U' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        if (width + advance > maxWidth && lastSpace != std::u32string::npos && lastSpace > begin) {
+            lines.push_back({begin, lastSpace, widthAtSpace});
+            begin = lastSpace + 1;
+            width = 0;
+            for (size_t k = begin; k < i; ++k)
+                if (const Glyph* kg = GlyphFor(*face, pixels, bold, text[k])) width += kg->advance;
+            lastSpace = std::u32string::npos;
+        }
+        width += advance;
+    }
+
+    const int a = int(align);
+    const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float blockH = float(face->lineSkip) * float(lines.size() - 1) + float(face->height);
+    float top = row == 0 ? rect.y + rect.w : row == 1 ? rect.y + (rect.w + blockH) * 0.5f : rect.y + blockH;
+    top = std::round(top);
+    const float inv = 1.f / float(kAtlasSize);
+    for (const Line& line : lines) {
+        float pen = column == 0 ? rect.x : column == 1 ? rect.x + (rect.z - float(line.width)) * 0.5f
+                                                       : rect.x + rect.z - float(line.width);
+        pen = std::round(pen);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const Glyph* g = GlyphFor(*face, pixels, bold, text[i]);
+            if (!g) continue;
+            if (g->w > 0) {
+                const float x = pen + float(g->offsetX), yTop = top - float(g->offsetY);
+                out.push_back({{x, yTop - float(g->h), float(g->w), float(g->h)},
+                               {float(g->x) * inv, float(g->y) * inv, float(g->x + g->w) * inv,
+                                float(g->y + g->h) * inv}});
+            }
+            pen += float(g->advance);
+        }
+        top -= float(face->lineSkip);
+    }
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,78 @@
+// Text for the GL renderer: DejaVu Sans found by fontconfig, drawn by SDL2_ttf, glyphs cached in one texture.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace quorvel::platform {
+
+// One glyph placed on screen: pixel rectangle (origin bottom-left) and its texture coordinates in the atlas.
+struct GlyphQuad {
+    glm::vec4 rect;  // x, y, width, height in pixels
+    glm::vec4 uv;    // u0, v0 (top), u1, v1 (bottom)
+};
+
+class SdlText {
+public:
+    static constexpr int kAtlasSize = 1024;
+
+    SdlText() = default;
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    // Starts SDL2_ttf and finds the font; false with the reason when there is no usable font.
+    bool Open(std::string* error);
+    void Close();
+    bool IsOpen() const { return !fontFile_.empty(); }
+
+    // The font file fontconfig chooses for a family ("DejaVu Sans"); empty with a reason when none.
+    static std::string FindFontFile(const std::string& family, std::string* error);
+
+    // Lays out UTF-8 text in a screen rectangle (pixels, bottom-left origin): lines split at '\n' and wrapped
+    // at spaces to the rectangle's width, then aligned. Appends one quad per visible glyph.
+    void Layout(const std::string& utf8, float pixelSize, bool bold, engine::TextAlign align, glm::vec4 rect,
+                std::vector<GlyphQuad>& out);
+    // Width and height in pixels of one unwrapped line (for tests and layout checks).
+    glm::vec2 Measure(const std::string& utf8, float pixelSize, bool bold);
+
+    // The glyph page: white pixels whose alpha is the glyph coverage. Its Version grows when glyphs are added.
+    const std::shared_ptr<engine::Texture>& Atlas() const { return atlas_; }
+    size_t CachedGlyphs() const { return glyphs_.size(); }
+
+private:
+    struct Glyph {
+        int x = 0, y = 0, w = 0, h = 0;  // in the atlas
+        int offsetX = 0, offsetY = 0;    // of the picture's top-left from the pen position and the line's top
+        int advance = 0;
+    };
+    struct Face {
+        TTF_Font* font = nullptr;
+        int ascent = 0, lineSkip = 0, height = 0;
+    };
+    Face* FaceFor(int pixels, bool bold);
+    const Glyph* GlyphFor(Face& face, int pixels, bool bold, char32_t cp);
+    void ClearAtlas();
+
+    std::string fontFile_;
+    bool ttfStarted_ = false;
+    std::map<std::pair<int, bool>, Face> faces_;
+    std::map<std::tuple<int, bool, char32_t>, Glyph> glyphs_;
+    std::shared_ptr<engine::Texture> atlas_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+};
+
+// UTF-8 to code points; malformed bytes become U+FFFD so that bad text still shows something.
+std::u32string DecodeUtf8(const std::string& utf8);
+
+}  // namespace quorvel::platform

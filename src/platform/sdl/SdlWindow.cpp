@@ -1,0 +1,252 @@
+// SDL window, GL context and event translation into engine::Input and engine::Screen.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace quorvel::platform {
+namespace {
+
+using engine::Key;
+
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_w: key = Key::W; return true;
+        case SDLK_a: key = Key::A; return true;
+        case SDLK_s: key = Key::S; return true;
+        case SDLK_d: key = Key::D; return true;
+        case SDLK_e: key = Key::E; return true;
+        case SDLK_r: key = Key::R; return true;
+        case SDLK_z: key = Key::Z; return true;
+        case SDLK_x: key = Key::X; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Return; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_TAB: key = Key::Tab; return true;
+        case SDLK_DELETE: key = Key::Delete; return true;
+        case SDLK_F1: key = Key::F1; return true;
+        case SDLK_F2: key = Key::F2; return true;
+        case SDLK_F3: key = Key::F3; return true;
+        case SDLK_F12: key = Key::F12; return true;
+        default: return false;
+    }
+}
+
+bool TryContext(SDL_Window* window, int profile, int major, int minor, void** context) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    *context = SDL_GL_CreateContext(window);
+    return *context != nullptr;
+}
+
+// A button released in the same poll as it was pressed is held for one frame first, so that a quick click
+// still reaches code that asks whether the button is held.
+struct PendingRelease {
+    bool mouse0 = false;
+};
+PendingRelease pending;
+
+}  // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
+    // The game pauses itself when it goes to the background; the screen saver may run meanwhile.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Fingers are read as touches below; SDL's own mouse copies of them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (!window_) {
+        *error = SDL_GetError();
+        Close();
+        return false;
+    }
+    // Desktop GL 3.3 core first; GLES 3.0 serves the same shaders where that is all the driver has.
+    if (!TryContext(window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, &context_)) {
+        if (TryContext(window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, &context_)) {
+            gles_ = true;
+        } else {
+            *error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    UpdateSize();
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted_ = false;
+}
+
+void SdlWindow::UpdateSize() {
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    if (pixelW_ <= 0 || pixelH_ <= 0) return;  // minimised: keep the last real size
+    float dpi = 96.f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    float ddpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+    engine::Screen::Set(pixelW_, pixelH_, dpi);
+}
+
+WindowEvents SdlWindow::PollEvents() {
+    WindowEvents out;
+    out.hidden = hidden_;
+    if (!window_) {
+        out.quit = true;
+        return out;
+    }
+    using engine::Input;
+    if (pending.mouse0) {
+        Input::SetMouseButton(0, false);
+        pending.mouse0 = false;
+    }
+    // Window units to drawable pixels, with y turned so that the origin is the bottom-left corner.
+    const float sx = windowW_ > 0 ? float(pixelW_) / float(windowW_) : 1.f;
+    const float sy = windowH_ > 0 ? float(pixelH_) / float(windowH_) : 1.f;
+    auto toPixels = [&](float x, float y) { return glm::vec2(x * sx, float(pixelH_) - y * sy); };
+    std::vector<engine::Touch> touches;
+    for (int i = 0; i < Input::TouchCount(); ++i) touches.push_back(Input::GetTouch(i));
+    bool touchesChanged = false;
+    bool mouse0DownThisPoll = false;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.quit = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        out.resized = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
+                        out.lostFocus = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.lostFocus = true;
+                        // Keys held while focus leaves would otherwise stay down forever.
+                        Input::ReleaseAll();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        hidden_ = false;
+                        UpdateSize();
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Key key;
+                if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) Input::SetKey(key, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::SetMousePosition(toPixels(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                              : e.button.button == SDL_BUTTON_MIDDLE                        ? 2
+                                                                                            : -1;
+                if (b < 0) break;
+                Input::SetMousePosition(toPixels(float(e.button.x), float(e.button.y)));
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (b == 0 && down) mouse0DownThisPoll = true;
+                if (b == 0 && !down && mouse0DownThisPoll)
+                    pending.mouse0 = true;
+                else
+                    Input::SetMouseButton(b, down);
+                break;
+            }
+            case SDL_MOUSEWHEEL: Input::AddScroll(e.wheel.preciseY); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::vec2 at(e.tfinger.x * float(pixelW_), (1.f - e.tfinger.y) * float(pixelH_));
+                const int id = int(e.tfinger.fingerId);
+                auto it = std::find_if(touches.begin(), touches.end(), [&](const engine::Touch& t) { return t.fingerId == id; });
+                const engine::TouchPhase phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                                                 : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                                          : engine::TouchPhase::Moved;
+                if (it == touches.end()) {
+                    touches.push_back({id, at, phase});
+                    it = touches.end() - 1;
+                } else {
+                    it->position = at;
+                    it->phase = phase;
+                }
+                touchesChanged = true;
+                // The first finger is the pointer: a finger acts as mouse button 0.
+                if (it == touches.begin()) {
+                    Input::SetMousePosition(at);
+                    if (phase == engine::TouchPhase::Began) {
+                        mouse0DownThisPoll = true;
+                        Input::SetMouseButton(0, true);
+                    } else if (phase == engine::TouchPhase::Ended) {
+                        if (mouse0DownThisPoll)
+                            pending.mouse0 = true;
+                        else
+                            Input::SetMouseButton(0, false);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (touchesChanged) Input::SetTouches(std::move(touches));
+    out.hidden = hidden_;
+    return out;
+}
+
+void SdlWindow::Present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,57 @@
+// The desktop window: SDL video, a GL 3.3 core context, and the events that become engine input.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace quorvel::platform {
+
+struct WindowSettings {
+    std::string title = "quorvel";
+    int width = 540, height = 1170;  // window units; high-DPI screens get more pixels
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+// What happened to the window since the last poll.
+struct WindowEvents {
+    bool quit = false;       // closed by the player or the system
+    bool resized = false;    // drawable size changed (engine::Screen already follows it)
+    bool lostFocus = false;  // focus went away or the window was minimised, this poll
+    bool hidden = false;     // minimised or hidden now
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // False with SDL's reason when there is no display or no GL 3.3 (or GLES 3.0) context.
+    bool Open(const WindowSettings& settings, std::string* error);
+    void Close();
+
+    // Feeds this frame's keys, pointer (pixels, origin bottom-left; a finger acts as mouse button 0),
+    // scroll and typed text into engine::Input, and keeps engine::Screen at the drawable size.
+    WindowEvents PollEvents();
+    void Present();
+
+    int PixelWidth() const { return pixelW_; }
+    int PixelHeight() const { return pixelH_; }
+    bool IsGles() const { return gles_; }
+
+private:
+    void UpdateSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int pixelW_ = 0, pixelH_ = 0;  // drawable pixels
+    int windowW_ = 0, windowH_ = 0;  // window units (mouse coordinates)
+    bool gles_ = false;
+    bool hidden_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace quorvel::platform
