@@ -67,3 +67,6 @@ private:
 };
 
 }  // namespace quorvel::engine
+
+// The templates above need the scene tree; including it here lets code that names only Component use them.
+#include "engine/GameObject.h"

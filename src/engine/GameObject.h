@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,33 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+namespace detail {
+// Visits the live objects of the active scene in creation order until the visitor returns false.
+void VisitActiveSceneObjects(const std::function<bool(GameObject*)>& visit);
+}  // namespace detail
+
+template <class T>
+T* Component::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    detail::VisitActiveSceneObjects([&](GameObject* o) {
+        if (!includeInactive && !o->ActiveInHierarchy()) return true;
+        found = o->GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> all;
+    detail::VisitActiveSceneObjects([&](GameObject* o) {
+        if (includeInactive || o->ActiveInHierarchy())
+            for (auto* t : o->GetComponents<T>()) all.push_back(t);
+        return true;
+    });
+    return all;
 }
 
 }  // namespace quorvel::engine

@@ -279,6 +279,13 @@ Manager& M() {
 }
 }  // namespace
 
+namespace detail {
+void VisitActiveSceneObjects(const std::function<bool(GameObject*)>& visit) {
+    for (GameObject* o : SceneManager::ActiveScene().Objects())
+        if (!visit(o)) return;
+}
+}  // namespace detail
+
 void SceneManager::Register(const std::string& name, Builder builder) { M().builders[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return M().builders.count(name) > 0; }
 

@@ -110,13 +110,4 @@ public:
 // The running scene, for code that creates or finds objects (same as SceneManager::ActiveScene()).
 inline Scene& ActiveScene() { return SceneManager::ActiveScene(); }
 
-template <class T>
-T* Component::FindObjectOfType(bool includeInactive) {
-    return SceneManager::ActiveScene().FindObjectOfType<T>(includeInactive);
-}
-template <class T>
-std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
-    return SceneManager::ActiveScene().FindObjectsOfType<T>(includeInactive);
-}
-
 }  // namespace quorvel::engine

@@ -1,0 +1,17 @@
+// Start-up object of the first scene: opens the save store early and starts the advertising service.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace quorvel {
+
+class Initialization : public engine::Component {
+public:
+    // The advertising identifier (a build setting the app passes in; seven decimal digits).
+    std::string advertGameId;
+    void Awake() override;
+};
+
+}  // namespace quorvel
