@@ -1,0 +1,306 @@
+// Shared fixture of the rule and board tests: a fresh engine, level state and store, levels drawn as text
+// pictures, and small hand-built boards with the real board objects, token and sound player.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Harness.h"
+#include "engine/KeyValueStore.h"
+#include "engine/StoreCipher.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/BoardEvents.h"
+#include "game/board/LoadScene.h"
+#include "game/board/Push.h"
+#include "game/board/SimpleTriggers.h"
+#include "game/board/Teleporter.h"
+#include "game/board/TouchTile.h"
+#include "game/board/TouchTileDouble.h"
+#include "game/core/Level.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "store/TempFolder.h"
+
+namespace quorvel::test {
+
+// Stored entries in the clear: the rules under test do not care how the store enciphers.
+class ClearCipher : public engine::IStoreCipher {
+public:
+    std::string Encipher(std::string_view text) override { return std::string(text); }
+    std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
+};
+
+// Remembers the clip of every sound played, in order.
+class RecordingAudio : public engine::HeadlessAudioDevice {
+public:
+    int Play(const std::shared_ptr<engine::AudioClip>& clip, float volume, bool loop) override {
+        played.push_back(clip ? clip->Name : "");
+        return HeadlessAudioDevice::Play(clip, volume, loop);
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& p : played) n += p == name;
+        return n;
+    }
+    std::vector<std::string> played;
+};
+
+// Picture characters; the top text row is the top board row.
+inline int CellOf(char c) {
+    static const std::map<char, TileID> table = {
+        {'S', TileID::playerSpawn}, {'.', TileID::normal},      {'#', TileID::wall},       {'K', TileID::key},
+        {'D', TileID::keyDoor},     {'G', TileID::goal},        {'T', TileID::teleporter}, {'v', TileID::pushDown},
+        {'<', TileID::pushLeft},    {'>', TileID::pushRight},   {'^', TileID::pushUp},     {'o', TileID::touch},
+        {'X', TileID::touchDoor},   {'b', TileID::touchBlue},   {'g', TileID::touchGreen}, {'p', TileID::touchPink},
+        {'u', TileID::touchPurple}, {'B', TileID::dropBlue},    {'N', TileID::dropGreen},  {'P', TileID::dropPink},
+        {'U', TileID::dropPurple},  {'r', TileID::touchReturn}, {'=', TileID::touchDouble}, {'~', TileID::doNotDraw},
+        {'1', TileID::touchDoublePurple}, {'2', TileID::touchDoublePink}, {'3', TileID::touchDoubleGreen},
+        {'4', TileID::touchDoubleBlue},   {'5', TileID::touchDoubleBlueGreen}, {'6', TileID::touchDoubleBluePurple},
+        {'7', TileID::touchDoubleGreenPurple}, {'8', TileID::touchDoublePinkGreen},
+        {'9', TileID::touchDoublePinkBlue},    {'0', TileID::touchDoublePurplePink}};
+    auto it = table.find(c);
+    if (it == table.end()) ADD_FAILURE() << "no tile for picture character '" << c << "'";
+    return it == table.end() ? 1 : static_cast<int>(it->second);
+}
+
+inline Level LevelFromPicture(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
+    Level level;
+    level.levelHeight = static_cast<int>(rows.size());
+    level.levelWidth = static_cast<int>(rows.front().size());
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (char c : *row) level.levelDataBuffer.push_back(CellOf(c));
+    level.teleporterConnections = std::move(links);
+    level.name = "picture";
+    return level;
+}
+
+class PlayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = std::make_unique<engine::Harness>(1.f / 60.f);
+        engine::Prefs::SetStore(&store);
+        EncryptedPrefs::Init(&cipher);
+        SaveManager::Instance().Unload();
+        LevelData::ResetInstance();
+        auto& manager = LevelManager::Instance();
+        manager.editorMode = false;
+        manager.Pack = LevelPack::Easy;
+        manager.currentLevelIndex = 0;
+        engine::Platform::SetMobile(false);
+        engine::Platform::SetPersistentDataPath(data.Path());
+        engine::Resources::SetAssetsRoot(assets.Path());
+        std::filesystem::create_directories(std::filesystem::path(assets.Path()) / "levels");
+        engine::Audio::SetDevice(&audio);
+        engine::Input::Reset();
+        LoadCompleteEvent.Clear();
+        engine::Log::Clear();
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::Audio::SetDevice(nullptr);
+        engine::Prefs::SetStore(nullptr);
+        LevelData::ResetInstance();
+        LoadCompleteEvent.Clear();
+    }
+
+    void WriteResource(const std::string& key, const std::string& text) {
+        std::ofstream(std::filesystem::path(assets.Path()) / "levels" / (key + ".txt"), std::ios::binary) << text;
+    }
+    // Loads a picture through the real loader, as the level change does.
+    void Load(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
+        WriteResource("Picture", WriteLevel(LevelFromPicture(rows, std::move(links))));
+        ASSERT_TRUE(LevelData::Instance().LoadJSON("Picture", false));
+    }
+    int Index(int x, int y) const { return x + y * LevelData::Instance().LevelWidth; }
+    int Cell(int x, int y) const { return LevelData::Instance().Item(Index(x, y)); }
+
+    // ---- A hand-built board ---------------------------------------------------------------------
+    // Every picture the board objects ask for, each named as asked.
+    std::shared_ptr<engine::SpriteAtlas> MakeAtlas() {
+        auto atlas = std::make_shared<engine::SpriteAtlas>();
+        auto add = [&](const std::string& name) {
+            if (name.empty() || atlas->Has(name)) return;
+            auto s = std::make_shared<engine::Sprite>();
+            s->Name = name;
+            atlas->Add(s);
+        };
+        for (auto d : {Direction::up, Direction::right, Direction::down, Direction::left}) add(PushLitSpriteName(d));
+        const TouchColor colours[] = {TouchColor::off, TouchColor::blue, TouchColor::pink, TouchColor::green,
+                                      TouchColor::purple};
+        for (auto s : colours)
+            for (auto c : colours) add(TouchSpriteName(s, c));
+        for (int id = 22; id <= 32; ++id) {
+            const auto names = DoubleTouchSpriteNames(static_cast<TileID>(id));
+            for (const auto& n : {names.off, names.left, names.right, names.lit}) add(n);
+        }
+        return atlas;
+    }
+
+    engine::AudioSource* Source(engine::GameObject* host, const std::string& name) {
+        auto* source = host->AddComponent<engine::AudioSource>();
+        source->Clip = std::make_shared<engine::AudioClip>();
+        source->Clip->Name = name;
+        source->Clip->Samples.assign(882, 0);
+        return source;
+    }
+
+    void MakeSoundPlayer() {
+        auto* host = Scene().CreateObject("Audio");
+        host->SetActive(false);
+        sounds = host->AddComponent<AudioManager>();
+        sounds->levelComplete = Source(host, "levelComplete");
+        sounds->pushTile = Source(host, "pushTile");
+        sounds->colorChange = Source(host, "colorChange");
+        sounds->teleport = Source(host, "teleport");
+        sounds->touchPuzzleComplete = Source(host, "touchPuzzleComplete");
+        sounds->resetLevel = Source(host, "resetLevel");
+        sounds->touchTile = Source(host, "touchTile");
+        sounds->moveSound = Source(host, "moveSound");
+        sounds->undo = Source(host, "undo");
+        host->SetActive(true);
+    }
+
+    engine::Text* Label(const std::string& name) {
+        return Scene().CreateObject(name)->AddComponent<engine::Text>();
+    }
+
+    void MakePlayer() {
+        auto* object = Scene().CreateObject("Player");
+        object->SetActive(false);
+        player = object->AddComponent<Player>();
+        for (auto [field, name] : {std::pair{&player->playerPurple, "playerPurple"}, {&player->playerBlue, "playerBlue"},
+                                   {&player->playerGreen, "playerGreen"}, {&player->playerPink, "playerPink"}}) {
+            *field = std::make_shared<engine::Sprite>();
+            (*field)->Name = name;
+        }
+        player->moveCounterText = Label("Moves");
+        player->touchCounterText = Label("Touches");
+        player->keyUIText = Label("Keys");
+        player->cantMove1 = Scene().CreateObject("CantMove");
+        player->cantMove1->SetActive(false);
+        player->emission = object->AddComponent<engine::TrailRenderer>();
+        player->animator = object->AddComponent<engine::Animator>();
+        object->SetParent(board, false);
+        object->SetActive(true);
+    }
+
+    // Board objects for every interactive cell, set up as board construction does.
+    void PlaceTriggers() {
+        LevelData& d = LevelData::Instance();
+        d.Teleporters = TeleporterMap();
+        if (!d.Triggers) d.Triggers.emplace();
+        for (int i = 0; i < d.Length(); ++i) {
+            const auto t = static_cast<TileID>(d.Item(i));
+            const int x = i % d.LevelWidth, y = i / d.LevelWidth;
+            if (t == TileID::normal || t == TileID::wall || t == TileID::doNotDraw) continue;
+            auto* o = Scene().CreateObject(TileName(static_cast<int>(t)), board);
+            o->AddComponent<engine::SpriteRenderer>()->SpriteImage = atlas->GetSprite("launchUpLit");
+            (*d.Triggers)[i] = o;
+            switch (t) {
+                case TileID::playerSpawn: d.PlayerSpawnIndex = i; break;
+                case TileID::key: o->AddComponent<Key>()->Setup(x, y, t); break;
+                case TileID::keyDoor: o->AddComponent<KeyDoor>()->Setup(x, y, t); break;
+                case TileID::goal:
+                    o->AddComponent<Goal>()->Setup(x, y, t);
+                    d.GoalIndex = i;
+                    break;
+                case TileID::teleporter: o->AddComponent<Teleporter>()->Setup(x, y, i, t); break;
+                case TileID::pushDown: o->AddComponent<Push>()->Setup(x, y, Direction::down, t, atlas); break;
+                case TileID::pushLeft: o->AddComponent<Push>()->Setup(x, y, Direction::left, t, atlas); break;
+                case TileID::pushRight: o->AddComponent<Push>()->Setup(x, y, Direction::right, t, atlas); break;
+                case TileID::pushUp: o->AddComponent<Push>()->Setup(x, y, Direction::up, t, atlas); break;
+                case TileID::touch: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::off, t, atlas); break;
+                case TileID::touchBlue: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::blue, t, atlas); break;
+                case TileID::touchGreen: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::green, t, atlas); break;
+                case TileID::touchPink: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::pink, t, atlas); break;
+                case TileID::touchPurple: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::purple, t, atlas); break;
+                case TileID::dropBlue: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::blue, t); break;
+                case TileID::dropGreen: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::green, t); break;
+                case TileID::dropPink: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::pink, t); break;
+                case TileID::dropPurple: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::purple, t); break;
+                case TileID::touchDoor: {
+                    auto* door = o->AddComponent<TouchDoor>();
+                    door->Setup(x, y, t);
+                    d.TouchDoor = door;
+                    break;
+                }
+                default:
+                    if (static_cast<int>(t) >= 22 && static_cast<int>(t) <= 32) {
+                        static const TouchColor halves[11][2] = {
+                            {TouchColor::off, TouchColor::off},       {TouchColor::purple, TouchColor::purple},
+                            {TouchColor::pink, TouchColor::pink},     {TouchColor::green, TouchColor::green},
+                            {TouchColor::blue, TouchColor::blue},     {TouchColor::blue, TouchColor::green},
+                            {TouchColor::blue, TouchColor::purple},   {TouchColor::green, TouchColor::purple},
+                            {TouchColor::pink, TouchColor::green},    {TouchColor::pink, TouchColor::blue},
+                            {TouchColor::purple, TouchColor::pink}};
+                        const auto& h = halves[static_cast<int>(t) - 22];
+                        o->AddComponent<TouchTileDouble>()->Setup(x, y, h[0], h[1], t, atlas);
+                    }
+                    break;
+            }
+        }
+        LoadScene::ConnectTeleporters();
+    }
+
+    // Completion handler and game state, the board root, the sound player, the token and the board objects.
+    void Build(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
+        Load(rows, std::move(links));
+        atlas = MakeAtlas();
+        auto* flow = Scene().CreateObject("GameManager");
+        handler = flow->AddComponent<LevelCompleteHandler>();
+        game = flow->AddComponent<GameManager>();
+        board = Scene().CreateObject("Board");
+        handler->board = board;
+        MakeSoundPlayer();
+        MakePlayer();
+        PlaceTriggers();
+    }
+    // Build, then raise the board-ready event and run the first frame.
+    void Start(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
+        Build(rows, std::move(links));
+        LoadCompleteEvent.Invoke();
+        harness->Frame();
+    }
+
+    template <class T>
+    T* At(int x, int y) {
+        auto& triggers = LevelData::Instance().Triggers;
+        auto it = triggers->find(Index(x, y));
+        return it == triggers->end() || !it->second ? nullptr : it->second->GetComponent<T>();
+    }
+    engine::GameObject* ObjectAt(int x, int y) { return (*LevelData::Instance().Triggers)[Index(x, y)].Get(); }
+    std::string Shown(engine::GameObject* o) {
+        auto* r = o->GetComponent<engine::SpriteRenderer>();
+        return r && r->SpriteImage ? r->SpriteImage->Name : "<none>";
+    }
+
+    // One keyboard step: the key goes down for a frame and comes up in the next.
+    void Step(engine::Key key) { harness->TapKey(key); }
+    void Frames(int n) { harness->Frames(n); }
+    engine::Scene& Scene() { return engine::ActiveScene(); }
+
+    std::unique_ptr<engine::Harness> harness;
+    engine::MemoryKeyValueStore store;
+    ClearCipher cipher;
+    TempFolder assets, data;
+    RecordingAudio audio;
+    std::shared_ptr<engine::SpriteAtlas> atlas;
+    engine::GameObject* board = nullptr;
+    Player* player = nullptr;
+    GameManager* game = nullptr;
+    LevelCompleteHandler* handler = nullptr;
+    AudioManager* sounds = nullptr;
+};
+
+}  // namespace quorvel::test
