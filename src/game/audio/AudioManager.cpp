@@ -1,30 +1,87 @@
-// The sound-effect player.
+// The sound-effect player: registration on the first frame, hand-over between menu and play, coin sequence.
 #include "game/audio/AudioManager.h"
 
+#include "engine/Random.h"
+#include "engine/Scene.h"
 #include "game/save/Settings.h"
 
 namespace quorvel {
 namespace {
-AudioManager* instance = nullptr;
+engine::Ref<AudioManager> instance;
+
+// An instance that was told to go counts as gone at once, though its memory lasts to the end of the frame.
+AudioManager* Live() {
+    AudioManager* a = instance.Get();
+    return a && !a->GetGameObject()->IsDestroyPending() ? a : nullptr;
+}
+}  // namespace
+
+AudioManager* AudioManager::Instance() { return Live(); }
+
+bool AudioManager::IsPlayScene(const std::string& sceneName) {
+    return sceneName == "GameMobile" || sceneName == "Experimental";
 }
 
-AudioManager* AudioManager::Instance() { return instance; }
-
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Start() {
+    if (Live() && Live() != this) {
+        GetScene().Destroy(GetGameObject());
+        return;
+    }
+    instance = this;
+    sceneHandle_ = engine::SceneManager::ActiveSceneChanged().Subscribe(
+        [this](const std::string& next) { OnActiveSceneChanged(next); });
+    GetScene().DontDestroyOnLoad(GetGameObject());
+}
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (sceneHandle_) engine::SceneManager::ActiveSceneChanged().Unsubscribe(sceneHandle_);
+    sceneHandle_ = 0;
+    if (instance.Get() == this) instance = nullptr;
+}
+
+void AudioManager::OnActiveSceneChanged(const std::string& next) {
+    AudioManager* current = Live();
+    if (!current) return;
+    const bool play = IsPlayScene(next);
+    // Into play the menu manager goes, out of play the play manager goes; the new scene's own manager
+    // registers on its first frame. Between menus the same one carries on.
+    if ((play && current->menuManager) || (!play && !current->menuManager)) {
+        instance = nullptr;
+        current->GetScene().Destroy(current->GetGameObject());
+    }
 }
 
 void AudioManager::Play(engine::AudioSource* source) {
     if (source && !Settings::SoundMuted()) source->Play();
 }
 
-void AudioManager::PlayTouchSound() { Play(touchTile); }
+void AudioManager::PlayTouchSound() {
+    if (!touchTile || Settings::SoundMuted()) return;
+    if (touchTile->IsPlaying()) touchTile->Stop();
+    touchTile->Play();
+}
 
-void AudioManager::PlayCoinSound() { Play(coin0); }
+void AudioManager::PlayCoinSound() {
+    if (Settings::SoundMuted()) return;
+    for (engine::AudioSource* coin : {coin0, coin1, coin2, coin3}) {
+        if (coin && !coin->IsPlaying()) {
+            coin->Play();
+            return;
+        }
+    }
+}
 
-// The timed coin sequence comes with the audio work; until then one coin sound stands for it.
-void AudioManager::StartCoinSoundSequence(int) { PlayCoinSound(); }
+void AudioManager::StartCoinSoundSequence(int numCoins) {
+    if (!Settings::SoundMuted()) StartRoutine(CoinSequence(numCoins));
+}
+
+engine::Routine AudioManager::CoinSequence(int numCoins) {
+    for (int i = 0; i < numCoins; ++i) {
+        const int r = engine::Random::Range(1, 9);  // 1..8
+        // Each coin checks the setting again: muting mid-sequence silences the rest.
+        PlayCoinSound();
+        co_await engine::WaitSeconds{float(r) / 60.f};
+    }
+}
 
 }  // namespace quorvel

@@ -1,0 +1,63 @@
+// Sound content: the synthesized clips, and the objects that play them in each scene.
+#include "content/Sounds.h"
+
+#include "content/SynthEngine.h"
+#include "engine/Audio.h"
+#include "engine/Resources.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SongPlayer.h"
+
+namespace quorvel::content {
+
+void RegisterSounds(bool withMusic) { synth::RegisterSounds(withMusic); }
+
+namespace {
+engine::AudioSource* Source(engine::Scene& scene, engine::GameObject* parent, const char* clip, float volume = 1.f) {
+    engine::GameObject* child = scene.CreateObject(clip, parent);
+    auto* source = child->AddComponent<engine::AudioSource>();
+    source->Clip = engine::Resources::LoadClip(clip);
+    source->Volume = volume;
+    return source;
+}
+}  // namespace
+
+AudioManager* AddAudioManager(engine::Scene& scene, bool menuManager) {
+    engine::GameObject* o = scene.CreateObject(menuManager ? "MenuAudioManager" : "AudioManager");
+    auto* audio = o->AddComponent<AudioManager>();
+    audio->menuManager = menuManager;
+    audio->menuSound1 = Source(scene, o, "menuSound1", 0.6f);
+    audio->levelComplete = Source(scene, o, "levelComplete");
+    audio->pushTile = Source(scene, o, "pushTile", 0.8f);
+    audio->colorChange = Source(scene, o, "colorChange");
+    audio->teleport = Source(scene, o, "teleport");
+    audio->touchPuzzleComplete = Source(scene, o, "touchPuzzleComplete");
+    audio->resetLevel = Source(scene, o, "resetLevel");
+    audio->touchTile = Source(scene, o, "touchTile", 0.8f);
+    audio->coin0 = Source(scene, o, "coin0", 0.7f);
+    audio->coin1 = Source(scene, o, "coin1", 0.7f);
+    audio->coin2 = Source(scene, o, "coin2", 0.7f);
+    audio->coin3 = Source(scene, o, "coin3", 0.7f);
+    audio->present = Source(scene, o, "present");
+    // Every step sounds: kept soft so that long walks do not tire the ear.
+    audio->moveSound = Source(scene, o, "moveSound", 0.45f);
+    audio->undo = Source(scene, o, "undo", 0.7f);
+    audio->menuSound2 = Source(scene, o, "menuSound2", 0.6f);
+    audio->menuSong = Source(scene, o, "menuSong");
+    audio->gameSong = Source(scene, o, "gameSong");
+    audio->notification = Source(scene, o, "notification");
+    return audio;
+}
+
+SongPlayer* AddSongPlayer(engine::Scene& scene) {
+    // Filled while inactive: the player decides on creation, and needs its tracks for that.
+    engine::GameObject* o = scene.CreateObject("SongPlayer");
+    o->SetActive(false);
+    auto* player = o->AddComponent<SongPlayer>();
+    player->menu = Source(scene, o, "menu");
+    player->game = Source(scene, o, "game");
+    player->game2 = Source(scene, o, "game2");
+    o->SetActive(true);
+    return player;
+}
+
+}  // namespace quorvel::content

@@ -1,0 +1,281 @@
+// Sound rules on the real SDL mixer (dummy output driver): which sound-effect player survives each scene
+// change, music across scenes and level reloads, the coin sequence and its dropped fifth coin, muting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "content/Sounds.h"
+#include "engine/Harness.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Resources.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SongPlayer.h"
+#include "game/audio/UIMute.h"
+#include "game/flow/LevelManager.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/Settings.h"
+#include "platform/crypto/NettleCipher.h"
+#include "platform/sdl/MixerAudio.h"
+
+namespace quorvel::test {
+namespace {
+
+using engine::AudioSource;
+using engine::Harness;
+using engine::SceneManager;
+
+// A clip of a quiet tone; long enough that it is still playing while a test looks.
+std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Name = name;
+    clip->Channels = 1;
+    clip->SampleRate = 44100;
+    clip->Samples.resize(size_t(seconds * 44100));
+    for (size_t i = 0; i < clip->Samples.size(); ++i)
+        clip->Samples[i] = std::int16_t(800 * std::sin(float(i) * 0.05f));
+    return clip;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        ASSERT_TRUE(mixer.Open(&error)) << error;
+    }
+    static void TearDownTestSuite() { mixer.Close(); }
+
+    void SetUp() override {
+        engine::Audio::SetDevice(&mixer);
+        engine::Prefs::SetStore(&store);
+        EncryptedPrefs::Init(&cipher);
+        LevelManager::Instance().Pack = LevelPack::Easy;
+        for (const char* name : {"menuSound1", "levelComplete", "pushTile", "colorChange", "teleport",
+                                 "touchPuzzleComplete", "resetLevel", "touchTile", "coin0", "coin1", "coin2",
+                                 "coin3", "present", "moveSound", "undo", "menuSound2", "menuSong", "gameSong",
+                                 "notification"})
+            engine::Resources::RegisterClip(name, Tone(name, 3.f));
+        for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, Tone(name, 5.f));
+        auto menu = [](engine::Scene& scene) {
+            content::AddAudioManager(scene, true);
+            content::AddSongPlayer(scene);
+        };
+        auto play = [](engine::Scene& scene) {
+            content::AddAudioManager(scene, false);
+            content::AddSongPlayer(scene);
+        };
+        SceneManager::Register("MobilePackSelect", menu);
+        SceneManager::Register("MobileLevelSelect", menu);
+        SceneManager::Register("GameMobile", play);
+        SceneManager::Register("Empty", [](engine::Scene&) {});
+    }
+    void TearDown() override {
+        SceneManager::Reset();
+        engine::Audio::SetDevice(nullptr);
+        engine::Prefs::SetStore(nullptr);
+    }
+
+    // A scene change as the game makes it: requested in a frame, applied at its end, settled in the next.
+    void Go(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        h->Frame();
+        h->Frame();
+    }
+    static int CoinPlays(AudioManager* a) {
+        return a->coin0->PlayCount() + a->coin1->PlayCount() + a->coin2->PlayCount() + a->coin3->PlayCount();
+    }
+
+    static platform::MixerAudio mixer;
+    engine::MemoryKeyValueStore store;
+    platform::NettleCipher cipher{"lanternfox", "marbleknot"};
+    std::unique_ptr<Harness> h = std::make_unique<Harness>();
+};
+platform::MixerAudio AudioTest::mixer;
+
+TEST_F(AudioTest, PlayReplacesTheMenuPlayerAndMenusKeepTheirs) {
+    Go("MobilePackSelect");
+    AudioManager* menuAudio = AudioManager::Instance();
+    ASSERT_NE(menuAudio, nullptr);
+    EXPECT_TRUE(menuAudio->menuManager);
+
+    // Menu to menu: the same player carries on and the new scene's copy removes itself.
+    Go("MobileLevelSelect");
+    EXPECT_EQ(AudioManager::Instance(), menuAudio);
+    EXPECT_EQ(engine::ActiveScene().FindObjectsOfType<AudioManager>().size(), 1u);
+
+    // Into play: the menu player goes, the play scene's own one takes over.
+    engine::Ref<AudioManager> oldMenu(menuAudio);
+    Go("GameMobile");
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_FALSE(AudioManager::Instance()->menuManager);
+    EXPECT_FALSE(oldMenu);
+
+    // A level reload keeps the play player; leaving play brings a menu player again.
+    AudioManager* playAudio = AudioManager::Instance();
+    Go("GameMobile");
+    EXPECT_EQ(AudioManager::Instance(), playAudio);
+    Go("MobilePackSelect");
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_TRUE(AudioManager::Instance()->menuManager);
+}
+
+TEST_F(AudioTest, MusicFollowsScenesWithoutRestarting) {
+    Go("MobilePackSelect");
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    EXPECT_TRUE(songs->menu->IsPlaying());
+    Go("MobileLevelSelect");
+    EXPECT_EQ(SongPlayer::Instance(), songs);
+    EXPECT_EQ(songs->menu->PlayCount(), 1) << "menu to menu must not restart the menu track";
+
+    Go("GameMobile");
+    EXPECT_FALSE(songs->menu->IsPlaying());
+    EXPECT_TRUE(songs->game2->IsPlaying());
+    Go("GameMobile");
+    Go("GameMobile");
+    EXPECT_EQ(songs->game2->PlayCount(), 1) << "the next level keeps the track running";
+    EXPECT_FALSE(songs->game->IsPlaying());
+
+    // The Bonus pack has its own track, which also runs on across reloads.
+    LevelManager::Instance().Pack = LevelPack::Bonus;
+    Go("GameMobile");
+    EXPECT_TRUE(songs->game->IsPlaying());
+    EXPECT_FALSE(songs->game2->IsPlaying());
+    Go("GameMobile");
+    EXPECT_EQ(songs->game->PlayCount(), 1);
+
+    Go("MobilePackSelect");
+    EXPECT_FALSE(songs->game->IsPlaying());
+    EXPECT_FALSE(songs->game2->IsPlaying());
+    EXPECT_TRUE(songs->menu->IsPlaying());
+    EXPECT_EQ(songs->menu->Volume, SongPlayer::kMenuVolume);
+}
+
+TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
+    LevelManager::Instance().Pack = LevelPack::Bonus;
+    Go("GameMobile");
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    EXPECT_TRUE(songs->game->IsPlaying());
+    EXPECT_FALSE(songs->menu->IsPlaying());
+    EXPECT_TRUE(songs->game->Loop);
+}
+
+TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {
+    Go("GameMobile");
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    for (int i = 0; i < 4; ++i) audio->PlayCoinSound();
+    for (AudioSource* coin : {audio->coin0, audio->coin1, audio->coin2, audio->coin3}) {
+        EXPECT_TRUE(coin->IsPlaying());
+        EXPECT_EQ(coin->PlayCount(), 1);
+    }
+    audio->PlayCoinSound();
+    EXPECT_EQ(CoinPlays(audio), 4) << "a fifth coin while all four play is dropped";
+    // The first free source takes the next one.
+    audio->coin2->Stop();
+    audio->PlayCoinSound();
+    EXPECT_EQ(audio->coin2->PlayCount(), 2);
+}
+
+TEST_F(AudioTest, CoinSequenceSoundsAtOnceThenAfterGapsOfOneToEightSixtieths) {
+    Go("GameMobile");
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    audio->StartCoinSoundSequence(10);
+    EXPECT_EQ(CoinPlays(audio), 1) << "the first coin sounds at once";
+    // The gap is at least 1/60 s and at most 8/60 s: after 9 frames of 1/60 s the second has sounded.
+    h->Frames(9);
+    EXPECT_GE(CoinPlays(audio), 2);
+    // The clips outlast the whole sequence here, so only four of the ten can sound.
+    h->Frames(120);
+    EXPECT_EQ(CoinPlays(audio), 4);
+    EXPECT_EQ(engine::ActiveScene().RoutineCount(), 0u);
+}
+
+TEST_F(AudioTest, MutedSoundPlaysNothingAndStartsNoSequence) {
+    Go("GameMobile");
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    Settings::SetSoundMuted(true);
+    audio->Play(audio->teleport);
+    audio->PlayTouchSound();
+    audio->PlayCoinSound();
+    const size_t routines = engine::ActiveScene().RoutineCount();
+    audio->StartCoinSoundSequence(10);
+    EXPECT_EQ(engine::ActiveScene().RoutineCount(), routines);
+    EXPECT_EQ(audio->teleport->PlayCount() + audio->touchTile->PlayCount() + CoinPlays(audio), 0);
+
+    // Muting during a sequence silences the coins still to come.
+    Settings::SetSoundMuted(false);
+    audio->StartCoinSoundSequence(3);
+    EXPECT_EQ(CoinPlays(audio), 1);
+    Settings::SetSoundMuted(true);
+    h->Frames(60);
+    EXPECT_EQ(CoinPlays(audio), 1);
+}
+
+TEST_F(AudioTest, TouchSoundRestartsOnEveryTouch) {
+    Go("GameMobile");
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    audio->PlayTouchSound();
+    audio->PlayTouchSound();
+    EXPECT_EQ(audio->touchTile->PlayCount(), 2);
+    EXPECT_TRUE(audio->touchTile->IsPlaying());
+}
+
+TEST_F(AudioTest, MusicMuteWorksThroughTheVolumesAndOnlyWithAPlayer) {
+    // No music player: the switch stores nothing, but its cross still flips.
+    Go("Empty");
+    engine::GameObject* o = engine::ActiveScene().CreateObject("MusicSwitch");
+    engine::GameObject* cross = engine::ActiveScene().CreateObject("X", o);
+    auto* sw = o->AddComponent<UIMute>();
+    sw->audioType = AudioType::Music;
+    sw->X = cross;
+    h->Frame();
+    EXPECT_FALSE(cross->ActiveSelf());
+    sw->ToggleMute();
+    EXPECT_FALSE(Settings::MusicMuted());
+    EXPECT_TRUE(cross->ActiveSelf());
+
+    Go("GameMobile");
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    Settings::SetMusicMuted(true);
+    EXPECT_TRUE(Settings::MusicMuted());
+    for (AudioSource* track : {songs->menu, songs->game, songs->game2}) EXPECT_EQ(track->Volume, 0.f);
+    // Scene changes leave the volumes alone: muted music stays silent.
+    Go("MobilePackSelect");
+    EXPECT_EQ(songs->menu->Volume, 0.f);
+    Settings::SetMusicMuted(false);
+    EXPECT_EQ(songs->menu->Volume, SongPlayer::kMenuVolume);
+    EXPECT_EQ(songs->game->Volume, SongPlayer::kGameVolume);
+    EXPECT_EQ(songs->game2->Volume, SongPlayer::kGame2Volume);
+}
+
+TEST_F(AudioTest, StoredMusicMuteSilencesANewPlayerAndSoundSwitchStores) {
+    EncryptedPrefs::SetInt("MusicMuted", 1);
+    Go("MobilePackSelect");
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    EXPECT_TRUE(songs->menu->IsPlaying());
+    EXPECT_EQ(songs->menu->Volume, 0.f);
+
+    engine::GameObject* o = engine::ActiveScene().CreateObject("SoundSwitch");
+    engine::GameObject* cross = engine::ActiveScene().CreateObject("X", o);
+    auto* sw = o->AddComponent<UIMute>();
+    sw->audioType = AudioType::Sound;
+    sw->X = cross;
+    EncryptedPrefs::SetInt("SoundMuted", 1);
+    h->Frame();
+    EXPECT_TRUE(cross->ActiveSelf()) << "the cross shows a stored mute on the first frame";
+    sw->OnPointerDown();
+    EXPECT_FALSE(Settings::SoundMuted());
+    EXPECT_FALSE(cross->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace quorvel::test
