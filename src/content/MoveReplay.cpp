@@ -1,0 +1,142 @@
+// The replay driver: key presses through the engine's input, frames until the token rests, the result.
+#include "content/MoveReplay.h"
+
+#include <cstdio>
+
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "game/board/LoadScene.h"
+#include "game/core/Level.h"
+#include "game/core/LevelData.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/player/Player.h"
+
+namespace quorvel::content {
+
+namespace {
+
+std::optional<engine::Key> KeyFor(char move) {
+    switch (move) {
+    case 'U': return engine::Key::W;
+    case 'D': return engine::Key::S;
+    case 'L': return engine::Key::A;
+    case 'R': return engine::Key::D;
+    case 'Z': return engine::Key::E;
+    case 'X': return engine::Key::R;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string ToJson(const ReplayState& s) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", double(s.time));
+    return std::string("{\"completed\":") + (s.completed ? "true" : "false") + ",\"x\":" + std::to_string(s.x) +
+           ",\"y\":" + std::to_string(s.y) + ",\"moves\":" + std::to_string(s.moves) + ",\"color\":\"" + s.color +
+           "\",\"keys\":" + std::to_string(s.keys) + ",\"touchCorrect\":" + std::to_string(s.touchCorrect) +
+           ",\"touchTotal\":" + std::to_string(s.touchTotal) + ",\"stuck\":" + (s.stuck ? "true" : "false") +
+           ",\"time\":" + time + "}";
+}
+
+std::optional<std::string> CheckMoves(std::string_view moves) {
+    for (size_t i = 0; i < moves.size(); ++i)
+        if (!KeyFor(moves[i])) {
+            const unsigned char c = static_cast<unsigned char>(moves[i]);
+            const std::string shown = c >= 0x20 && c < 0x7f ? "'" + std::string(1, moves[i]) + "'"
+                                                            : "byte " + std::to_string(int(c));
+            return "move " + std::to_string(i + 1) + " is " + shown +
+                   "; a move is one of U, D, L, R (move), Z (undo), X (reset)";
+        }
+    return std::nullopt;
+}
+
+bool LoadLevelFromText(const std::string& key, const std::string& text, std::string* error) {
+    std::string why;
+    std::optional<Level> level = ParseLevel(text, &why);
+    if (!level) {
+        if (error) *error = "level '" + key + "' cannot be loaded: " + why;
+        return false;
+    }
+    LevelData& data = LevelData::Instance();
+    // As LoadJSON: a document without links keeps the current list.
+    if (!level->teleporterConnections) level->teleporterConnections = std::move(data.CurrentLevel.teleporterConnections);
+    data.CurrentLevel = std::move(*level);
+    const auto& cells = data.CurrentLevel.levelDataBuffer;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] == static_cast<int>(TileID::playerSpawn)) data.PlayerSpawnIndex = static_cast<int>(i);
+    data.LevelWidth = data.CurrentLevel.levelWidth;
+    data.LevelHeight = data.CurrentLevel.levelHeight;
+    const float w = static_cast<float>(data.LevelWidth);
+    const float h = static_cast<float>(data.LevelHeight);
+    data.BoardSize = glm::vec3(((1.f / h) * w) * -0.5f, ((1.f / h) * h) * -0.5f, 0.f);
+    return true;
+}
+
+Player* MoveReplay::GetPlayer() const { return engine::ActiveScene().FindObjectOfType<Player>(true); }
+LoadScene* MoveReplay::GetLoadScene() const { return engine::ActiveScene().FindObjectOfType<LoadScene>(true); }
+LevelCompleteHandler* MoveReplay::GetCompleteHandler() const {
+    return engine::ActiveScene().FindObjectOfType<LevelCompleteHandler>(true);
+}
+
+bool MoveReplay::WaitUntilReady(int maxFrames) {
+    return harness_.RunUntil(
+        [this] {
+            const LoadScene* board = GetLoadScene();
+            const Player* player = GetPlayer();
+            if (!board || !board->presentFinished) return false;
+            return !player || player->playerSpawned || LevelData::Instance().PlayerSpawnIndex == 0;
+        },
+        maxFrames);
+}
+
+bool MoveReplay::Idle() const {
+    const Player* p = GetPlayer();
+    if (!p) return true;
+    return p->direction == Direction::none && p->pushMoveOffset == glm::vec2(0.f) && !p->pushMoveLockMovement;
+}
+
+void MoveReplay::Settle(int maxFrames) {
+    int idleFrames = 0;
+    for (int i = 0; i < maxFrames && idleFrames < kSettleFrames; ++i) {
+        harness_.Frame();
+        idleFrames = Idle() ? idleFrames + 1 : 0;
+    }
+}
+
+bool MoveReplay::Step(char move) {
+    const auto key = KeyFor(move);
+    if (!key) return false;
+    if (State().completed) return true;
+    harness_.TapKey(*key);
+    Settle();
+    return true;
+}
+
+bool MoveReplay::Play(std::string_view moves) {
+    for (char c : moves) {
+        if (State().completed) return true;
+        if (!Step(c)) return false;
+    }
+    return true;
+}
+
+ReplayState MoveReplay::State() const {
+    ReplayState s;
+    LevelData& level = LevelData::Instance();
+    if (const LevelCompleteHandler* done = GetCompleteHandler()) s.completed = done->Completed;
+    if (const Player* p = GetPlayer()) {
+        s.x = p->x;
+        s.y = p->y;
+        s.color = ColorName(p->color);
+        s.keys = p->numKeys;
+        s.stuck = p->cantMove1 && p->cantMove1->ActiveSelf();
+    }
+    s.moves = level.PlayerMoves;
+    s.touchCorrect = level.TouchSolutionNCorrect();
+    s.touchTotal = level.TouchSolutionNTiles();
+    s.time = level.Timer;
+    return s;
+}
+
+}  // namespace quorvel::content

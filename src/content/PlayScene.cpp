@@ -1,0 +1,242 @@
+// The play scene's objects and how they are wired together; its look is finished by DressPlayScene.
+#include "content/PlayScene.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "content/SceneDressing.h"
+#include "content/TileAtlas.h"
+#include "engine/Audio.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/CameraResize.h"
+#include "game/board/LoadScene.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/player/Player.h"
+
+namespace quorvel::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+const glm::vec3 kAxisX{1.f, 0.f, 0.f};
+
+glm::quat QuarterTurnX(float degrees) { return glm::angleAxis(glm::radians(degrees), kAxisX); }
+
+// A square of side 1 in the XY plane facing the camera (-Z), for the token's body picture.
+std::shared_ptr<engine::Mesh> BodyQuad(float side) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const float h = side * 0.5f;
+    mesh->Vertices = {{-h, -h, 0}, {h, h, 0}, {-h, h, 0}, {h, -h, 0}};
+    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
+    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    mesh->Triangles = {0, 1, 2, 3, 1, 0};
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<engine::Sprite> AtlasSprite(const char* atlas, const char* name) {
+    auto a = engine::Resources::LoadAtlas(atlas);
+    return a && a->Has(name) ? a->GetSprite(name) : nullptr;
+}
+
+engine::RectTransform* UiRect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
+    rt->AnchoredPosition = position;
+    rt->SizeDelta = size;
+    return rt;
+}
+
+engine::Text* Label(Scene& scene, GameObject* canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
+                    engine::TextAlign align) {
+    GameObject* o = scene.CreateObject(name, canvas);
+    UiRect(o, anchor, position, {420.f, 90.f});
+    auto* text = o->AddComponent<engine::Text>();
+    text->FontSize = 56.f;
+    text->Alignment = align;
+    return text;
+}
+
+engine::Button* IconButton(Scene& scene, GameObject* canvas, const char* name, const char* icon, glm::vec2 anchor,
+                           glm::vec2 position) {
+    GameObject* o = scene.CreateObject(name, canvas);
+    UiRect(o, anchor, position, {150.f, 150.f});
+    auto* image = o->AddComponent<engine::Image>();
+    image->SpriteImage = AtlasSprite("ui", icon);
+    image->RaycastTarget = true;
+    return o->AddComponent<engine::Button>();
+}
+
+// The effect sources of the sound-effect player, each with its clip when one is registered.
+void AddAudioManager(Scene& scene) {
+    if (AudioManager::Instance()) return;  // one made by an earlier scene carries on
+    GameObject* o = scene.CreateObject("AudioManager");
+    auto* audio = o->AddComponent<AudioManager>();
+    auto source = [&](const char* name) {
+        GameObject* child = scene.CreateObject(name, o);
+        auto* s = child->AddComponent<engine::AudioSource>();
+        s->Clip = engine::Resources::LoadClip(name);
+        return s;
+    };
+    audio->levelComplete = source("levelComplete");
+    audio->pushTile = source("pushTile");
+    audio->colorChange = source("colorChange");
+    audio->teleport = source("teleport");
+    audio->touchPuzzleComplete = source("touchPuzzleComplete");
+    audio->resetLevel = source("resetLevel");
+    audio->touchTile = source("touchTile");
+    audio->coin0 = source("coin0");
+    audio->coin1 = source("coin1");
+    audio->coin2 = source("coin2");
+    audio->coin3 = source("coin3");
+    audio->present = source("present");
+    audio->moveSound = source("moveSound");
+    audio->undo = source("undo");
+    audio->notification = source("notification");
+}
+
+// The token: turned a quarter about X so its thin axis points at the camera, as the spawn scales it.
+// Its pictures and pick area sit on a child turned back into the board's plane; that child is what the
+// board loader shows when the entrance ends.
+Player* AddToken(Scene& scene, GameObject* board, GameObject*& shown) {
+    GameObject* token = scene.CreateObject("Player", board);
+    token->Tag = "Player";
+    token->GetTransform().LocalRotation = QuarterTurnX(90.f);
+    // Filled while inactive, so the token's creation step finds its parts (see Player).
+    token->SetActive(false);
+    auto* trail = token->AddComponent<engine::TrailRenderer>();
+    trail->StartWidth = 0.02f;
+    trail->SortingOrder = 2;
+    token->AddComponent<engine::Animator>();
+    auto* player = token->AddComponent<Player>();
+
+    shown = scene.CreateObject("Token", token);
+    shown->GetTransform().LocalRotation = QuarterTurnX(-90.f);
+    shown->SetActive(false);
+    auto* pick = shown->AddComponent<engine::PointerArea>();
+    pick->Size = {3.f, 3.f};  // the cell and its neighbours: moves are taken by pressing beside the token
+    shown->AddComponent<PointerRelay>()->target = engine::Ref<engine::Component>(player);
+
+    GameObject* body = scene.CreateObject("Body", shown);
+    body->AddComponent<engine::MeshFilter>()->MeshData = BodyQuad(0.8f);
+    auto material = std::make_shared<engine::Material>();
+    material->Name = "playerBody";
+    material->Lit = false;
+    body->AddComponent<engine::MeshRenderer>()->SharedMaterial = material;
+
+    GameObject* face = scene.CreateObject("Face", shown);
+    face->Tag = "Face";
+    face->GetTransform().LocalPosition = {0.f, 0.f, -0.01f};
+    face->GetTransform().LocalScale = glm::vec3(0.8f);
+    auto* faceRenderer = face->AddComponent<engine::SpriteRenderer>();
+    faceRenderer->SortingOrder = 4;
+
+    player->playerPurple = engine::Resources::LoadSprite("player/playerPurple");
+    player->playerGreen = engine::Resources::LoadSprite("player/playerGreen");
+    player->playerBlue = engine::Resources::LoadSprite("player/playerBlue");
+    player->playerPink = engine::Resources::LoadSprite("player/playerPink");
+    player->optionIndicator = "Prefabs/optionIndicator";
+    player->faceSprite = faceRenderer;
+    player->faceAtlas = engine::Resources::LoadAtlas("faces");
+    player->playerMaterial = material;
+    player->emission = trail;
+    player->animator = token->GetComponent<engine::Animator>();
+    return player;
+}
+
+}  // namespace
+
+void PointerRelay::OnPointerEnter() {
+    if (auto* t = target.Get()) t->OnPointerEnter();
+}
+void PointerRelay::OnPointerExit() {
+    if (auto* t = target.Get()) t->OnPointerExit();
+}
+void PointerRelay::OnPointerDown() {
+    if (auto* t = target.Get()) t->OnPointerDown();
+}
+void PointerRelay::OnPointerUp() {
+    if (auto* t = target.Get()) t->OnPointerUp();
+}
+void PointerRelay::OnPointerClick() {
+    if (auto* t = target.Get()) t->OnPointerClick();
+}
+void PointerRelay::OnPointerOver() {
+    if (auto* t = target.Get()) t->OnPointerOver();
+}
+
+void BuildPlayScene(Scene& scene) {
+    // The camera looks along +Z at the board; its distance and height are fitted once the mesh exists.
+    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->Tag = "MainCamera";
+    cameraObject->GetTransform().LocalPosition = {0.f, 0.f, -2.f};
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->FieldOfView = 60.f;
+    auto* fit = cameraObject->AddComponent<CameraResize>();
+    fit->cameraRef = camera;
+
+    GameObject* light = scene.CreateObject("Directional Light");
+    light->GetTransform().LocalRotation = glm::angleAxis(glm::radians(30.f), glm::vec3(1.f, -0.5f, 0.f));
+    light->AddComponent<engine::Light>();
+
+    // Turned away at first: the entrance swings it upright.
+    GameObject* board = scene.CreateObject("Board");
+    board->GetTransform().LocalRotation = QuarterTurnX(90.f);
+
+    // Completion handler before the game manager, which looks it up at creation.
+    GameObject* game = scene.CreateObject("GameManager");
+    game->AddComponent<LevelCompleteHandler>()->board = board;
+    game->AddComponent<GameManager>();
+    AddAudioManager(scene);
+
+    GameObject* shownToken = nullptr;
+    Player* player = AddToken(scene, board, shownToken);
+
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    const glm::vec2 top{0.5f, 1.f}, topLeft{0.f, 1.f}, topRight{1.f, 1.f}, bottom{0.5f, 0.f};
+    player->moveCounterText = Label(scene, canvasObject, "MoveCounter", topLeft, {60.f, -200.f}, engine::TextAlign::MiddleLeft);
+    player->touchCounterText = Label(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);
+    player->keyUIText = Label(scene, canvasObject, "KeyLabel", topRight, {-60.f, -200.f}, engine::TextAlign::MiddleRight);
+    player->moveCounterText->Value = "0";
+
+    GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
+    UiRect(stuck, {0.5f, 0.f}, {0.f, 420.f}, {480.f, 240.f});
+    stuck->AddComponent<engine::Image>()->SpriteImage = AtlasSprite("player", "cantMove1");
+    stuck->SetActive(false);
+    player->cantMove1 = stuck;
+
+    const engine::Ref<Player> token(player);
+    IconButton(scene, canvasObject, "UndoButton", "undo", bottom, {-120.f, 120.f})->OnClick.Subscribe([token] {
+        if (auto* p = token.Get()) p->UndoOneMove();
+    });
+    IconButton(scene, canvasObject, "ResetButton", "reset", bottom, {120.f, 120.f})->OnClick.Subscribe([token] {
+        if (auto* p = token.Get()) p->ResetButton();
+    });
+
+    // Made after the token, so that the token is there when the board objects look for it.
+    GameObject* loader = scene.CreateObject("LoadScene", board);
+    loader->AddComponent<engine::MeshFilter>();
+    loader->AddComponent<engine::MeshRenderer>();
+    auto* load = loader->AddComponent<LoadScene>();
+    load->board = board;
+    load->playerReference = shownToken;
+    load->tileAtlas = TileAtlas();
+    fit->meshHolder = loader;
+
+    player->GetGameObject()->SetActive(true);
+    DressPlayScene(scene);
+}
+
+void RegisterPlayScenes() {
+    engine::SceneManager::Register("GameMobile", BuildPlayScene);
+    engine::SceneManager::Register("Experimental", BuildPlayScene);
+}
+
+}  // namespace quorvel::content

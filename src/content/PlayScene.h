@@ -1,0 +1,28 @@
+// The play scene ("GameMobile" on phones and in this build, "Experimental" on desktop): board, token,
+// camera, light, game state, sound sources and the play screen's labels and buttons.
+#pragma once
+
+#include "engine/Scene.h"
+
+namespace quorvel::content {
+
+// Builds the play scene into an empty scene; the board is built from LevelData on the first frame.
+void BuildPlayScene(engine::Scene& scene);
+
+// Registers BuildPlayScene under "GameMobile" and "Experimental".
+void RegisterPlayScenes();
+
+// Passes the token's pointer events on to the token: its pick area lies on a child in the board's plane,
+// because the token's own frame is turned and flattened (its thin axis points at the camera).
+class PointerRelay : public engine::Component {
+public:
+    engine::Ref<engine::Component> target;
+    void OnPointerEnter() override;
+    void OnPointerExit() override;
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+    void OnPointerClick() override;
+    void OnPointerOver() override;
+};
+
+}  // namespace quorvel::content

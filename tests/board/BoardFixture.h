@@ -1,0 +1,124 @@
+// The real play scene on a small level drawn as text, with a real store in a temporary folder, driven by
+// key presses through the replay driver.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/MoveReplay.h"
+#include "engine/Engine.h"
+#include "engine/Harness.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "game/board/LoadScene.h"
+#include "game/core/Level.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "platform/crypto/NettleCipher.h"
+#include "platform/store/SqliteStore.h"
+#include "store/TempFolder.h"
+
+namespace quorvel::test {
+
+// One character per cell, top row first:
+//   # wall  . floor  S spawn  G goal  K key  D key door  T teleporter  ^ > v < push tiles
+//   o touch  b g p u touch blue/green/pink/purple  | touch door  B Q P U drop blue/green/pink/purple
+//   r touch return  x doNotDraw  2 blue-green double  3 purple double
+inline int CellOf(char c) {
+    static const std::map<char, TileID> kinds = {
+        {'#', TileID::wall},       {'.', TileID::normal},     {'S', TileID::playerSpawn}, {'G', TileID::goal},
+        {'K', TileID::key},        {'D', TileID::keyDoor},    {'T', TileID::teleporter},  {'^', TileID::pushUp},
+        {'>', TileID::pushRight},  {'v', TileID::pushDown},   {'<', TileID::pushLeft},    {'o', TileID::touch},
+        {'b', TileID::touchBlue},  {'g', TileID::touchGreen}, {'p', TileID::touchPink},   {'u', TileID::touchPurple},
+        {'|', TileID::touchDoor},  {'B', TileID::dropBlue},   {'Q', TileID::dropGreen},   {'P', TileID::dropPink},
+        {'U', TileID::dropPurple}, {'r', TileID::touchReturn}, {'x', TileID::doNotDraw},
+        {'2', TileID::touchDoubleBlueGreen}, {'3', TileID::touchDoublePurple},
+    };
+    auto it = kinds.find(c);
+    if (it == kinds.end()) ADD_FAILURE() << "no tile drawn as '" << c << "'";
+    return it == kinds.end() ? int(TileID::normal) : int(it->second);
+}
+
+struct Cell {
+    int x, y;
+};
+
+// A level document from rows drawn top row first; links join two cells (source, destination).
+inline std::string LevelText(const std::vector<std::string>& rows, const std::vector<std::pair<Cell, Cell>>& links = {}) {
+    const int h = int(rows.size()), w = int(rows.front().size());
+    std::vector<int> cells(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) cells[size_t(x + y * w)] = CellOf(rows[size_t(h - 1 - y)][size_t(x)]);
+    std::vector<Vector2f> connections;
+    for (const auto& [a, b] : links) connections.push_back({float(a.x + a.y * w), float(b.x + b.y * w)});
+    return WriteLevel(Level(cells, "fixture", w, h, connections));
+}
+
+class BoardScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { content::RegisterContent(); }
+
+    void SetUp() override {
+        engine::Platform::SetPersistentDataPath(folder.Path());
+        store = std::make_unique<platform::SqliteStore>(folder.Path());
+        engine::Prefs::SetStore(store.get());
+        EncryptedPrefs::Init(&cipher);
+        SaveManager::Instance().Unload();
+        LevelData::ResetInstance();
+        LevelManager::Instance().Pack = LevelPack::Easy;
+        LevelManager::Instance().currentLevelIndex = 0;
+        LevelManager::Instance().editorMode = false;
+        engine::Log::Clear();
+    }
+    void TearDown() override {
+        engine::SceneManager::Reset();
+        SaveManager::Instance().Unload();
+        engine::Prefs::SetStore(nullptr);
+    }
+
+    // Loads the level into the play scene and runs it until the token stands on its spawn.
+    void Play(const std::string& levelText, const std::string& scene = "GameMobile") {
+        std::string error;
+        ASSERT_TRUE(content::LoadLevelFromText("fixture", levelText, &error)) << error;
+        harness.LoadScene(scene);
+        ASSERT_TRUE(replay.WaitUntilReady()) << "the board never became ready";
+        replay.Settle();
+    }
+    void Moves(const std::string& moves) { ASSERT_TRUE(replay.Play(moves)) << moves; }
+
+    Player& Token() { return *replay.GetPlayer(); }
+    std::pair<int, int> At() { return {Token().x, Token().y}; }
+    LevelData& Level() { return LevelData::Instance(); }
+    engine::GameObject* ObjectAt(int x, int y) {
+        const auto& triggers = Level().Triggers;
+        if (!triggers) return nullptr;
+        auto it = triggers->find(x + y * Level().LevelWidth);
+        return it == triggers->end() ? nullptr : it->second.Get();
+    }
+    template <class T>
+    T* At(int x, int y) {
+        engine::GameObject* o = ObjectAt(x, y);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool Completed() { return replay.GetCompleteHandler() && replay.GetCompleteHandler()->Completed; }
+
+    TempFolder folder;
+    platform::NettleCipher cipher{"lanternfox", "marbleknot"};
+    std::unique_ptr<platform::SqliteStore> store;
+    engine::Harness harness{1.f / 60.f};
+    content::MoveReplay replay{harness};
+};
+
+}  // namespace quorvel::test
