@@ -31,7 +31,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY
 file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
 quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
-  LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL)
+  LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::SDL2)
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
 quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
   LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FONTCONFIG)
