@@ -1,0 +1,53 @@
+// The small decorative effects.
+#include "game/fx/AmbientEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Time.h"
+
+namespace quorvel {
+
+float ImageColorPulse::PingPong(float time, float length) {
+    if (length <= 0.f) return 0.f;
+    const float period = 2.f * length;
+    float t = std::fmod(time, period);
+    if (t < 0.f) t += period;
+    return length - std::abs(t - length);
+}
+
+void ImageColorPulse::Start() { image = GetComponent<engine::Image>(); }
+
+void ImageColorPulse::Update() {
+    if (!image) return;
+    const float p = std::clamp(PingPong(float(engine::Time::GameTime()), speed), 0.f, 1.f);
+    const glm::vec4 white(1.f);
+    image->Color = white + (color - white) * p;
+}
+
+void LinePulse::Update() {
+    if (auto* line = GetComponent<engine::LineRenderer>()) {
+        line->StartColor = {0.f, 0.f, 1.f, 1.f};
+        line->EndColor = {1.f, 0.f, 0.f, 1.f};
+    }
+}
+
+void RotateY::FixedUpdate() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, -speed); }
+
+void RotateZ::FixedUpdate() { GetTransform().RotateLocal({0.f, 0.f, 1.f}, -speed); }
+
+void TimeScale::Update() { engine::Time::SetTimeScale(timeScale); }
+
+void EnableRandomChildOnStart::Start() {
+    const auto& children = GetGameObject()->Children();
+    if (children.empty()) return;
+    children[size_t(engine::Random::Range(0, int(children.size())))]->SetActive(true);
+}
+
+void SplatAnimEvents::DisableParent() {
+    if (parent) parent->SetActive(false);
+}
+
+}  // namespace quorvel
