@@ -266,9 +266,10 @@ protected:
         MakePlayer();
         PlaceTriggers();
     }
-    // Build, then raise the board-ready event and run the first frame.
+    // Build, let the board objects have their first frame, then raise the board-ready event and run a frame.
     void Start(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
         Build(rows, std::move(links));
+        harness->Frame();
         LoadCompleteEvent.Invoke();
         harness->Frame();
     }

@@ -1,0 +1,387 @@
+// Board objects on small hand-built boards run frame by frame: teleporters, keys and doors, drops, push
+// chains, single and double touch tiles, the goal and the touch door, in either update order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/PlayFixture.h"
+
+namespace quorvel::test {
+namespace {
+
+using engine::Key;
+
+// Every rule must hold whichever order the engine runs the token and the board objects in.
+class BoardTest : public PlayFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void Begin(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
+        Build(rows, std::move(links));
+        Scene().SetReverseUpdateOrder(GetParam());
+        // As in play, the board is ready (its objects have had their first frame) before the token spawns.
+        harness->Frame();
+        LoadCompleteEvent.Invoke();
+        harness->Frame();
+    }
+    void Walk(std::initializer_list<Key> keys) {
+        for (Key k : keys) Step(k);
+    }
+    std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack.value_or(std::vector<TouchColor>{}); }
+};
+
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Reversed" : "Creation"; });
+
+// ---- Teleporters ---------------------------------------------------------------------------------------
+
+TEST_P(BoardTest, SingleLinkWorksBothWaysWithoutBouncing) {
+    Begin({".T.S.T"}, {{1, 5}});
+    EXPECT_EQ(At<Teleporter>(1, 0)->DestinationTeleporterIndex, 5);
+    EXPECT_EQ(At<Teleporter>(5, 0)->DestinationTeleporterIndex, 1);  // the return link
+    Walk({Key::A, Key::A});
+    EXPECT_EQ(player->x, 5);
+    Frames(10);
+    EXPECT_EQ(player->x, 5);  // the destination does not send it straight back
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 2);
+    EXPECT_EQ(audio.Count("teleport"), 1);
+    Walk({Key::A, Key::D});
+    EXPECT_EQ(player->x, 1);
+    Frames(10);
+    EXPECT_EQ(player->x, 1);
+}
+
+TEST_P(BoardTest, TwoLinksIntoOneTeleporterLeaveItWithoutAWayBack) {
+    Begin({"T.T.T",
+           "..S.."},
+          {{5, 7}, {9, 7}});
+    EXPECT_EQ(At<Teleporter>(0, 1)->DestinationTeleporterIndex, 7);
+    EXPECT_EQ(At<Teleporter>(4, 1)->DestinationTeleporterIndex, 7);
+    EXPECT_EQ(At<Teleporter>(2, 1)->DestinationTeleporterIndex, 0);
+    Step(Key::W);
+    Frames(5);
+    EXPECT_EQ(player->x, 2);
+    EXPECT_EQ(player->y, 1);
+}
+
+TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
+    Begin({".T.T.T",
+           ".S....",
+           "#....."},
+          {{13, 15}, {13, 17}});
+    ASSERT_NE(At<Teleporter>(1, 2), nullptr);
+    EXPECT_EQ(At<Teleporter>(1, 2)->DestinationTeleporterIndex, 17);
+    Step(Key::W);
+    EXPECT_EQ(player->x, 5);
+    EXPECT_EQ(player->y, 2);
+}
+
+TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
+    Begin({".TS."}, {{1, 70}});
+    Step(Key::A);
+    Frames(3);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(engine::Log::Count("not on the board"), 1);
+}
+
+// ---- Keys and doors ------------------------------------------------------------------------------------
+
+TEST_P(BoardTest, TwoKeysOpenTwoDoorsInOneFrame) {
+    Begin({"#D##",
+           "DSKK"});
+    Walk({Key::D, Key::D});
+    EXPECT_EQ(player->numKeys, 2);
+    EXPECT_EQ(player->keyUIText->Value, "Keys: 2");
+    EXPECT_FALSE(ObjectAt(2, 0)->ActiveSelf());
+    EXPECT_EQ(Cell(2, 0), int(TileID::normal));
+    Step(Key::A);
+    engine::Input::SetKey(Key::A, true);
+    harness->Frame();
+    const int openAfterArrival = !ObjectAt(0, 0)->ActiveSelf() + !ObjectAt(1, 1)->ActiveSelf();
+    EXPECT_TRUE(openAfterArrival == 0 || openAfterArrival == 2) << openAfterArrival;
+    engine::Input::SetKey(Key::A, false);
+    harness->Frame();
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(player->numKeys, 0);
+    EXPECT_EQ(player->keyUIText->Value, "");
+    EXPECT_FALSE(ObjectAt(0, 0)->ActiveSelf());
+    EXPECT_FALSE(ObjectAt(1, 1)->ActiveSelf());
+    EXPECT_EQ(Cell(0, 0), int(TileID::normal));
+    EXPECT_EQ(Cell(1, 1), int(TileID::normal));
+}
+
+TEST_P(BoardTest, OneKeyOpensOneOfTwoDoors) {
+    Begin({"#D#",
+           "DSK"});
+    Walk({Key::D, Key::A});
+    Frames(2);
+    EXPECT_EQ(player->numKeys, 0);
+    const int open = !ObjectAt(0, 0)->ActiveSelf() + !ObjectAt(1, 1)->ActiveSelf();
+    EXPECT_EQ(open, 1);
+}
+
+TEST_P(BoardTest, DiagonalDoorWaitsForAnOrthogonalNeighbour) {
+    Begin({"D..",
+           ".SK"});
+    Walk({Key::D, Key::A});
+    Frames(3);
+    EXPECT_TRUE(ObjectAt(0, 1)->ActiveSelf());
+    EXPECT_EQ(player->numKeys, 1);
+    Step(Key::A);
+    EXPECT_FALSE(ObjectAt(0, 1)->ActiveSelf());
+    EXPECT_EQ(player->numKeys, 0);
+}
+
+TEST_P(BoardTest, KeyLabelCountsDown) {
+    Begin({"S.."});
+    for (int i = 0; i < 3; ++i) player->AddKey();
+    player->SubtractKey();
+    EXPECT_EQ(player->keyUIText->Value, "Keys: 2");
+    player->SubtractKey();
+    player->SubtractKey();
+    EXPECT_EQ(player->keyUIText->Value, "");
+}
+
+// ---- Drops ---------------------------------------------------------------------------------------------
+
+TEST_P(BoardTest, DropRecoloursOnEveryArrivalAndUndoKeepsOneEntryPerVisit) {
+    Begin({"SB..", "####"});
+    Step(Key::D);
+    EXPECT_EQ(player->color, TouchColor::blue);
+    EXPECT_EQ(audio.Count("colorChange"), 1);
+    Frames(5);  // standing still fires once
+    EXPECT_EQ(Colours(), (std::vector{TouchColor::purple, TouchColor::blue}));
+    const auto beforeLeaving = Colours();
+    Step(Key::D);
+    Step(Key::E);
+    Frames(2);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(player->color, TouchColor::blue);
+    EXPECT_EQ(Colours(), beforeLeaving);
+    // Leaving and coming back fires again, without a sound for the same colour.
+    Walk({Key::D, Key::A});
+    EXPECT_EQ(Colours(), (std::vector{TouchColor::purple, TouchColor::blue, TouchColor::blue}));
+    EXPECT_EQ(audio.Count("colorChange"), 1);
+}
+
+TEST_P(BoardTest, DropOfTheTokensColourOnlyRecordsIt) {
+    Begin({"SU.", "###"});
+    Step(Key::D);
+    EXPECT_EQ(player->color, TouchColor::purple);
+    EXPECT_EQ(audio.Count("colorChange"), 0);
+    EXPECT_EQ(Colours(), (std::vector{TouchColor::purple, TouchColor::purple}));
+    Step(Key::E);
+    EXPECT_EQ(player->x, 0);
+    EXPECT_EQ(player->color, TouchColor::purple);
+    EXPECT_EQ(Colours(), (std::vector{TouchColor::purple}));
+}
+
+TEST_P(BoardTest, UndoOffAGreenDropTurnsThePurpleTokenBack) {
+    Begin({"SN.", "###"});
+    Step(Key::D);
+    ASSERT_EQ(player->color, TouchColor::green);
+    Step(Key::E);
+    Frames(1);
+    EXPECT_EQ(player->x, 0);
+    EXPECT_EQ(player->color, TouchColor::purple);
+}
+
+// ---- Push tiles ----------------------------------------------------------------------------------------
+
+TEST_P(BoardTest, ChainOfThreeCarriesTheTokenThreeCellsAndUndoTakesItAllBack) {
+    Begin({"S>>>..", "######"});
+    std::set<int> seenLit;
+    float lastPicture = player->GetTransform().LocalPosition.x;
+    Step(Key::D);
+    for (int frame = 0; frame < 60; ++frame) {
+        harness->Frame();
+        int litCount = 0;
+        for (int x = 1; x <= 3; ++x)
+            if (Shown(ObjectAt(x, 1)) == "launchRightLit") {
+                ++litCount;
+                seenLit.insert(x);
+                EXPECT_TRUE(x == player->x || x == player->x - 1) << "tile " << x << " lit, token at " << player->x;
+            }
+        EXPECT_LE(litCount, 2);
+        const float picture = player->GetTransform().LocalPosition.x;
+        // The picture slides forward; only the overshoot of a slide (0.08 of a cell) snaps back.
+        EXPECT_GE(picture, lastPicture - 0.081f * LevelData::Instance().TileScale());
+        lastPicture = picture;
+    }
+    EXPECT_EQ(player->x, 4);
+    EXPECT_EQ(seenLit, (std::set<int>{1, 2, 3}));
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(Shown(ObjectAt(x, 1)), "launchUpLit") << "dark picture of the template";
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
+    EXPECT_EQ(audio.Count("pushTile"), 3);
+    Step(Key::E);
+    Frames(2);
+    EXPECT_EQ(player->x, 0);
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 0);
+}
+
+TEST_P(BoardTest, NoMoveIsTakenWhileStandingOnAPushTile) {
+    Begin({"S>...", "#####"});
+    engine::Input::SetKey(Key::D, true);
+    harness->Frame();
+    EXPECT_EQ(player->x, 1);
+    engine::Input::SetKey(Key::D, false);
+    engine::Input::SetKey(Key::A, true);  // pressed while sliding: ignored until the slide ends
+    harness->Frames(30);
+    EXPECT_EQ(player->x, 2);
+    engine::Input::SetKey(Key::A, false);
+}
+
+// ---- Single touch tiles --------------------------------------------------------------------------------
+
+TEST_P(BoardTest, TileLightsInTheTokensColourOnceAndCountsWhenRight) {
+    Begin({"SuB.b",
+           "...G."});
+    EXPECT_EQ(Shown(ObjectAt(1, 1)), "touchPurpleUnlit");
+    EXPECT_EQ(player->touchCounterText->Value, "0/2");
+    Step(Key::D);
+    EXPECT_EQ(Shown(ObjectAt(1, 1)), "touchPurple");
+    EXPECT_TRUE(At<TouchTile>(1, 1)->Lit);
+    EXPECT_EQ(player->touchCounterText->Value, "1/2");
+    EXPECT_EQ(player->touchCounterText->Color, glm::vec4(1.f));
+    EXPECT_EQ(audio.Count("touchTile"), 1);
+    // Blue now: back over the lit purple tile is refused by the colour rule; the blue tile lights.
+    Walk({Key::D, Key::D, Key::D});
+    EXPECT_EQ(player->x, 4);
+    EXPECT_EQ(Shown(ObjectAt(4, 1)), "touchBlue");
+    EXPECT_EQ(player->touchCounterText->Value, "2/2");
+    EXPECT_EQ(player->touchCounterText->Color, glm::vec4(0.f, 0.6901961f, 1.f, 1.f));
+    EXPECT_EQ(audio.Count("touchPuzzleComplete"), 1);  // the level has a goal: no panel
+    EXPECT_FALSE(handler->Completed);
+}
+
+TEST_P(BoardTest, UncolouredTileShowsNothingAndAlwaysCounts) {
+    Begin({"So.G", "####"});
+    EXPECT_EQ(Shown(ObjectAt(1, 1)), "<none>");
+    EXPECT_EQ(player->touchCounterText->Value, "1/1");
+    Step(Key::D);
+    EXPECT_EQ(Shown(ObjectAt(1, 1)), "<none>");
+}
+
+TEST_P(BoardTest, EmptyTouchPuzzleShowsZeroOfZeroHighlighted) {
+    Begin({"S.G", "###"});
+    EXPECT_EQ(player->touchCounterText->Value, "0/0");
+    EXPECT_EQ(player->touchCounterText->Color, glm::vec4(0.f, 0.6901961f, 1.f, 1.f));
+}
+
+TEST_P(BoardTest, LastTileOfALevelWithoutGoalEndsIt) {
+    Begin({"S.u", "###"});
+    LevelData::Instance().Timer = 4.25f;
+    Walk({Key::D, Key::D});
+    EXPECT_TRUE(handler->Completed);
+    EXPECT_EQ(handler->turnsTaken, 2);
+    EXPECT_FLOAT_EQ(handler->timeTaken, 4.25f);
+    EXPECT_EQ(handler->levelName, "Introduction");
+    EXPECT_EQ(handler->pack, LevelPack::Easy);
+    EXPECT_FALSE(player->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(board->ActiveSelf());
+    EXPECT_EQ(audio.Count("levelComplete"), 1);
+}
+
+TEST_P(BoardTest, SolvedPuzzleOpensTheDoorAndUndoShutsIt) {
+    Begin({"SuX.G", "#####"});
+    Step(Key::D);
+    EXPECT_TRUE(LevelData::Instance().TouchPuzzleComplete);
+    EXPECT_EQ(Cell(2, 1), int(TileID::normal));
+    EXPECT_FALSE(ObjectAt(2, 1)->ActiveSelf());
+    EXPECT_EQ(audio.Count("levelComplete"), 0);
+    Step(Key::E);
+    EXPECT_EQ(Cell(2, 1), int(TileID::touchDoor));
+    EXPECT_TRUE(ObjectAt(2, 1)->ActiveSelf());
+    EXPECT_EQ(Shown(ObjectAt(1, 1)), "touchPurpleUnlit");
+    EXPECT_FALSE(LevelData::Instance().TouchPuzzleComplete);
+    // Through the door this time, to the goal: one sound, one panel, the token hidden.
+    Walk({Key::D, Key::D, Key::D, Key::D});
+    EXPECT_EQ(player->x, 4);
+    Frames(5);
+    EXPECT_TRUE(handler->Completed);
+    EXPECT_EQ(handler->turnsTaken, 4);
+    EXPECT_EQ(audio.Count("levelComplete"), 1);
+    EXPECT_FALSE(player->GetGameObject()->ActiveSelf());
+}
+
+TEST_P(BoardTest, EditorKeepsTheTouchDoorShutAndSendsTheTokenHomeFromTheGoal) {
+    LevelManager::Instance().editorMode = true;
+    Begin({".SuX.",
+           "G...."});
+    Step(Key::D);
+    EXPECT_TRUE(LevelData::Instance().TouchPuzzleComplete);
+    EXPECT_EQ(Cell(3, 1), int(TileID::touchDoor));
+    EXPECT_EQ(audio.Count("touchPuzzleComplete"), 1);
+    Walk({Key::S, Key::A, Key::A});
+    Frames(1);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(player->y, 1);
+    EXPECT_FALSE(handler->Completed);
+}
+
+// ---- Double touch tiles --------------------------------------------------------------------------------
+
+TEST_P(BoardTest, BlueThenGreenLightsTheHalvesInTurnAndUndoTakesOneBack) {
+    Begin({"G...",
+           "SB5N",
+           "####"});
+    auto* tile = ObjectAt(2, 1);
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenUnlit");
+    Walk({Key::D, Key::D});
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenLeft");
+    EXPECT_EQ(At<TouchTileDouble>(2, 1)->TouchLit, TouchLit::half);
+    Walk({Key::D, Key::A});
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreen");
+    EXPECT_TRUE(At<TouchTileDouble>(2, 1)->CheckCorrect());
+    EXPECT_EQ(audio.Count("touchPuzzleComplete"), 1);
+    Step(Key::E);
+    EXPECT_EQ(player->x, 3);
+    EXPECT_EQ(player->color, TouchColor::green);
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenLeft");
+    EXPECT_FALSE(LevelData::Instance().TouchPuzzleComplete);
+}
+
+TEST_P(BoardTest, GreenThenBlueLightsTheRightHalfFirst) {
+    Begin({"G...",
+           "SN5B",
+           "####"});
+    auto* tile = ObjectAt(2, 1);
+    Walk({Key::D, Key::D});
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenRight");
+    Walk({Key::D, Key::A});
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreen");
+    // Undo of the blue visit gives back the right half only.
+    Step(Key::E);
+    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenRight");
+    EXPECT_TRUE(At<TouchTileDouble>(2, 1)->RightLit);
+    EXPECT_FALSE(At<TouchTileDouble>(2, 1)->LeftLit);
+}
+
+TEST_P(BoardTest, OneColourDoubleNeedsTwoVisits) {
+    Begin({"G...",
+           "S1..",
+           "####"});
+    auto* tile = ObjectAt(1, 1);
+    Step(Key::D);
+    EXPECT_EQ(Shown(tile), "touchDoublePurpleLeft");
+    EXPECT_FALSE(At<TouchTileDouble>(1, 1)->CheckCorrect());
+    Walk({Key::D, Key::A});
+    EXPECT_EQ(Shown(tile), "touchDoublePurple");
+    Step(Key::E);
+    EXPECT_EQ(Shown(tile), "touchDoublePurpleLeft");
+}
+
+TEST_P(BoardTest, DoubleOfAnotherColourStaysDarkAndSilent) {
+    Begin({"G...",
+           "SB8.",
+           "####"});
+    Step(Key::D);
+    Frames(2);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(std::count(player->options.begin(), player->options.end(), Direction::right), 0);
+    At<TouchTileDouble>(2, 1)->ChangeColor(TouchColor::blue);
+    EXPECT_EQ(Shown(ObjectAt(2, 1)), "touchDoublePinkGreenUnlit");
+    EXPECT_EQ(audio.Count("touchTile"), 0);
+}
+
+}  // namespace
+}  // namespace quorvel::test
