@@ -121,10 +121,23 @@ bool MoveReplay::Play(std::string_view moves) {
     return true;
 }
 
+ReplayState MoveReplay::Finish() {
+    ReplayState end = State();
+    if (end.completed) return end;
+    // One stuck check may have started just before the last move: let it end, then a whole fresh one run.
+    harness_.Frames(int(0.6f / harness_.FrameDelta()) + 2);
+    end.stuck = State().stuck;
+    return end;
+}
+
 ReplayState MoveReplay::State() const {
     ReplayState s;
     LevelData& level = LevelData::Instance();
-    if (const LevelCompleteHandler* done = GetCompleteHandler()) s.completed = done->Completed;
+    s.time = level.Timer;
+    if (const LevelCompleteHandler* done = GetCompleteHandler(); done && done->Completed) {
+        s.completed = true;
+        s.time = done->timeTaken;  // the clock as it stood when the level ended
+    }
     if (const Player* p = GetPlayer()) {
         s.x = p->x;
         s.y = p->y;
@@ -135,7 +148,6 @@ ReplayState MoveReplay::State() const {
     s.moves = level.PlayerMoves;
     s.touchCorrect = level.TouchSolutionNCorrect();
     s.touchTotal = level.TouchSolutionNTiles();
-    s.time = level.Timer;
     return s;
 }
 

@@ -59,7 +59,11 @@ public:
     // Frames until the token has been idle for kSettleFrames frames (at most maxFrames).
     void Settle(int maxFrames = 3000);
 
+    // Where play stands now.
     ReplayState State() const;
+    // Where play ended: the state once the last move has settled, with the stuck notice given the time it
+    // needs to follow the final situation (two samples 0.3 s apart) and the clock read before that wait.
+    ReplayState Finish();
     Player* GetPlayer() const;
     LoadScene* GetLoadScene() const;
     LevelCompleteHandler* GetCompleteHandler() const;

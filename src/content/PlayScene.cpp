@@ -5,16 +5,19 @@
 #include <string>
 
 #include "content/SceneDressing.h"
+#include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Audio.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
-#include "game/audio/AudioManager.h"
 #include "game/board/CameraResize.h"
 #include "game/board/LoadScene.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/LevelTitle.h"
+#include "game/flow/PauseGame.h"
 #include "game/player/Player.h"
 
 namespace quorvel::content {
@@ -71,34 +74,6 @@ engine::Button* IconButton(Scene& scene, GameObject* canvas, const char* name, c
     image->SpriteImage = AtlasSprite("ui", icon);
     image->RaycastTarget = true;
     return o->AddComponent<engine::Button>();
-}
-
-// The effect sources of the sound-effect player, each with its clip when one is registered.
-void AddAudioManager(Scene& scene) {
-    if (AudioManager::Instance()) return;  // one made by an earlier scene carries on
-    GameObject* o = scene.CreateObject("AudioManager");
-    auto* audio = o->AddComponent<AudioManager>();
-    auto source = [&](const char* name) {
-        GameObject* child = scene.CreateObject(name, o);
-        auto* s = child->AddComponent<engine::AudioSource>();
-        s->Clip = engine::Resources::LoadClip(name);
-        return s;
-    };
-    audio->levelComplete = source("levelComplete");
-    audio->pushTile = source("pushTile");
-    audio->colorChange = source("colorChange");
-    audio->teleport = source("teleport");
-    audio->touchPuzzleComplete = source("touchPuzzleComplete");
-    audio->resetLevel = source("resetLevel");
-    audio->touchTile = source("touchTile");
-    audio->coin0 = source("coin0");
-    audio->coin1 = source("coin1");
-    audio->coin2 = source("coin2");
-    audio->coin3 = source("coin3");
-    audio->present = source("present");
-    audio->moveSound = source("moveSound");
-    audio->undo = source("undo");
-    audio->notification = source("notification");
 }
 
 // The token: turned a quarter about X so its thin axis points at the camera, as the spawn scales it.
@@ -193,7 +168,8 @@ void BuildPlayScene(Scene& scene) {
     GameObject* game = scene.CreateObject("GameManager");
     game->AddComponent<LevelCompleteHandler>()->board = board;
     game->AddComponent<GameManager>();
-    AddAudioManager(scene);
+    AddAudioManager(scene, false);
+    AddSongPlayer(scene);
 
     GameObject* shownToken = nullptr;
     Player* player = AddToken(scene, board, shownToken);
@@ -205,6 +181,12 @@ void BuildPlayScene(Scene& scene) {
     player->touchCounterText = Label(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);
     player->keyUIText = Label(scene, canvasObject, "KeyLabel", topRight, {-60.f, -200.f}, engine::TextAlign::MiddleRight);
     player->moveCounterText->Value = "0";
+    Label(scene, canvasObject, "Timer", top, {0.f, -90.f}, engine::TextAlign::MiddleCenter)
+        ->GetGameObject()
+        ->AddComponent<GameTimer>();
+    Label(scene, canvasObject, "LevelTitle", bottom, {0.f, 300.f}, engine::TextAlign::MiddleCenter)
+        ->GetGameObject()
+        ->AddComponent<LevelTitle>();
 
     GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
     UiRect(stuck, {0.5f, 0.f}, {0.f, 420.f}, {480.f, 240.f});
@@ -218,6 +200,26 @@ void BuildPlayScene(Scene& scene) {
     });
     IconButton(scene, canvasObject, "ResetButton", "reset", bottom, {120.f, 120.f})->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->ResetButton();
+    });
+
+    // Escape or the pause button: the board hides behind the pause panel.
+    GameObject* pausePanel = scene.CreateObject("PausePanel", canvasObject);
+    pausePanel->AddComponent<engine::RectTransform>()->Stretch();
+    auto* shade = pausePanel->AddComponent<engine::Image>();
+    shade->Color = {0.f, 0.f, 0.f, 0.6f};
+    shade->RaycastTarget = true;  // nothing behind it takes presses while paused
+    pausePanel->SetActive(false);
+    auto* pause = game->AddComponent<PauseGame>();
+    pause->pausePanel = pausePanel;
+    pause->board = board;
+    const engine::Ref<PauseGame> pauseRef(pause);
+    IconButton(scene, canvasObject, "PauseButton", "pause", topRight, {-110.f, -90.f})->OnClick.Subscribe([pauseRef] {
+        if (auto* p = pauseRef.Get()) {
+            if (GameManager::Instance() && GameManager::Instance()->Paused)
+                p->DoUnpauseGame();
+            else
+                p->DoPauseGame();
+        }
     });
 
     // Made after the token, so that the token is there when the board objects look for it.

@@ -1,0 +1,136 @@
+// quorvel --headless: one level played from a move string through the real play scene, without a window.
+#include "app/HeadlessReplay.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Startup.h"
+#include "content/Content.h"
+#include "content/MoveReplay.h"
+#include "content/Sounds.h"
+#include "engine/Harness.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/flow/LevelNameData.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "platform/BuildSettings.h"
+#include "platform/crypto/NettleCipher.h"
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int kUsage = 2;  // bad arguments, an unreadable level or a bad move string
+constexpr int kFailed = 1;
+
+const char* kHelp =
+    "usage: quorvel --headless (--level-file PATH | --level KEY) [--moves SEQUENCE] [--data-dir DIR]\n"
+    "  plays the level without a window at 60 frames a second and prints one line of JSON:\n"
+    "  {\"completed\":..,\"x\":..,\"y\":..,\"moves\":..,\"color\":..,\"keys\":..,\"touchCorrect\":..,\n"
+    "   \"touchTotal\":..,\"stuck\":..,\"time\":..}\n"
+    "  SEQUENCE: U D L R move (the W S A D keys), Z undoes (E), X resets (R)\n"
+    "  --level-file PATH  a level document anywhere on disk\n"
+    "  --level KEY        a built-in level (for example Introduction); its progress is stored\n"
+    "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run\n";
+
+struct ReplayOptions {
+    std::string levelFile, levelKey, moves, dataDir;
+    bool help = false;
+};
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "quorvel --headless: %s\n", message.c_str());
+    return code;
+}
+
+// Empty on success, else the one-line reason.
+std::string Parse(const std::vector<std::string>& args, ReplayOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        if (a == "--headless") continue;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--level-file" || a == "--level" || a == "--moves" || a == "--data-dir") {
+            std::string& slot = a == "--level-file" ? o.levelFile
+                                : a == "--level"    ? o.levelKey
+                                : a == "--moves"    ? o.moves
+                                                    : o.dataDir;
+            if (!value(slot)) return a + " needs a value";
+            if (slot.empty() && a != "--moves") return a + " needs a value";
+        } else {
+            return "unknown argument '" + a + "' (see quorvel --headless --help)";
+        }
+    }
+    if (o.help) return {};
+    if (o.levelFile.empty() == o.levelKey.empty()) return "give exactly one of --level-file PATH and --level KEY";
+    // A document from anywhere has no place in the catalogue: its result must not land on a real level's record.
+    if (!o.levelFile.empty() && !o.dataDir.empty()) return "--data-dir goes with --level KEY, not with --level-file";
+    return {};
+}
+
+}  // namespace
+
+int RunHeadlessReplay(const std::vector<std::string>& args) {
+    ReplayOptions options;
+    if (const std::string error = Parse(args, options); !error.empty()) return Fail(error, kUsage);
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (auto bad = content::CheckMoves(options.moves)) return Fail(*bad, kUsage);
+
+    // Only errors reach stderr; stdout carries the one result line.
+    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+
+    // With a data folder the real start-up opens its store; without one the game keeps its settings in the
+    // engine's in-memory store, so a replay never touches the player's progress.
+    Startup startup;
+    std::unique_ptr<platform::NettleCipher> cipher;
+    std::string error;
+    if (!options.dataDir.empty()) {
+        StartupOptions start;
+        start.dataDir = options.dataDir;
+        start.music = false;
+        if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    } else {
+        const std::string assets = FindAssetsRoot();
+        if (assets.empty()) return Fail("cannot find the assets folder (with its levels/)", kFailed);
+        engine::Resources::SetAssetsRoot(assets);
+        cipher = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
+        EncryptedPrefs::Init(cipher.get());
+        LevelNameData::Rebuild();
+        SaveManager::Instance().Unload();
+        content::RegisterContent();
+        content::RegisterSounds(false);
+    }
+
+    int status = 0;
+    {
+        engine::Harness harness(1.f / 60.f);
+        if (!OpenFirstLevel(options.levelKey, options.levelFile, &error)) {
+            status = Fail(error, kUsage);
+        } else {
+            content::MoveReplay replay(harness);
+            if (!replay.WaitUntilReady()) {
+                status = Fail("the board did not become ready", kFailed);
+            } else {
+                replay.Settle();
+                replay.Play(options.moves);
+                std::printf("%s\n", content::ToJson(replay.Finish()).c_str());
+            }
+        }
+        engine::SceneManager::Reset();
+    }
+    startup.End();
+    SaveManager::Instance().Unload();
+    EncryptedPrefs::Init(nullptr);
+    return status;
+}
+
+}  // namespace quorvel::app
