@@ -1,0 +1,56 @@
+// Every shipped level, solved by the level tools and played to completion through the real play scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/BoardFixture.h"
+#include "solver/Verify.h"
+
+namespace quorvel::test {
+namespace {
+
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> keys;
+    const std::filesystem::path dir = std::filesystem::path(QUORVEL_ASSETS_DIR) / "levels";
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().extension() == ".txt" && entry.path().stem() != "Default")
+            keys.push_back(entry.path().stem().string());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::string ReadLevel(const std::string& key) {
+    std::ifstream in(std::filesystem::path(QUORVEL_ASSETS_DIR) / "levels" / (key + ".txt"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ShippedLevel : public BoardScene, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedLevel, SolverSolutionCompletesInTheRealGame) {
+    const std::string key = GetParam();
+    const std::string text = ReadLevel(key);
+    const solver::LevelReport report = solver::VerifyText(key, text);
+    ASSERT_EQ(report.status, solver::LevelReport::Status::ok) << report.Line();
+    const std::string& moves = report.solution.moves;
+
+    Play(text);
+    Moves(moves);
+    EXPECT_TRUE(Completed()) << key << ": " << content::ToJson(replay.State()) << " after " << moves;
+    EXPECT_EQ(Level().PlayerMoves, static_cast<int>(moves.size())) << key << " " << moves;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return "level_" + name;
+                         });
+
+}  // namespace
+}  // namespace quorvel::test
