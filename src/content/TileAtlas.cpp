@@ -1,8 +1,13 @@
 // Registers the drawn pictures and checks that every name the board objects ask for is there.
 #include "content/TileAtlas.h"
 
+#include <algorithm>
+
 #include "content/ArtEngine.h"
 #include "engine/Resources.h"
+#include "game/board/Push.h"
+#include "game/board/TouchTile.h"
+#include "game/board/TouchTileDouble.h"
 #include "game/core/Tiles.h"
 
 namespace quorvel::content {
@@ -12,21 +17,19 @@ void RegisterGamePictures(int cellPixels) { art::RegisterArt(cellPixels); }
 std::shared_ptr<engine::SpriteAtlas> TileAtlas() { return engine::Resources::LoadAtlas("tiles"); }
 
 std::vector<std::string> TileAtlasLookups() {
-    std::vector<std::string> names = {"launchUpLit", "launchRightLit", "launchDownLit", "launchLeftLit"};
-    const char* colours[] = {"Blue", "Pink", "Green", "Purple"};
-    for (const char* s : colours) {
-        for (const char* c : colours)
-            names.push_back(std::string("touch") + s + (std::string(s) == c ? "" : c));
-        names.push_back(std::string("touch") + s + "Unlit");
+    // Asked of the board objects themselves, so that a renamed picture on either side shows up here.
+    std::vector<std::string> names;
+    for (Direction d : {Direction::up, Direction::right, Direction::down, Direction::left})
+        names.push_back(PushLitSpriteName(d));
+    const TouchColor colours[] = {TouchColor::blue, TouchColor::pink, TouchColor::green, TouchColor::purple};
+    for (TouchColor s : colours) {
+        for (TouchColor c : colours) names.push_back(TouchSpriteName(s, c));
+        names.push_back(TouchSpriteName(s, TouchColor::off));
     }
-    names.push_back("touchDouble");
-    for (int id = int(TileID::touchDoublePurple); id <= int(TileID::touchDoublePurplePink); ++id) {
-        const std::string n = TileName(id);
-        names.push_back(n + "Unlit");
-        names.push_back(n + "Left");
-        names.push_back(n);
-        // The one-colour doubles have no right-half picture: their half state always shows the left one.
-        if (id >= int(TileID::touchDoubleBlueGreen)) names.push_back(n + "Right");
+    for (int id = int(TileID::touchDouble); id <= int(TileID::touchDoublePurplePink); ++id) {
+        const DoubleSpriteNames n = DoubleTouchSpriteNames(static_cast<TileID>(id));
+        for (const std::string* name : {&n.off, &n.left, &n.right, &n.lit})
+            if (!name->empty() && std::find(names.begin(), names.end(), *name) == names.end()) names.push_back(*name);
     }
     return names;
 }
