@@ -252,3 +252,30 @@ TEST_F(PlayTest, ResultDoesNotDependOnTheUpdateOrder) {
         EXPECT_EQ(content::ToJson(results[0]), content::ToJson(results[1]));
     }
 }
+
+TEST_F(PlayTest, ScreenButtonsUndoResetAndPause) {
+    Play(LevelText({"######", "#S...#", "######"}));
+    auto centreOf = [](const char* name) {
+        const glm::vec4 r = engine::ActiveScene().Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        return glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    };
+    Moves("RRR");
+    harness.Click(centreOf("UndoButton"));
+    replay.Settle();
+    EXPECT_EQ(At(), Pos(3, 1));
+    EXPECT_EQ(Level().PlayerMoves, 2);
+    harness.Click(centreOf("ResetButton"));
+    replay.Settle();
+    EXPECT_EQ(At(), Pos(1, 1));
+    EXPECT_EQ(Level().PlayerMoves, 0);
+
+    harness.Click(centreOf("PauseButton"));
+    EXPECT_TRUE(GameManager::Instance()->Paused);
+    EXPECT_FALSE(engine::ActiveScene().Find("Board")) << "the board hides while paused";
+    Moves("R");
+    EXPECT_EQ(At(), Pos(1, 1)) << "no moves while paused";
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(GameManager::Instance()->Paused);
+    Moves("R");
+    EXPECT_EQ(At(), Pos(2, 1));
+}
