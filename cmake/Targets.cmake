@@ -54,7 +54,8 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
 if(APP_SOURCES)
   add_executable(quorvel ${APP_SOURCES})
   target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
-  target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
+  target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}"
+    QUORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)

@@ -55,4 +55,9 @@ private:
 // fresh install). False with a one-line reason when the level cannot be found or read.
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error);
 
+// The window went to the background during play: pause as Escape does. True when this paused the game.
+bool PauseForBackground();
+// Play is paused now (by Escape, the pause button or the background).
+bool GamePaused();
+
 }  // namespace quorvel::app

@@ -11,6 +11,7 @@
 #include "app/SaveCommands.h"
 #include "app/Startup.h"
 #include "engine/Engine.h"
+#include "game/fx/CursorReplacer.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -44,10 +45,11 @@ int main(int argc, char** argv) {
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
     if (!window.Open({"quorvel", options.width, options.height, options.fullscreen}, &error))
-        return Fail("cannot open a window (" + error + "); to play without a display run: quorvel --headless --help",
-                    2);
+        return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
-    if (!renderer.Init(&error)) return Fail("cannot draw: " + error, 1);
+    if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
+    engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;
     if (mixer.Open(&error))
         engine::Audio::SetDevice(&mixer);
@@ -66,12 +68,16 @@ int main(int argc, char** argv) {
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
     const bool fixedFrames = options.frames > 0;
+    // Paused because the window went to the background: the sound waits until the player resumes.
+    bool backgroundPause = false;
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
-        if (events.lostFocus) app::PauseForBackground();
-        mixer.SetPaused(events.hidden || app::GamePaused());
+        // A scripted run has no player to come back, so it never pauses itself.
+        if (events.lostFocus && !fixedFrames && app::PauseForBackground()) backgroundPause = true;
+        if (backgroundPause && !app::GamePaused()) backgroundPause = false;
+        mixer.SetPaused(events.hidden || backgroundPause);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
     startup.End();
     engine::Audio::SetDevice(nullptr);
     mixer.Close();
+    CursorReplacer::SystemPointer() = nullptr;
     renderer.Shutdown();
     window.Close();
     return 0;

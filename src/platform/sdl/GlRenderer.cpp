@@ -92,13 +92,15 @@ uniform float uLit;
 uniform float uHasUV;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = uColor;
+    vec4 albedo = vec4(uColor.rgb * uColor.a, uColor.a);
     if (uHasUV > 0.5) albedo *= texture(uTex, vUV);
     vec3 n = normalize(vNormal);
     // Lit from either side: the board's mirrored depth turns its faces around.
     float diffuse = abs(dot(n, -uLightDir));
     vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-    fragColor = vec4(albedo.rgb * light, 1.0);
+    // Pictures are premultiplied: the token's round body keeps its transparent corners.
+    if (albedo.a < 0.004) discard;
+    fragColor = vec4(albedo.rgb * light, albedo.a);
 }
 )";
 
@@ -673,9 +675,7 @@ void GlRenderer::Draw(Scene& scene) {
     if (cam) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
         DrawMeshes(scene, viewProj, cam->GetTransform().Position());
-        glEnable(GL_BLEND);
         Submit(worldRuns_, viewProj, true);
     }
     Submit(uiRuns_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);

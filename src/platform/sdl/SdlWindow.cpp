@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -73,6 +74,15 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL falls back to drawing nowhere; a player would see nothing, so say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev")) &&
+        !(asked && *asked)) {
+        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -1,0 +1,231 @@
+// Start-up shared by the window and the headless replay: assets root, data folder, store, content, sounds,
+// and the choice of the first level.
+#include "app/Startup.h"
+
+#include <SDL2/SDL.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/Content.h"
+#include "content/MoveReplay.h"
+#include "content/Sounds.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelNameData.h"
+#include "game/flow/PauseGame.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "platform/BuildSettings.h"
+#include "platform/Paths.h"
+#include "platform/crypto/NettleCipher.h"
+#include "platform/store/SqliteStore.h"
+
+namespace quorvel::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasLevels(const fs::path& root) {
+    std::error_code ec;
+    return !root.empty() && fs::is_directory(root / "levels", ec);
+}
+
+// A level key names a file in the assets' levels folder: plain names only, so that it cannot reach
+// anywhere else on disk.
+bool PlainLevelKey(const std::string& key) {
+    if (key.empty() || key.size() > 100 || key == "." || key == "..") return false;
+    for (char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
+    return key.find("..") == std::string::npos;
+}
+
+// Applies the scene change that ChangeLevel requested, so that the first frame already plays it.
+bool OpenPlayScene() {
+    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene("GameMobile");
+    engine::SceneManager::ApplyPendingLoad();
+    return true;
+}
+
+}  // namespace
+
+std::string FindAssetsRoot() {
+    std::vector<fs::path> candidates;
+#ifdef QUORVEL_ASSETS_DIR
+    candidates.emplace_back(QUORVEL_ASSETS_DIR);
+#endif
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path exe(base);
+        SDL_free(base);
+        candidates.push_back(exe / "assets");
+        candidates.push_back(exe / ".." / "share" / "quorvel" / "assets");
+    }
+    candidates.emplace_back("assets");
+    for (const fs::path& c : candidates)
+        if (HasLevels(c)) {
+            std::error_code ec;
+            const fs::path absolute = fs::absolute(c, ec);
+            return (ec ? c : absolute).lexically_normal().string();
+        }
+    return {};
+}
+
+Startup::Startup() = default;
+Startup::~Startup() { End(); }
+
+bool Startup::Begin(const StartupOptions& options, std::string* error) {
+    End();
+    assetsRoot_ = options.assetsRoot.empty() ? FindAssetsRoot() : options.assetsRoot;
+    if (!HasLevels(assetsRoot_)) {
+        *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
+        return false;
+    }
+    engine::Resources::SetAssetsRoot(assetsRoot_);
+
+    dataDir_ = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (!fs::is_directory(dataDir_, ec)) {
+        *error = "cannot use the data folder " + dataDir_;
+        return false;
+    }
+    engine::Platform::SetPersistentDataPath(dataDir_);
+
+    // The password and salt are build settings; the cipher keeps them to itself.
+    cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
+    store_ = std::make_unique<platform::SqliteStore>(dataDir_);
+    if (!store_->IsOpen()) {
+        *error = "cannot open the save store in " + dataDir_ + " (is another copy of the game running?)";
+        store_.reset();
+        cipher_.reset();
+        return false;
+    }
+    if (!store_->MovedAsidePath().empty())
+        engine::Log::Warning("The save store was damaged; it was moved aside to " + store_->MovedAsidePath() +
+                             " and a new one started");
+    engine::Prefs::SetStore(store_.get());
+    EncryptedPrefs::Init(cipher_.get());
+    // The catalogue reads the weekly feed from the data folder, which is only known now.
+    LevelNameData::Rebuild();
+    SaveManager::Instance().Unload();
+    begun_ = true;
+
+    content::RegisterContent();
+    content::RegisterSounds(options.music);
+    return true;
+}
+
+void Startup::End() {
+    if (!begun_) return;
+    begun_ = false;
+    SaveManager::Instance().Unload();
+    EncryptedPrefs::Init(nullptr);
+    engine::Prefs::SetStore(nullptr);
+    store_.reset();
+    cipher_.reset();
+}
+
+bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
+    LevelManager& levels = LevelManager::Instance();
+    LevelData& data = LevelData::Instance();
+    const LevelNameData& catalogue = LevelNameData::Instance();
+    const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
+
+    if (!levelFile.empty()) {
+        std::ifstream in(levelFile, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || (!in.good() && !in.eof())) {
+            *error = "cannot read the level file " + levelFile;
+            return false;
+        }
+        const std::string key = fs::path(levelFile).stem().string();
+        if (!content::LoadLevelFromText(key, text.str(), error)) return false;
+        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "GameMobile" : "Experimental");
+        return OpenPlayScene();
+    }
+
+    if (!levelKey.empty()) {
+        if (!PlainLevelKey(levelKey)) {
+            *error = "'" + levelKey + "' is not a level name";
+            return false;
+        }
+        for (LevelPack pack : packs) {
+            const int index = catalogue.GetLevelPack(pack).IndexOf(levelKey);
+            if (index < 0) continue;
+            levels.Pack = pack;
+            levels.ChangeLevel(index);
+            if (!engine::SceneManager::LoadPending()) {
+                *error = "level '" + levelKey + "' cannot be read (see the log above)";
+                return false;
+            }
+            return OpenPlayScene();
+        }
+        // Not in a pack, but shipped (a level being made): playable all the same.
+        if (!engine::Resources::LoadText("levels/" + levelKey)) {
+            *error = "there is no level named '" + levelKey + "' in " + engine::Resources::AssetsRoot() + "/levels";
+            return false;
+        }
+        if (!data.LoadJSON(levelKey, false)) {
+            *error = "level '" + levelKey + "' cannot be read (see the log above)";
+            return false;
+        }
+        engine::SceneManager::LoadScene("GameMobile");
+        return OpenPlayScene();
+    }
+
+    // The player's current level: the first one not completed yet, Easy first. A finished game starts over.
+    SaveManager& save = SaveManager::Instance();
+    save.LoadScoresIntoManager();
+    auto completed = [&](const std::string& key) {
+        if (!save.Completed) return false;
+        const auto it = save.Completed->find(key);
+        return it != save.Completed->end() && it->second;
+    };
+    for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard}) {
+        const LevelMap& map = catalogue.GetLevelPack(pack);
+        for (int i = 0; i < map.Count(); ++i) {
+            if (completed(map.KeyAt(i))) continue;
+            levels.Pack = pack;
+            levels.ChangeLevel(i);
+            if (!engine::SceneManager::LoadPending()) {
+                *error = "level '" + map.KeyAt(i) + "' cannot be read (see the log above)";
+                return false;
+            }
+            return OpenPlayScene();
+        }
+    }
+    levels.Pack = LevelPack::Easy;
+    levels.ChangeLevel(0);
+    if (!engine::SceneManager::LoadPending()) {
+        *error = "the first level cannot be read (see the log above)";
+        return false;
+    }
+    return OpenPlayScene();
+}
+
+bool PauseForBackground() {
+    GameManager* game = GameManager::Instance();
+    if (!game || game->Paused) return false;
+    if (auto* pause = engine::ActiveScene().FindObjectOfType<PauseGame>())
+        pause->DoPauseGame();
+    else
+        game->Paused = true;
+    return true;
+}
+
+bool GamePaused() {
+    GameManager* game = GameManager::Instance();
+    return game && game->Paused;
+}
+
+}  // namespace quorvel::app
