@@ -17,6 +17,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -221,6 +222,10 @@ bool PauseForBackground() {
     else
         game->Paused = true;
     return true;
+}
+
+void FollowResize() {
+    if (auto* fit = engine::ActiveScene().FindObjectOfType<CameraResize>()) fit->ResizeCamera();
 }
 
 bool GamePaused() {

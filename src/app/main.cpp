@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
+        if (events.resized) app::FollowResize();
         // A scripted run has no player to come back, so it never pauses itself.
         if (events.lostFocus && !fixedFrames && app::PauseForBackground()) backgroundPause = true;
         if (backgroundPause && !app::GamePaused()) backgroundPause = false;

@@ -1,8 +1,263 @@
-// Scene dressing; the effects and label styling arrive with the desktop work, until then scenes stay plain.
+// Scene dressing of the play screen: drifting shapes behind the board, the cycling light, the token's trail,
+// and the heads-up labels and buttons laid out in the bands above and below the board.
 #include "content/SceneDressing.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "content/ArtCanvas.h"
+#include "content/ArtIcons.h"
+#include "content/Sounds.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "game/core/LevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/fx/AmbientEffects.h"
+#include "game/fx/BackgroundShapes.h"
+#include "game/fx/LerpLight.h"
+#include "game/player/Player.h"
 
 namespace quorvel::content {
 
-void DressPlayScene(engine::Scene&) {}
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+glm::vec4 Rgba(const art::Rgba& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+// Finds an object by name, shown or hidden (the stuck notice and the pause panel start hidden).
+GameObject* Named(Scene& scene, const std::string& name) {
+    for (GameObject* o : scene.Objects())
+        if (o->Name == name && !o->IsDestroyPending()) return o;
+    return nullptr;
+}
+
+// Places a label or button: anchored at `anchor` with the same pivot, in canvas units (1080 x 1920 reference).
+void Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    if (!o) return;
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) rt = o->AddComponent<engine::RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
+    rt->AnchoredPosition = position;
+    rt->SizeDelta = size;
+}
+
+engine::Text* Style(GameObject* o, float fontSize, bool bold, engine::TextAlign align,
+                    glm::vec4 color = glm::vec4(1.f)) {
+    auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    if (!text) return nullptr;
+    text->FontSize = fontSize;
+    text->Bold = bold;
+    text->Alignment = align;
+    text->Color = color;
+    return text;
+}
+
+// A small caption over a value ("MOVES" over the count), so the numbers say what they count.
+GameObject* Caption(Scene& scene, GameObject* canvas, const char* name, const char* words, glm::vec2 anchor,
+                    glm::vec2 position, glm::vec2 size, engine::TextAlign align) {
+    GameObject* o = scene.CreateObject(name, canvas);
+    Place(o, anchor, position, size);
+    auto* text = o->AddComponent<engine::Text>();
+    text->Value = words;
+    Style(o, 30.f, true, align, {0.72f, 0.74f, 0.88f, 0.85f});
+    return o;
+}
+
+// The pause button shows "play" while paused, so it reads as the way back.
+class PauseButtonIcon : public engine::Component {
+public:
+    engine::Image* image = nullptr;
+    std::shared_ptr<engine::Sprite> pauseIcon, playIcon;
+    void Update() override {
+        const GameManager* game = GameManager::Instance();
+        const auto& want = game && game->Paused ? playIcon : pauseIcon;
+        if (image && want && image->SpriteImage != want) image->SpriteImage = want;
+    }
+};
+
+// The trail takes the token's colour, fading out behind it.
+class TrailTint : public engine::Component {
+public:
+    engine::Ref<Player> player;
+    engine::TrailRenderer* trail = nullptr;
+    void Update() override {
+        Player* p = player.Get();
+        if (!p || !trail) return;
+        const art::Rgba c = art::ColorOf(int(p->color));
+        trail->StartColor = {c.r, c.g, c.b, 0.55f};
+        trail->EndColor = {c.r, c.g, c.b, 0.f};
+    }
+};
+
+// Keeps the top band in order: moves, time and touch tiles in a row on a portrait screen, stacked in the left
+// margin on a landscape one (where the band above the board is thin). The touch counter shows only on levels
+// with touch tiles. Runs every frame, so resizing the window and board objects registering late both count.
+class HudLayout : public engine::Component {
+public:
+    struct Entry {
+        engine::RectTransform* caption = nullptr;
+        engine::RectTransform* value = nullptr;
+    };
+    Entry moves, time, touch;
+
+    void LateUpdate() override {
+        const bool touchLevel = LevelData::Instance().TouchSolutionNTiles() > 0;
+        for (engine::RectTransform* rt : {touch.caption, touch.value})
+            if (rt && rt->GetGameObject()->ActiveSelf() != touchLevel) rt->GetGameObject()->SetActive(touchLevel);
+        const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+        if (landscape) {
+            Put(moves, {0.f, 1.f}, {56.f, -22.f}, engine::TextAlign::MiddleLeft);
+            Put(time, {0.f, 1.f}, {56.f, -170.f}, engine::TextAlign::MiddleLeft);
+            Put(touch, {0.f, 1.f}, {56.f, -318.f}, engine::TextAlign::MiddleLeft);
+        } else {
+            Put(moves, {0.f, 1.f}, {56.f, -22.f}, engine::TextAlign::MiddleLeft);
+            Put(time, {0.5f, 1.f}, {touchLevel ? -120.f : 0.f, -22.f}, engine::TextAlign::MiddleCenter);
+            Put(touch, {0.5f, 1.f}, {190.f, -22.f}, engine::TextAlign::MiddleCenter);
+        }
+    }
+
+private:
+    // The caption's top edge at `at`; the value right under it.
+    static void Put(Entry& e, glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
+        for (engine::RectTransform* rt : {e.caption, e.value}) {
+            if (!rt) continue;
+            rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
+            rt->AnchoredPosition = rt == e.caption ? at : glm::vec2(at.x, at.y - 38.f);
+            if (auto* text = rt->GetComponent<engine::Text>()) text->Alignment = align;
+        }
+    }
+};
+
+void AddBackgroundShapes(Scene& scene) {
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    if (!atlas) return;
+    // Behind the board (the camera looks along +Z), spread over what the camera sees at that depth.
+    GameObject* holder = scene.CreateObject("BackgroundShapes");
+    holder->GetTransform().LocalPosition = {0.f, 0.f, 0.7f};
+    auto* shapes = holder->AddComponent<BackgroundShapes>();
+    const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
+    shapes->yMin = -1.4f, shapes->yMax = 1.4f;
+    shapes->xMin = -std::max(0.8f, 1.4f * aspect), shapes->xMax = -shapes->xMin;
+    shapes->velocityMultiplier = 0.08f;
+    shapes->rotationMultiplier = 25.f;
+    shapes->sizeScalar = 0.7f;
+    const art::Rgba tints[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::green};
+    const auto& names = art::BackgroundShapeNames();
+    for (int i = 0; i < 16; ++i) {
+        GameObject* shape = scene.CreateObject("Shape", holder);
+        auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
+        sprite->SpriteImage = atlas->GetSprite(names[size_t(i) % names.size()]);
+        sprite->Color = Rgba(tints[i % 4], 0.10f + 0.02f * float(i % 3));
+        sprite->SortingOrder = -20;
+        shapes->shapes.push_back(shape);
+    }
+}
+
+void DressLight(Scene& scene) {
+    GameObject* lightObject = Named(scene, "Directional Light");
+    if (!lightObject) return;
+    if (auto* light = lightObject->GetComponent<engine::Light>()) light->Intensity = 0.8f;
+    if (!lightObject->GetComponent<LerpLight>()) lightObject->AddComponent<LerpLight>();
+}
+
+void DressTrail(Scene& scene) {
+    GameObject* token = Named(scene, "Player");
+    auto* trail = token ? token->GetComponent<engine::TrailRenderer>() : nullptr;
+    if (!trail) return;
+    const int height = LevelData::Instance().LevelHeight;
+    const float cell = height > 0 ? 1.f / float(height) : 0.1f;
+    trail->StartWidth = cell * 0.32f;
+    trail->EndWidth = 0.f;
+    trail->Time = 0.3f;
+    trail->SortingOrder = 1;
+    token->AddComponent<Trailer>();
+    auto* tint = token->AddComponent<TrailTint>();
+    tint->player = token->GetComponent<Player>();
+    tint->trail = trail;
+}
+
+// Top band: moves, time, touch tiles, pause. Bottom band: undo, level title over the key count, reset.
+void DressLabels(Scene& scene) {
+    GameObject* canvas = Named(scene, "Canvas");
+    if (!canvas) return;
+    using engine::TextAlign;
+    const glm::vec2 topLeft{0.f, 1.f}, top{0.5f, 1.f}, topRight{1.f, 1.f}, bottom{0.5f, 0.f};
+    const glm::vec2 bottomLeft{0.f, 0.f}, bottomRight{1.f, 0.f};
+
+    GameObject* movesCaption = Caption(scene, canvas, "MovesCaption", "MOVES", topLeft, {56.f, -22.f}, {260.f, 40.f}, TextAlign::MiddleLeft);
+    GameObject* moves = Named(scene, "MoveCounter");
+    Place(moves, topLeft, {56.f, -60.f}, {260.f, 80.f});
+    Style(moves, 60.f, true, TextAlign::MiddleLeft);
+
+    GameObject* timeCaption = Caption(scene, canvas, "TimeCaption", "TIME", top, {-120.f, -22.f}, {300.f, 40.f}, TextAlign::MiddleCenter);
+    GameObject* timer = Named(scene, "Timer");
+    Place(timer, top, {-120.f, -60.f}, {300.f, 80.f});
+    Style(timer, 60.f, true, TextAlign::MiddleCenter);
+
+    GameObject* touchCaption =
+        Caption(scene, canvas, "TouchCaption", "TILES", top, {190.f, -22.f}, {240.f, 40.f}, TextAlign::MiddleCenter);
+    GameObject* touch = Named(scene, "TouchCounter");
+    Place(touch, top, {190.f, -60.f}, {240.f, 80.f});
+    if (auto* t = touch ? touch->GetComponent<engine::Text>() : nullptr) {
+        // The player colours it (highlight when solved, else white); only the size and place are set here.
+        t->FontSize = 60.f;
+        t->Bold = true;
+        t->Alignment = TextAlign::MiddleCenter;
+    }
+
+    Place(Named(scene, "PauseButton"), topRight, {-40.f, -28.f}, {120.f, 120.f});
+    if (GameObject* pause = Named(scene, "PauseButton")) {
+        auto* icon = pause->AddComponent<PauseButtonIcon>();
+        icon->image = pause->GetComponent<engine::Image>();
+        if (auto ui = engine::Resources::LoadAtlas("ui")) {
+            icon->pauseIcon = ui->Has("pause") ? ui->GetSprite("pause") : nullptr;
+            icon->playIcon = ui->Has("play") ? ui->GetSprite("play") : nullptr;
+        }
+    }
+
+    Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 40.f}, {150.f, 150.f});
+    Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 40.f}, {150.f, 150.f});
+    GameObject* title = Named(scene, "LevelTitle");
+    Place(title, bottom, {0.f, 70.f}, {620.f, 70.f});
+    Style(title, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.95f});
+    GameObject* keys = Named(scene, "KeyLabel");
+    Place(keys, bottom, {0.f, 140.f}, {620.f, 70.f});
+    Style(keys, 44.f, true, TextAlign::MiddleCenter, Rgba(art::palette::gold, 1.f));
+
+    // What the pause panel says, so that a game paused behind the player's back explains itself.
+    if (GameObject* panel = Named(scene, "PausePanel")) {
+        GameObject* words = scene.CreateObject("PausedText", panel);
+        Place(words, {0.5f, 0.5f}, {0.f, 60.f}, {900.f, 120.f});
+        words->AddComponent<engine::Text>()->Value = "Paused";
+        Style(words, 96.f, true, TextAlign::MiddleCenter);
+        GameObject* hint = scene.CreateObject("PausedHint", panel);
+        Place(hint, {0.5f, 0.5f}, {0.f, -50.f}, {900.f, 80.f});
+        hint->AddComponent<engine::Text>()->Value = "Esc or the play button resumes";
+        Style(hint, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.9f});
+    }
+
+    auto rect = [](GameObject* o) { return o ? o->GetComponent<engine::RectTransform>() : nullptr; };
+    auto* hud = canvas->AddComponent<HudLayout>();
+    hud->moves = {rect(movesCaption), rect(moves)};
+    hud->time = {rect(timeCaption), rect(timer)};
+    hud->touch = {rect(touchCaption), rect(touch)};
+}
+
+}  // namespace
+
+void DressPlayScene(Scene& scene) {
+    AddBackgroundShapes(scene);
+    DressLight(scene);
+    DressTrail(scene);
+    DressLabels(scene);
+    // The first scene of a run brings the music; later scenes' copies remove themselves.
+    AddSongPlayer(scene);
+}
 
 }  // namespace quorvel::content
