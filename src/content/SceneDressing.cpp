@@ -117,7 +117,7 @@ public:
             Put(touch, {0.f, 1.f}, {56.f, -318.f}, engine::TextAlign::MiddleLeft);
         } else {
             Put(moves, {0.f, 1.f}, {56.f, -22.f}, engine::TextAlign::MiddleLeft);
-            Put(time, {0.5f, 1.f}, {touchLevel ? -120.f : 0.f, -22.f}, engine::TextAlign::MiddleCenter);
+            Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, engine::TextAlign::MiddleCenter);
             Put(touch, {0.5f, 1.f}, {190.f, -22.f}, engine::TextAlign::MiddleCenter);
         }
     }
@@ -193,12 +193,12 @@ void DressLabels(Scene& scene) {
     GameObject* movesCaption = Caption(scene, canvas, "MovesCaption", "MOVES", topLeft, {56.f, -22.f}, {260.f, 40.f}, TextAlign::MiddleLeft);
     GameObject* moves = Named(scene, "MoveCounter");
     Place(moves, topLeft, {56.f, -60.f}, {260.f, 80.f});
-    Style(moves, 60.f, true, TextAlign::MiddleLeft);
+    Style(moves, 56.f, true, TextAlign::MiddleLeft);
 
     GameObject* timeCaption = Caption(scene, canvas, "TimeCaption", "TIME", top, {-120.f, -22.f}, {300.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* timer = Named(scene, "Timer");
     Place(timer, top, {-120.f, -60.f}, {300.f, 80.f});
-    Style(timer, 60.f, true, TextAlign::MiddleCenter);
+    Style(timer, 56.f, true, TextAlign::MiddleCenter);
 
     GameObject* touchCaption =
         Caption(scene, canvas, "TouchCaption", "TILES", top, {190.f, -22.f}, {240.f, 40.f}, TextAlign::MiddleCenter);
@@ -206,7 +206,7 @@ void DressLabels(Scene& scene) {
     Place(touch, top, {190.f, -60.f}, {240.f, 80.f});
     if (auto* t = touch ? touch->GetComponent<engine::Text>() : nullptr) {
         // The player colours it (highlight when solved, else white); only the size and place are set here.
-        t->FontSize = 60.f;
+        t->FontSize = 56.f;
         t->Bold = true;
         t->Alignment = TextAlign::MiddleCenter;
     }

@@ -1,0 +1,38 @@
+# The desktop program's command line, and the real GL renderer under a virtual X display.
+add_test(NAME game_help COMMAND quorvel --help)
+set_tests_properties(game_help PROPERTIES PASS_REGULAR_EXPRESSION "--screenshot FILE")
+add_test(NAME game_version COMMAND quorvel --version)
+set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [0-9]+\\.[0-9]+")
+# Mistakes on the command line: one clear line and exit status 2 (checked by the script).
+foreach(bad "--bogus" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
+            "--fullscreen;--windowed;800x600")
+  string(REPLACE ";" "_" name "${bad}")
+  add_test(NAME game_bad_args${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> "-DARGS=${bad}" -DEXPECT=2
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/render/ExitStatus.cmake)
+endforeach()
+# Without any display: say so, point at the headless mode, exit 2.
+add_test(NAME game_without_display
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+          ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> -DEXPECT=2 -P ${CMAKE_CURRENT_SOURCE_DIR}/render/ExitStatus.cmake)
+set_tests_properties(game_without_display PROPERTIES PASS_REGULAR_EXPRESSION "no display.*--headless")
+
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  set(xvfb ${XVFB_RUN} -a -s "-screen 0 1600x1400x24")
+  add_test(NAME render_gl_under_xvfb COMMAND ${xvfb} $<TARGET_FILE:test_render> --gtest_filter=GlRenderTest.*)
+  set_tests_properties(render_gl_under_xvfb PROPERTIES FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED" TIMEOUT 120)
+  # The game's own screenshot of the first level, then a check of that picture against the level.
+  set(shot ${PROJECT_BINARY_DIR}/render_introduction.png)
+  add_test(NAME render_screenshot_run
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${PROJECT_BINARY_DIR}/render_data --level Introduction
+            --screenshot ${shot} --frames 120)
+  set_tests_properties(render_screenshot_run PROPERTIES FIXTURES_SETUP render_shot TIMEOUT 120
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  add_test(NAME render_screenshot_check COMMAND $<TARGET_FILE:test_render> --gtest_filter=ScreenshotFile.*)
+  set_tests_properties(render_screenshot_check PROPERTIES FIXTURES_REQUIRED render_shot
+    ENVIRONMENT "QUORVEL_SCREENSHOT=${shot}" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+else()
+  add_test(NAME render_gl_under_xvfb COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is missing: GL render checks skipped")
+  set_tests_properties(render_gl_under_xvfb PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")
+endif()

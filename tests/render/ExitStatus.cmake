@@ -1,0 +1,10 @@
+# Runs PROGRAM with ARGS (a ;-list) and fails unless it exits with EXPECT and says something on stderr.
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+message("${err}")
+if(NOT status EQUAL EXPECT)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT}")
+endif()
+string(STRIP "${err}" err)
+if(err STREQUAL "")
+  message(FATAL_ERROR "no message on stderr")
+endif()
