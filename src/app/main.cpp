@@ -10,6 +10,7 @@
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
 #include "app/Startup.h"
+#include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "game/fx/CursorReplacer.h"
 #include "platform/sdl/GlRenderer.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
+    // The music takes a few tenths of a second to make: it follows once the first frame is on screen.
+    startOptions.music = false;
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
         window.Present();
+        if (frame == 0) {
+            content::RegisterMusicAndStart();
+            last = SDL_GetPerformanceCounter();  // the board's entrance waits rather than jumps
+        }
     }
 
     // 5. Shut down in reverse.

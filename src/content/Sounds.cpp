@@ -11,6 +11,16 @@ namespace quorvel::content {
 
 void RegisterSounds(bool withMusic) { synth::RegisterSounds(withMusic); }
 
+void RegisterMusicAndStart() {
+    for (const std::string& name : synth::TrackNames())
+        if (auto s = synth::MakeTrack(name)) engine::Resources::RegisterClip(name, synth::ToEngineClip(*s));
+    SongPlayer* player = SongPlayer::Instance();
+    if (!player) return;
+    for (auto [source, name] : {std::pair{player->menu, "menu"}, {player->game, "game"}, {player->game2, "game2"}})
+        if (source && !source->Clip) source->Clip = engine::Resources::LoadClip(name);
+    player->FollowScene(engine::SceneManager::ActiveSceneName());
+}
+
 namespace {
 engine::AudioSource* Source(engine::Scene& scene, engine::GameObject* parent, const char* clip, float volume = 1.f) {
     engine::GameObject* child = scene.CreateObject(clip, parent);

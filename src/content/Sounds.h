@@ -14,6 +14,10 @@ namespace quorvel::content {
 // ("menu", "game", "game2") and registers them as clips. Safe to call again.
 void RegisterSounds(bool withMusic = true);
 
+// Synthesizes and registers the music, and hands the tracks to the music player when there is one, which
+// then starts the current scene's track. For a start-up that shows its first frame before the music exists.
+void RegisterMusicAndStart();
+
 // The scene's sound-effect player: one source per effect slot with the clip of that name (a slot without a
 // clip stays silent). menuManager for the menu scenes' player. It registers itself on its first frame.
 AudioManager* AddAudioManager(engine::Scene& scene, bool menuManager);

@@ -163,6 +163,19 @@ TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
     EXPECT_TRUE(songs->game->Loop);
 }
 
+TEST_F(AudioTest, MusicMadeAfterTheFirstFrameStartsTheScenesTrack) {
+    for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
+    Go("GameMobile");
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    EXPECT_FALSE(songs->game2->IsPlaying());
+    content::RegisterMusicAndStart();
+    ASSERT_NE(songs->game2->Clip, nullptr);
+    EXPECT_TRUE(songs->game2->IsPlaying());
+    EXPECT_FALSE(songs->menu->IsPlaying());
+    EXPECT_TRUE(songs->game2->Loop);
+}
+
 TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {
     Go("GameMobile");
     AudioManager* audio = AudioManager::Instance();

@@ -35,7 +35,7 @@ void SongPlayer::Awake() {
     }
     instance = this;
     sceneHandle_ = engine::SceneManager::ActiveSceneChanged().Subscribe(
-        [this](const std::string& next) { OnActiveSceneChanged(next); });
+        [this](const std::string& next) { FollowScene(next); });
     for (engine::AudioSource* track : {menu, game, game2})
         if (track) track->SetLoop(true);
     UnMute();
@@ -60,7 +60,7 @@ void SongPlayer::OnDestroy() {
     }
 }
 
-void SongPlayer::OnActiveSceneChanged(const std::string& next) {
+void SongPlayer::FollowScene(const std::string& next) {
     // A track already playing runs on, so the music does not restart across level reloads.
     if (AudioManager::IsPlayScene(next)) {
         StopTrack(menu);

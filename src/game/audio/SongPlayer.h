@@ -21,12 +21,14 @@ public:
 
     void Mute();
     void UnMute();
+    // Plays the track of that scene (the menu track, or the pack's game track in play) unless it already
+    // plays, and stops the others. Scene changes call it; so does content that hands over tracks late.
+    void FollowScene(const std::string& sceneName);
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    void OnActiveSceneChanged(const std::string& next);
     static void PlayUnlessPlaying(engine::AudioSource* track);
     static void StopTrack(engine::AudioSource* track);
 
