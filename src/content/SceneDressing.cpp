@@ -153,7 +153,7 @@ void AddBackgroundShapes(Scene& scene) {
         GameObject* shape = scene.CreateObject("Shape", holder);
         auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
         sprite->SpriteImage = atlas->GetSprite(names[size_t(i) % names.size()]);
-        sprite->Color = Rgba(tints[i % 4], 0.10f + 0.02f * float(i % 3));
+        sprite->Color = Rgba(tints[i % 4], 0.07f + 0.02f * float(i % 3));
         sprite->SortingOrder = -20;
         shapes->shapes.push_back(shape);
     }

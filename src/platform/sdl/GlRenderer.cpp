@@ -412,7 +412,7 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
         return static_cast<long long>(std::llround(double(z) * 1e4));
     };
     for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>()) {
-        if (!s->IsActiveAndEnabled() || !s->SpriteImage || s->Color.a <= 0.f) continue;
+        if (!s->IsActiveAndEnabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) continue;
         items.push_back({s->SortingOrder, depthOf(s->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
     }
     for (LineRenderer* l : scene.FindObjectsOfType<LineRenderer>()) {
