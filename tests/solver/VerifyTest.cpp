@@ -1,6 +1,9 @@
 // Verification reports: one clear line per level, bad documents named, pack figures by catalogue key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "LevelPicture.h"
 #include "solver/Verify.h"
 
@@ -57,6 +60,21 @@ TEST(Verify, DefaultIsTheEditorStartAndIsSkipped) {
     EXPECT_EQ(report.status, LevelReport::Status::skip);
     EXPECT_EQ(report.Line(), "Default  skip  editor start, not played  4x3");
     EXPECT_EQ(solver::VerifyText("Default", "not json").status, LevelReport::Status::fail);
+}
+
+TEST(Verify, ALevelThatRepeatsAnotherBoardFails) {
+    const std::string dir = ::testing::TempDir() + "/verify_copies";
+    std::filesystem::create_directories(dir);
+    const std::string board = WriteLevel(LevelFromPicture({"#####", "#S.*#", "#####"}));
+    const std::string other = WriteLevel(LevelFromPicture({"#####", "#S..#", "#.#*#", "#####"}));
+    for (const auto& [name, text] : {std::pair{"a", board}, std::pair{"b", other}, std::pair{"c", board}})
+        std::ofstream(dir + "/" + name + ".txt") << text;
+    const auto reports = solver::VerifyAll(solver::CollectLevelFiles({dir}), {}, 2);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].status, LevelReport::Status::ok);
+    EXPECT_EQ(reports[1].status, LevelReport::Status::ok);
+    EXPECT_EQ(reports[2].status, LevelReport::Status::fail);
+    EXPECT_EQ(reports[2].reason, "Same board as a.");
 }
 
 TEST(Verify, FilesAndPacks) {

@@ -93,6 +93,7 @@ LevelReport VerifyText(const std::string& key, std::string_view text, const Solv
     report.width = level->levelWidth;
     report.height = level->levelHeight;
     report.mechanics = Mechanics(*level);
+    report.cells = level->levelDataBuffer;
     if (key == "Default") {  // the editor opens it; it is never played, so it has no goal on purpose
         report.status = LevelReport::Status::skip;
         report.reason = "editor start, not played";
@@ -165,6 +166,17 @@ std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const 
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+    // A level that repeats another's board is a copy, not a level of its own.
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (reports[i].status == LevelReport::Status::fail || reports[i].cells.empty()) continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (reports[j].cells == reports[i].cells && reports[j].width == reports[i].width) {
+                reports[i].status = LevelReport::Status::fail;
+                reports[i].reason = "Same board as " + reports[j].key + ".";
+                break;
+            }
+        }
+    }
     return reports;
 }
 

@@ -17,6 +17,7 @@ struct LevelReport {
     Solution solution;
     int width = 0, height = 0;
     std::string mechanics;
+    std::vector<int> cells;  // the board as read, to tell two levels with the same board apart
 
     std::string Line() const;  // "KEY  ok  par N (optimal)  states S  T ms  WxH  [mechanics]"
 };
