@@ -171,3 +171,91 @@ TEST_F(ScreenshotFile, ShowsTheBoardOfTheLevel) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// The window's events as the engine sees them: pointer in pixels from the bottom-left, a finger as mouse
+// button 0, a click within one poll still held for a frame, keys, focus loss.
+class WindowEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!window.Open({"quorvel test", 400, 600, false, false}, &error)) GTEST_SKIP() << "no display: " << error;
+        window.PollEvents();
+        engine::Input::Reset();
+        windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    }
+    void TearDown() override { window.Close(); }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    SDL_Event Button(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x, e.button.y = y;
+        return e;
+    }
+    platform::SdlWindow window;
+    Uint32 windowId = 0;
+};
+
+TEST_F(WindowEventsTest, PointerKeysFingersAndFocus) {
+    const float sx = float(window.PixelWidth()) / 400.f, sy = float(window.PixelHeight()) / 600.f;
+    // Near the window's top-left corner is near the top of the engine's screen.
+    Push(Button(SDL_MOUSEBUTTONDOWN, 10, 20));
+    Push(Button(SDL_MOUSEBUTTONUP, 10, 20));
+    window.PollEvents();
+    EXPECT_FLOAT_EQ(engine::Input::MousePosition().x, 10.f * sx);
+    EXPECT_FLOAT_EQ(engine::Input::MousePosition().y, float(window.PixelHeight()) - 20.f * sy);
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(engine::Input::GetMouseButton(0)) << "a quick click is held for one frame";
+    engine::Input::EndFrame();
+    window.PollEvents();
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    engine::Input::EndFrame();
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = windowId;
+    key.key.keysym.sym = SDLK_r;
+    Push(key);
+    window.PollEvents();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::Key::R));
+    engine::Input::EndFrame();
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f, finger.tfinger.y = 0.25f;
+    Push(finger);
+    window.PollEvents();
+    EXPECT_TRUE(engine::Input::GetMouseButton(0));
+    EXPECT_EQ(engine::Input::TouchCount(), 1);
+    EXPECT_NEAR(engine::Input::MousePosition().y, 0.75f * float(window.PixelHeight()), 0.5f);
+    engine::Input::EndFrame();
+    finger.type = SDL_FINGERUP;
+    Push(finger);
+    window.PollEvents();
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+    engine::Input::EndFrame();
+
+    // Focus leaving: reported, and held keys let go (they would otherwise stay down).
+    SDL_Event down = key;
+    down.key.keysym.sym = SDLK_w;
+    Push(down);
+    window.PollEvents();
+    ASSERT_TRUE(engine::Input::GetKey(engine::Key::W));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = windowId;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    EXPECT_TRUE(window.PollEvents().lostFocus);
+    EXPECT_FALSE(engine::Input::GetKey(engine::Key::W));
+}
+
+}  // namespace
+}  // namespace quorvel::test
