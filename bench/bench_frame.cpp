@@ -127,11 +127,12 @@ void FrameBench(benchmark::State& state, bool draw) {
         state.SkipWithError("the board did not become ready");
         return;
     }
-    double cpuMs = 0;
+    double cpuMs = 0, batchMs = 0;
     for (auto _ : state) {
         const double before = ThreadCpuMs();
         harness.Frame();
         cpuMs += ThreadCpuMs() - before;
+        if (gl) batchMs += gl->renderer.LastFrame().batchMs;
         if (gl) {
             state.PauseTiming();
             gl->window.Present();
@@ -143,6 +144,9 @@ void FrameBench(benchmark::State& state, bool draw) {
     state.counters["share_of_16.7ms"] = perFrame / kFrameMs;
     state.counters["objects"] = double(engine::ActiveScene().ObjectCount());
     if (gl) {
+        // The part that is the game's own work: gathering, sorting and batching; the rest is the GL driver
+        // (under Xvfb a software rasteriser that works in this thread).
+        state.counters["batch_ms_per_frame"] = batchMs / double(std::max<int64_t>(1, state.iterations()));
         state.counters["draw_calls"] = gl->renderer.LastFrame().drawCalls;
         state.counters["sprites"] = gl->renderer.LastFrame().sprites;
     }

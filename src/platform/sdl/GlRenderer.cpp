@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <typeinfo>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -411,18 +413,29 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
         const float z = -(view * glm::vec4(world, 1.f)).z;
         return static_cast<long long>(std::llround(double(z) * 1e4));
     };
-    for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>()) {
-        if (!s->IsActiveAndEnabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) continue;
-        items.push_back({s->SortingOrder, depthOf(s->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
-    }
-    for (LineRenderer* l : scene.FindObjectsOfType<LineRenderer>()) {
-        if (!l->IsActiveAndEnabled() || l->Positions.size() < 2) continue;
-        const glm::vec3 first = l->UseWorldSpace ? l->Positions.front() : l->GetTransform().TransformPoint(l->Positions.front());
-        items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
-    }
-    for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>()) {
-        if (!t->IsActiveAndEnabled() || t->Points().empty()) continue;
-        items.push_back({t->SortingOrder, depthOf(t->GetTransform().Position()), nullptr, 2, t});
+    // One pass over the scene, telling the kinds apart by their exact type: a search per kind would cast
+    // every component of every object several times a frame.
+    for (GameObject* o : scene.Objects()) {
+        if (!o->ActiveInHierarchy()) continue;
+        for (const auto& owned : o->Components()) {
+            Component* c = owned.get();
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(SpriteRenderer)) {
+                auto* s = static_cast<SpriteRenderer*>(c);
+                if (!s->IsActiveAndEnabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) continue;
+                items.push_back({s->SortingOrder, depthOf(o->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
+            } else if (type == typeid(LineRenderer)) {
+                auto* l = static_cast<LineRenderer*>(c);
+                if (!l->IsActiveAndEnabled() || l->Positions.size() < 2) continue;
+                const glm::vec3 first =
+                    l->UseWorldSpace ? l->Positions.front() : o->GetTransform().TransformPoint(l->Positions.front());
+                items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
+            } else if (type == typeid(TrailRenderer)) {
+                auto* t = static_cast<TrailRenderer*>(c);
+                if (!t->IsActiveAndEnabled() || t->Points().empty()) continue;
+                items.push_back({t->SortingOrder, depthOf(o->GetTransform().Position()), nullptr, 2, t});
+            }
+        }
     }
     // Sorting order first, then back to front; equal depths group by texture so that the board's cells,
     // which all lie in one plane and share the tile atlas, become one run.
@@ -630,6 +643,7 @@ void GlRenderer::Draw(Scene& scene) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    const auto batchStart = std::chrono::steady_clock::now();
     vertices_.clear();
     worldRuns_.clear();
     uiRuns_.clear();
@@ -646,6 +660,7 @@ void GlRenderer::Draw(Scene& scene) {
     const size_t worldQuads = vertices_.size() / 4;
     CollectUI(scene);
     (void)worldQuads;
+    stats_.batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
 
     // One upload of every quad of the frame; the index pattern is shared by all quads.
     const int quads = int(vertices_.size() / 4);

@@ -25,6 +25,8 @@ public:
         int meshes = 0;
         int uiElements = 0;   // images and glyphs
         int textureUploads = 0;
+        // CPU time spent gathering, sorting and batching the frame's quads (everything but the GL calls).
+        double batchMs = 0;
     };
 
     GlRenderer() = default;
