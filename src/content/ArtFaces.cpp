@@ -191,11 +191,8 @@ Image Paint(int w, int h, void (*draw)(cairo_t*, int), int arg) {
 
 void DrawBody(cairo_t* cr, int colour) {
     const Rgba c = ColorOf(colour);
-    // Opaque edge to edge, so however the body's mesh maps the texture no hole shows.
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    SetColor(cr, c.Darker(0.3f));
-    cairo_fill(cr);
-    cairo_arc(cr, 0.5, 0.5, 0.5, 0, 2 * M_PI);
+    // A round body on a clear background: the token is drawn as a flat picture over the board.
+    cairo_arc(cr, 0.5, 0.5, 0.49, 0, 2 * M_PI);
     FillRadial(cr, 0.38, 0.34, 0.7, c.Lighter(0.45f), c.Darker(0.25f));
     cairo_arc(cr, 0.5, 0.5, 0.47, 0, 2 * M_PI);
     SetColor(cr, palette::white.WithAlpha(0.25f));

@@ -52,25 +52,7 @@ std::optional<std::string> CheckMoves(std::string_view moves) {
 }
 
 bool LoadLevelFromText(const std::string& key, const std::string& text, std::string* error) {
-    std::string why;
-    std::optional<Level> level = ParseLevel(text, &why);
-    if (!level) {
-        if (error) *error = "level '" + key + "' cannot be loaded: " + why;
-        return false;
-    }
-    LevelData& data = LevelData::Instance();
-    // As LoadJSON: a document without links keeps the current list.
-    if (!level->teleporterConnections) level->teleporterConnections = std::move(data.CurrentLevel.teleporterConnections);
-    data.CurrentLevel = std::move(*level);
-    const auto& cells = data.CurrentLevel.levelDataBuffer;
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i] == static_cast<int>(TileID::playerSpawn)) data.PlayerSpawnIndex = static_cast<int>(i);
-    data.LevelWidth = data.CurrentLevel.levelWidth;
-    data.LevelHeight = data.CurrentLevel.levelHeight;
-    const float w = static_cast<float>(data.LevelWidth);
-    const float h = static_cast<float>(data.LevelHeight);
-    data.BoardSize = glm::vec3(((1.f / h) * w) * -0.5f, ((1.f / h) * h) * -0.5f, 0.f);
-    return true;
+    return LevelData::Instance().LoadFromText(key, text, error);
 }
 
 Player* MoveReplay::GetPlayer() const { return engine::ActiveScene().FindObjectOfType<Player>(true); }

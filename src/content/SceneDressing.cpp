@@ -221,8 +221,11 @@ void DressLabels(Scene& scene) {
         }
     }
 
-    Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 40.f}, {150.f, 150.f});
-    Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 40.f}, {150.f, 150.f});
+    // The two round arrows look alike; a word under each says which is which.
+    Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 66.f}, {150.f, 150.f});
+    Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 66.f}, {150.f, 150.f});
+    Caption(scene, canvas, "UndoCaption", "UNDO", bottomLeft, {70.f, 22.f}, {150.f, 40.f}, TextAlign::MiddleCenter);
+    Caption(scene, canvas, "ResetCaption", "RESET", bottomRight, {-70.f, 22.f}, {150.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* title = Named(scene, "LevelTitle");
     Place(title, bottom, {0.f, 70.f}, {620.f, 70.f});
     Style(title, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.95f});

@@ -27,14 +27,18 @@ TEST(ArtFaces, TwelveDistinctFacesOnATransparentGround) {
     EXPECT_FALSE(faces.Contains("face12"));
 }
 
-TEST(ArtFaces, BodiesAreOpaqueInTheirOwnColour) {
+TEST(ArtFaces, BodiesAreRoundDiscsInTheirOwnColour) {
     const Atlas player = BuildPlayerAtlas(64);
     const std::pair<const char*, int> bodies[] = {
         {"playerBlue", 1}, {"playerPink", 2}, {"playerGreen", 3}, {"playerPurple", 4}};
     for (const auto& [name, colour] : bodies) {
         const Image img = player.Extract(name);
         ASSERT_FALSE(img.Empty()) << name;
-        EXPECT_EQ(OpaquePixels(img, 0.99f), img.Width * img.Height) << name << " has holes";
+        // A solid disc: about pi/4 of the square opaque, the corners clear.
+        const float disc = float(OpaquePixels(img, 0.99f)) / float(img.Width * img.Height);
+        EXPECT_NEAR(disc, 0.754f, 0.04f) << name << " is not a solid round body";
+        EXPECT_EQ(img.At(0, 0)[3], 0) << name << " corner";
+        EXPECT_EQ(img.At(img.Width - 1, img.Height - 1)[3], 0) << name << " corner";
         EXPECT_EQ(NearestTokenColor(Patch(img, 0.5f, 0.6f, 4)), colour) << name;
     }
     for (const char* name : {"optionIndicator", "cantMove1", "trail"}) {

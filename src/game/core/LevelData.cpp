@@ -248,7 +248,7 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
             engine::Log::Error("Level '" + fileName + "' cannot be loaded: the file cannot be read");
             return false;
         }
-        return Apply(fileName, text.str());
+        return LoadFromText(fileName, text.str());
     }
     const auto text = engine::Resources::LoadText("levels/" + fileName);
     if (!text) {
@@ -256,14 +256,18 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
                            fileName + "\"");
         return false;
     }
-    return Apply(fileName, *text);
+    return LoadFromText(fileName, *text);
 }
 
-bool LevelData::Apply(const std::string& fileName, const std::string& text) {
-    std::string error;
-    std::optional<Level> level = ParseLevel(text, &error);
+bool LevelData::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
+    std::string why;
+    std::optional<Level> level = ParseLevel(text, &why);
     if (!level) {
-        engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + error);
+        const std::string message = "Level '" + fileName + "' cannot be loaded: " + why;
+        if (error)
+            *error = message;
+        else
+            engine::Log::Error(message);
         return false;
     }
     // A document without links keeps the current list (a level change has emptied it beforehand).

@@ -122,6 +122,9 @@ public:
     // Reads the level document named by the key, from the resources or (weekly) the persistent data
     // folder. On any fault logs one line, leaves the state as it was and returns false.
     bool LoadJSON(const std::string& fileName, bool weekly);
+    // The same for a document already read (a level file named on the command line). The fault, if any,
+    // goes to *error when given, else to the log.
+    bool LoadFromText(const std::string& fileName, const std::string& text, std::string* error = nullptr);
 
     // ---- Touch solution ----------------------------------------------------------------------------
     void AddTileToTouchSolution(TouchTile* touchTile_in);
@@ -135,7 +138,6 @@ public:
 private:
     LevelData() = default;
     void ResetDeadTriggers();
-    bool Apply(const std::string& fileName, const std::string& text);
 
     TileData tileData;
     std::optional<std::map<int, int>> teleporterConnectionFrequency;
