@@ -191,6 +191,15 @@ std::string Summary(const std::vector<LevelReport>& reports) {
     std::string out = "levels " + std::to_string(reports.size()) + "  ok " + std::to_string(ok) + " (" +
                       std::to_string(optimal) + " optimal)  fail " + std::to_string(fail) + "  skipped " +
                       std::to_string(skip) + "\n";
+    // Which kinds of the tile catalogue no level uses, so a set can be checked to show every mechanic.
+    std::vector<bool> used(TileCount, false);
+    for (const auto& r : reports)
+        for (int k : r.cells)
+            if (k >= 0 && k < TileCount) used[static_cast<std::size_t>(k)] = true;
+    std::string unused;
+    for (int k = 0; k < TileCount; ++k)
+        if (!used[static_cast<std::size_t>(k)]) unused += (unused.empty() ? "" : ",") + TileName(k);
+    out += "tile kinds unused: " + (unused.empty() ? std::string("none") : unused) + "\n";
     for (const char* pack : kPackOrder) {
         const auto& keys = PackKeys(pack);
         std::vector<std::size_t> pars, states;
