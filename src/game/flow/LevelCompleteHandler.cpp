@@ -1,10 +1,85 @@
-// Level completion: keeps the result and stops play.
+// Level completion: the stored best result, coins, pack reports, the panel, advert pacing and "continue".
 #include "game/flow/LevelCompleteHandler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/UI.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelNameData.h"
+#include "game/flow/TimeText.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "game/save/Settings.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/PlayGames.h"
 
 namespace quorvel {
+
+namespace {
+
+// The pack's achievement and its two leaderboards; null for the Weekly pack, which has none.
+struct PackServices {
+    const char* achievement;
+    const char* totalTime;
+    const char* totalMoves;
+};
+
+const PackServices* ServicesOf(LevelPack pack) {
+    static const PackServices easy{GPGSIds::achievement_easy_pack_complete, GPGSIds::leaderboard_easy_pack_total_time,
+                                   GPGSIds::leaderboard_easy_pack_total_moves};
+    static const PackServices medium{GPGSIds::achievement_medium_pack_complete,
+                                     GPGSIds::leaderboard_medium_pack_total_time,
+                                     GPGSIds::leaderboard_medium_pack_total_moves};
+    static const PackServices hard{GPGSIds::achievement_hard_pack_complete, GPGSIds::leaderboard_hard_pack_total_time,
+                                   GPGSIds::leaderboard_hard_pack_total_moves};
+    static const PackServices bonus{GPGSIds::achievement_bonus_pack_complete,
+                                    GPGSIds::leaderboard_bonus_pack_total_time,
+                                    GPGSIds::leaderboard_bonus_pack_total_moves};
+    switch (pack) {
+        case LevelPack::Easy: return &easy;
+        case LevelPack::Medium: return &medium;
+        case LevelPack::Hard: return &hard;
+        case LevelPack::Bonus: return &bonus;
+        default: return nullptr;
+    }
+}
+
+// Leaderboards take whole milliseconds; nearbyint rounds halves to even in the default rounding mode.
+std::int64_t TotalTimeMillis(LevelPack pack) {
+    const float millis = SaveManager::Instance().TotalPackTime(pack) * 1000.f;
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(millis)));
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetText(engine::Text* label, const std::string& value) {
+    if (label) label->Value = value;
+}
+
+}  // namespace
+
+int LevelCompleteHandler::CompletionCoins(LevelPack pack, bool firstComplete) {
+    switch (pack) {
+        case LevelPack::Easy: return firstComplete ? 3 : 1;
+        case LevelPack::Medium: return firstComplete ? 4 : 2;
+        case LevelPack::Hard: return firstComplete ? 5 : 3;
+        case LevelPack::Bonus: return 3;
+        case LevelPack::Weekly: return firstComplete ? 5 : 3;
+    }
+    return 0;
+}
+
+bool LevelCompleteHandler::IsMilestone(LevelPack pack, int levelIndex_in, bool firstComplete) {
+    return levelIndex_in != 0 && (levelIndex_in + 1) % 5 == 0 && firstComplete && pack != LevelPack::Bonus;
+}
 
 void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const std::string& levelName_in,
                                      int turnsTaken_in, float timeTaken_in) {
@@ -15,7 +90,127 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     turnsTaken = turnsTaken_in;
     timeTaken = timeTaken_in;
     engine::Log::Info("Level complete: " + levelName_in + " in " + std::to_string(turnsTaken_in) + " moves");
-    if (board) board->SetActive(false);
+
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+
+    SaveManager& save = SaveManager::Instance();
+    const LevelMap& levels = LevelNameData::Instance().GetLevelPack(pack_in);
+    const int count = levels.Count();
+    const int before = save.NLevelsCompleted(pack_in);
+    const std::string key = levels.KeyAt(levelIndex_in);
+
+    EncryptedPrefs::SetFloat("GameTimeSinceLastAd", EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f) + timeTaken_in);
+
+    // The best moves and the best time are kept separately, so a record can join two runs.
+    int oldMoves = 0;
+    float oldTime = 0.f;
+    int moves = turnsTaken_in;
+    float time = timeTaken_in;
+    if (save.Scores) {
+        if (auto it = save.Scores->find(key); !key.empty() && it != save.Scores->end()) {
+            oldMoves = it->second.movesTaken;
+            oldTime = it->second.timeTaken;
+            moves = std::min(oldMoves, turnsTaken_in);
+            time = std::min(oldTime, timeTaken_in);
+        }
+    }
+    // Stored (and committed by the store) before anything of the panel is shown.
+    FirstComplete = save.SaveLevelScoreData(levelIndex_in, moves, time, pack_in);
+
+    const PackServices* services = ServicesOf(pack_in);
+    if (oldMoves != 0 && oldTime != 0.f) {
+        // Improvements are judged on this run's own values, not on the stored minima.
+        const int after = save.NLevelsCompleted(pack_in);
+        if (services && timeTaken_in < oldTime && after == count)
+            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack_in));
+        if (services && after == count && turnsTaken_in < oldMoves)
+            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack_in));
+    }
+
+    if (count - before == 1 && save.NLevelsCompleted(pack_in) == count) {
+        if (services) {
+            PlayGames::UnlockAchievement(services->achievement);
+            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack_in));
+            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack_in));
+        }
+        if (save.AllLevelsComplete()) PlayGames::UnlockAchievement(GPGSIds::achievement_all_levels_complete);
+    }
+
+    SetShown(present, false);
+    SetShown(panel, true);
+    RewardPlayerNoAds();
+    SetShown(board, false);
+
+    SetText(levelPackAndIndex, LevelPackName(pack_in) + " - " + std::to_string(levelIndex_in + 1));
+    SetText(levelNameText, levelName_in);
+    SetText(levelTurnsTaken, std::to_string(turnsTaken_in));
+    SetText(levelTimeTaken, FormatTime(timeTaken_in));
+
+    // Advert pacing: enough levels, enough play time, adverts allowed, and one ready, tested in this order.
+    const int n = EncryptedPrefs::GetInt("LevelsSinceLastAd", 0) + 1;
+    EncryptedPrefs::SetInt("LevelsSinceLastAd", n);
+    const float h = EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f);
+    const float interval = EncryptedPrefs::GetFloat("AdInterval", DefaultAdInterval);
+    if (n < AdvertAfterLevels) return;
+    if (!(h / 60.f > interval)) return;
+    if (Settings::AdsDisabled()) return;
+    engine::IAdvertService* adverts = engine::Services::Adverts();
+    if (!adverts || !adverts->IsReady()) return;
+    // Shown without waiting for it: the counters reset and the reward is paid now.
+    adverts->Show();
+    EncryptedPrefs::SetFloat("GameTimeSinceLastAd", 0.f);
+    save.CoinTransact(EncryptedPrefs::GetInt("CoinReward", DefaultCoinReward));
+    EncryptedPrefs::SetInt("LevelsSinceLastAd", 0);
+}
+
+void LevelCompleteHandler::RewardPlayerNoAds() {
+    SaveManager::Instance().CoinTransact(CompletionCoins(LevelManager::Instance().Pack, FirstComplete));
+}
+
+void LevelCompleteHandler::RewardPlayerAds(int levelIndex_in) {
+    SaveManager& save = SaveManager::Instance();
+    if (IsMilestone(LevelManager::Instance().Pack, levelIndex_in, FirstComplete)) {
+        SetShown(adButton20, false);
+        save.CoinTransact(MilestoneCoins);
+        return;
+    }
+    if (save.LevelsSinceReward() > 3) SetShown(adButton10, false);
+    save.IncreaseLevelsSinceReward();
+}
+
+void LevelCompleteHandler::ShowPresent() {
+    SetShown(present, true);
+    SetShown(spotLight, true);
+}
+
+void LevelCompleteHandler::ShowCoins() {
+    if (!showedCoins) {
+        SetShown(coins, true);
+        showedCoins = true;
+    } else {
+        SetShown(coinsBonus, true);
+    }
+}
+
+void LevelCompleteHandler::ContinueButton() {
+    LevelManager& levels = LevelManager::Instance();
+    if (levels.Pack == LevelPack::Bonus) {
+        SaveManager& save = SaveManager::Instance();
+        // IsLocked reads the completed map without loading it.
+        if (!save.Completed) save.LoadScoresIntoManager();
+        if (save.IsLocked(levels.CurrentLevelIndex() + 1, LevelPack::Bonus)) {
+            GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? "MobileLevelSelect"
+                                                                                  : "DesktopLevelSelect");
+            return;
+        }
+    }
+    levels.GoToNextLevel();
+}
+
+void LevelCompleteAnimationEventCaller::ShowPresent() {
+    GameManager* game = GameManager::Instance();
+    LevelCompleteHandler* handler = game ? game->levelCompleteHandler : nullptr;
+    if (handler && handler->FirstComplete) handler->ShowPresent();
 }
 
 }  // namespace quorvel

@@ -1,4 +1,5 @@
-// Level completion: records the result and stops play.
+// Level completion: stores the best result, pays coins, reports pack progress, fills the completion panel,
+// paces interstitial adverts and continues to the next level.
 #pragma once
 
 #include <string>
@@ -6,16 +7,37 @@
 #include "engine/Component.h"
 #include "game/flow/LevelPack.h"
 
+namespace quorvel::engine {
+class Text;
+}
 
 namespace quorvel {
 
-// Minimal for now: the stored best result, coins, achievements, panel and advert pacing come later.
 class LevelCompleteHandler : public engine::Component {
 public:
-    // The board root; deactivated at completion so no board object reports twice. May be null.
-    engine::GameObject* board = nullptr;
+    // Scene references; any may be null (a scene without a panel still stores and pays).
+    engine::GameObject* board = nullptr;  // deactivated at completion so no board object reports twice
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* present = nullptr;
+    engine::GameObject* spotLight = nullptr;
+    engine::GameObject* coins = nullptr;
+    engine::GameObject* coinsBonus = nullptr;
+    engine::GameObject* adButton10 = nullptr;
+    engine::GameObject* adButton20 = nullptr;
 
-    // The last completion.
+    engine::Text* levelPackAndIndex = nullptr;
+    // The level's display name label (levelName itself keeps the name passed in, for the replay and tests).
+    engine::Text* levelNameText = nullptr;
+    engine::Text* levelTimeTaken = nullptr;
+    engine::Text* levelTurnsTaken = nullptr;
+    engine::Text* coinsText = nullptr;
+
+    // The level had no stored score before this completion.
+    bool FirstComplete = false;
+    // The coin display was shown once on this panel.
+    bool showedCoins = false;
+
+    // The last completion, as the caller passed it.
     bool Completed = false;
     LevelPack pack = LevelPack::Easy;
     int levelIndex = 0;
@@ -23,8 +45,36 @@ public:
     int turnsTaken = 0;
     float timeTaken = 0;
 
+    // Stand-in pacing defaults when the feed never stored its own.
+    static constexpr float DefaultAdInterval = 12.f;  // minutes
+    static constexpr int DefaultCoinReward = 2;
+    static constexpr int AdvertAfterLevels = 4;
+    static constexpr int MilestoneCoins = 10;
+
     void ShowPanel(LevelPack pack_in, int levelIndex_in, const std::string& levelName_in, int turnsTaken_in,
                    float timeTaken_in);
+    // The completion coins, by pack and whether this was the first completion.
+    void RewardPlayerNoAds();
+    // The milestone reward of every fifth level, or the count towards the next reward.
+    void RewardPlayerAds(int levelIndex_in);
+    void ShowPresent();
+    // First call on a panel shows the coins, later ones the bonus coins.
+    void ShowCoins();
+    // The next level of the pack; back to level choice before a bonus level that is not bought.
+    void ContinueButton();
+
+    // Coins paid at completion: first completion or replay, by pack.
+    static int CompletionCoins(LevelPack pack, bool firstComplete);
+    // The level counts for the milestone reward: every fifth position (4, 9, 14, ...), first completion,
+    // any pack but Bonus.
+    static bool IsMilestone(LevelPack pack, int levelIndex, bool firstComplete);
+};
+
+// On the animated panel: the animation calls ShowPresent at the moment the present is to appear.
+class LevelCompleteAnimationEventCaller : public engine::Component {
+public:
+    // Only after a first completion; a replay never shows the present.
+    void ShowPresent();
 };
 
 }  // namespace quorvel

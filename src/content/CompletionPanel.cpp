@@ -1,0 +1,167 @@
+// The completion panel's objects, laid out on a canvas of its own above the play screen's labels.
+#include "content/CompletionPanel.h"
+
+#include <memory>
+#include <string>
+
+#include "content/ArtCanvas.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "game/save/Coin.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/Present.h"
+#include "game/save/SaveManager.h"
+
+namespace quorvel::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+std::shared_ptr<engine::Sprite> UiSprite(const char* name) {
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    return atlas && atlas->Has(name) ? atlas->GetSprite(name) : nullptr;
+}
+
+GameObject* Box(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->AnchoredPosition = position;
+    rt->SizeDelta = size;
+    return o;
+}
+
+engine::Text* TextBox(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, float fontSize,
+                      const std::string& value = {}, glm::vec4 color = glm::vec4(1.f), bool bold = false) {
+    auto* text = Box(scene, parent, name, position, {840.f, fontSize * 1.6f})->AddComponent<engine::Text>();
+    text->FontSize = fontSize;
+    text->Value = value;
+    text->Color = color;
+    text->Bold = bold;
+    return text;
+}
+
+engine::Image* Picture(Scene& scene, GameObject* parent, const char* name, const char* sprite, glm::vec2 position,
+                       glm::vec2 size) {
+    auto* image = Box(scene, parent, name, position, size)->AddComponent<engine::Image>();
+    image->SpriteImage = UiSprite(sprite);
+    return image;
+}
+
+// A rounded button with a caption; returns its object.
+GameObject* CaptionButton(Scene& scene, GameObject* parent, const char* name, const char* caption,
+                          glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    GameObject* o = Box(scene, parent, name, position, size);
+    auto* face = o->AddComponent<engine::Image>();
+    face->Color = color;
+    face->CornerRadius = 36.f;
+    face->RaycastTarget = true;
+    o->AddComponent<engine::Button>();
+    TextBox(scene, o, "Caption", {0.f, 0.f}, 52.f, caption, glm::vec4(1.f), true);
+    return o;
+}
+
+glm::vec4 Rgba(const art::Rgba& c, float alpha = 1.f) { return {c.r, c.g, c.b, alpha}; }
+
+}  // namespace
+
+void CompletionPanelAnimation::OnEnable() {
+    StopAllRoutines();
+    StartRoutine(Play());
+}
+
+engine::Routine CompletionPanelAnimation::Play() {
+    co_await engine::NextFrame{};
+    if (auto* h = handler.Get()) h->RewardPlayerAds(h->levelIndex);
+    co_await engine::WaitSeconds{PresentDelay};
+    if (auto* caller = GetComponent<LevelCompleteAnimationEventCaller>()) caller->ShowPresent();
+}
+
+void CoinAnimation::OnEnable() {
+    if (auto* coin = GetComponent<Coin>()) coin->StartPlayingSounds();
+}
+
+void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
+    if (!handler) return;
+    const engine::Ref<LevelCompleteHandler> ref(handler);
+
+    GameObject* canvasObject = scene.CreateObject("CompletionCanvas");
+    canvasObject->AddComponent<engine::Canvas>()->SortingOrder = 10;
+
+    // Hidden while it is filled, so the animation starts only when ShowPanel shows the panel.
+    GameObject* panel = scene.CreateObject("CompletionPanel", canvasObject);
+    panel->SetActive(false);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->SizeDelta = {920.f, 1320.f};
+    auto* back = panel->AddComponent<engine::Image>();
+    back->Color = {0.09f, 0.10f, 0.16f, 0.94f};
+    back->CornerRadius = 48.f;
+    back->RaycastTarget = true;  // presses on the panel never reach the board behind it
+    panel->AddComponent<LevelCompleteAnimationEventCaller>();
+    panel->AddComponent<CompletionPanelAnimation>()->handler = ref;
+
+    const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.85f};
+    handler->levelPackAndIndex = TextBox(scene, panel, "PackAndIndex", {0.f, 540.f}, 44.f, {}, caption, true);
+    handler->levelNameText = TextBox(scene, panel, "LevelName", {0.f, 450.f}, 72.f, {}, glm::vec4(1.f), true);
+    TextBox(scene, panel, "MovesCaption", {-200.f, 330.f}, 32.f, "MOVES", caption, true);
+    handler->levelTurnsTaken = TextBox(scene, panel, "Moves", {-200.f, 260.f}, 64.f);
+    TextBox(scene, panel, "TimeCaption", {200.f, 330.f}, 32.f, "TIME", caption, true);
+    handler->levelTimeTaken = TextBox(scene, panel, "Time", {200.f, 260.f}, 64.f);
+
+    // The balance beside a coin; the present writes it once opened.
+    Picture(scene, panel, "CoinIcon", "coin", {-150.f, 140.f}, {80.f, 80.f});
+    handler->coinsText = TextBox(scene, panel, "CoinsText", {40.f, 140.f}, 56.f,
+                                 DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold));
+
+    // The present and the glow behind it, both shown by the animation after a first completion.
+    auto* glow = Picture(scene, panel, "SpotLight", "star", {0.f, -90.f}, {340.f, 340.f});
+    glow->Color = Rgba(art::palette::gold, 0.35f);
+    glow->GetGameObject()->SetActive(false);
+    handler->spotLight = glow->GetGameObject();
+    auto* presentImage = Picture(scene, panel, "Present", "present", {0.f, -90.f}, {240.f, 240.f});
+    presentImage->RaycastTarget = true;
+    auto* present = presentImage->GetGameObject()->AddComponent<Present>();
+    present->showCoins = [ref] {
+        if (auto* h = ref.Get()) h->ShowCoins();
+    };
+    present->coinsText = handler->coinsText;
+    presentImage->GetGameObject()->SetActive(false);
+    handler->present = presentImage->GetGameObject();
+
+    // The coin animations: the first opening of the coins, then the bonus burst.
+    for (int bonus = 0; bonus < 2; ++bonus) {
+        auto* coin = Picture(scene, panel, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -90.f},
+                             {120.f, 120.f});
+        GameObject* o = coin->GetGameObject();
+        o->AddComponent<Coin>();
+        o->AddComponent<CoinAnimation>();
+        o->SetActive(false);
+        (bonus ? handler->coinsBonus : handler->coins) = o;
+    }
+
+    // The two reward tags: the milestone one goes once its reward is paid, the other after a long streak.
+    // Pressing either shows the balance, as the present does.
+    auto showBalance = [ref] {
+        if (auto* h = ref.Get()) {
+            h->ShowCoins();
+            if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
+        }
+    };
+    GameObject* ad10 = CaptionButton(scene, panel, "AdButton10", "+10", {-210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::blue));
+    GameObject* ad20 = CaptionButton(scene, panel, "AdButton20", "+20", {210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::pink));
+    ad10->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
+    ad20->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
+    handler->adButton10 = ad10;
+    handler->adButton20 = ad20;
+
+    GameObject* next = CaptionButton(scene, panel, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
+                                     Rgba(art::palette::green));
+    next->GetComponent<engine::Button>()->OnClick.Subscribe([ref] {
+        if (auto* h = ref.Get()) h->ContinueButton();
+    });
+
+    handler->panel = panel;
+}
+
+}  // namespace quorvel::content
