@@ -1,0 +1,108 @@
+// The first Easy level played through the real play scene to the goal, the stored result checked, then
+// "Continue" pressed on the panel into the second level.
+#include <glm/vec4.hpp>
+
+#include "board/BoardFixture.h"
+#include "content/CompletionPanel.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "game/flow/LevelNameData.h"
+#include "game/save/LevelScoreData.h"
+
+namespace quorvel::test {
+namespace {
+
+constexpr const char* kIntroductionSolution = "RUULUURUULL";
+
+class CompletionScene : public BoardScene {
+protected:
+    void SetUp() override {
+        BoardScene::SetUp();
+        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
+        LevelNameData::Rebuild();
+    }
+
+    // The play scene on a level of the catalogue, as the level choice starts it.
+    LevelCompleteHandler* Start(LevelPack pack, int index) {
+        LevelManager::Instance().Pack = pack;
+        LevelManager::Instance().ChangeLevel(index);
+        harness.Frame();
+        LevelCompleteHandler* handler = replay.GetCompleteHandler();
+        // Scenes built without their panel get one here, so the panel's controls can be pressed.
+        if (handler && !handler->panel) content::BuildCompletionPanel(engine::ActiveScene(), handler);
+        return handler;
+    }
+    // Presses a UI object in the middle of its rectangle, as a finger would.
+    void Press(engine::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        const glm::vec4 r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+        harness.Click({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+    }
+    engine::GameObject* Named(const std::string& name) {
+        for (engine::GameObject* o : engine::ActiveScene().Objects())
+            if (o->Name == name && o->ActiveInHierarchy()) return o;
+        return nullptr;
+    }
+    std::string Stored(const std::string& key) {
+        platform::SqliteStore second(folder.Path());
+        auto value = second.Get(cipher.Encipher(key));
+        return value ? cipher.Decipher(*value).value_or("<undecipherable>") : "<absent>";
+    }
+};
+
+TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurns) {
+    LevelCompleteHandler* handler = Start(LevelPack::Easy, 0);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    Moves(kIntroductionSolution);
+    ASSERT_TRUE(Completed()) << content::ToJson(replay.State());
+
+    // Stored before anything else: the score of this run, the first-run gift plus 3, one level since an advert.
+    const auto record = LevelScoreData::FromJson(Stored("Introduction"));
+    ASSERT_TRUE(record) << Stored("Introduction");
+    EXPECT_EQ(record->levelIndex, 0);
+    EXPECT_EQ(record->movesTaken, 11);
+    EXPECT_FLOAT_EQ(record->timeTaken, handler->timeTaken);
+    EXPECT_GT(record->timeTaken, 0.f) << "the clock ran from the first move";
+    EXPECT_EQ(record->levelPack, LevelPack::Easy);
+    EXPECT_EQ(Stored("Coins"), "13");
+    EXPECT_EQ(Stored("LevelsSinceLastAd"), "1");
+    EXPECT_TRUE(handler->FirstComplete);
+
+    // The panel replaces the board and shows this run.
+    EXPECT_TRUE(handler->panel->ActiveInHierarchy());
+    EXPECT_FALSE(handler->board->ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance()->Inbetweenlevels);
+    EXPECT_EQ(handler->levelPackAndIndex->Value, "Easy - 1");
+    EXPECT_EQ(handler->levelNameText->Value, "Introduction");
+    EXPECT_EQ(handler->levelTurnsTaken->Value, "11");
+
+    // The panel's animation counts the reward streak and then brings the present; opening it shows the coins.
+    harness.Frames(60);
+    EXPECT_EQ(Stored("LevelsSinceReward"), "1");
+    ASSERT_TRUE(handler->present->ActiveSelf()) << "a first completion shows the present";
+    Press(handler->present);
+    EXPECT_FALSE(handler->present->ActiveSelf());
+    EXPECT_TRUE(handler->coins->ActiveSelf());
+    EXPECT_EQ(handler->coinsText->Value, "0013");
+    EXPECT_EQ(Stored("Coins"), "13") << "opening the present pays nothing more";
+
+    Press(Named("ContinueButton"));
+    harness.Frame();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameMobile");
+    EXPECT_EQ(LevelManager::Instance().currentLevelIndex, 1);
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelName(), "Turns");
+    ASSERT_TRUE(replay.WaitUntilReady()) << "the second level's board comes up";
+    EXPECT_FALSE(replay.GetCompleteHandler()->Completed);
+    EXPECT_EQ(Level().PlayerMoves, 0);
+    const auto turnsText = engine::Resources::LoadText("levels/Turns");
+    ASSERT_TRUE(turnsText);
+    const auto turns = ParseLevel(*turnsText, nullptr);
+    ASSERT_TRUE(turns);
+    EXPECT_EQ(Level().LevelDataBuffer(), turns->levelDataBuffer) << "the board is the Turns level";
+    EXPECT_EQ(Stored("Coins"), "13");
+}
+
+}  // namespace
+}  // namespace quorvel::test
