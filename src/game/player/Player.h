@@ -25,7 +25,8 @@ public:
     Player();
 
     // ---- The state behind IPlayer ------------------------------------------------------------------
-    int x = 0, y = 0;
+    // Off the board until spawned, so that no board object takes the token for standing on cell 0.
+    int x = -1, y = -1;
     int numKeys = 0;
     TouchColor color = TouchColor::purple;
     quorvel::Direction direction = quorvel::Direction::none;
