@@ -62,6 +62,14 @@ TEST(Verify, DefaultIsTheEditorStartAndIsSkipped) {
     EXPECT_EQ(solver::VerifyText("Default", "not json").status, LevelReport::Status::fail);
 }
 
+TEST(Verify, ACellBesideTwoKeyDoorsFails) {
+    // K is a key door in these pictures: the cell between the two doors could open either with one key.
+    const std::string text = WriteLevel(LevelFromPicture({"#######", "#Sk.K*#", "###K###", "###*###", "#######"}));
+    const LevelReport report = solver::VerifyText("twodoors", text);
+    EXPECT_EQ(report.status, LevelReport::Status::fail);
+    EXPECT_NE(report.reason.find("beside two key doors"), std::string::npos) << report.reason;
+}
+
 TEST(Verify, ALevelThatRepeatsAnotherBoardFails) {
     const std::string dir = ::testing::TempDir() + "/verify_copies";
     std::filesystem::create_directories(dir);

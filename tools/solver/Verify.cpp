@@ -104,6 +104,27 @@ LevelReport VerifyText(const std::string& key, std::string_view text, const Solv
         report.reason = error;
         return report;
     }
+    // Beside two key doors, which one a single key opens depends on the order the game runs them in.
+    const int w = level->levelWidth, h = level->levelHeight;
+    const auto& cells = level->levelDataBuffer;
+    const int keyDoor = static_cast<int>(TileID::keyDoor);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int here = cells[static_cast<std::size_t>(x + y * w)];
+            if (here == keyDoor || here == static_cast<int>(TileID::wall)) continue;
+            int doors = 0;
+            const int nx[] = {x + 1, x - 1, x, x}, ny[] = {y, y, y + 1, y - 1};
+            for (int i = 0; i < 4; ++i)
+                doors += nx[i] >= 0 && nx[i] < w && ny[i] >= 0 && ny[i] < h &&
+                         cells[static_cast<std::size_t>(nx[i] + ny[i] * w)] == keyDoor;
+            if (doors >= 2) {
+                report.reason = "Cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") stands beside two key doors; which one a key opens would depend on the order "
+                                "the game runs them in.";
+                return report;
+            }
+        }
+    }
     report.solution = Solve(*board, options);
     if (!report.solution.solved) {
         report.reason = report.solution.exhaustive
