@@ -4,7 +4,7 @@ set_tests_properties(game_help PROPERTIES PASS_REGULAR_EXPRESSION "--screenshot 
 add_test(NAME game_version COMMAND quorvel --version)
 set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [0-9]+\\.[0-9]+")
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
-foreach(bad "--bogus" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
+foreach(bad "--bogus" "--moves;UQ" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
             "--fullscreen;--windowed;800x600")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
@@ -37,6 +37,16 @@ if(XVFB_RUN)
   add_test(NAME render_screenshot_check COMMAND $<TARGET_FILE:test_render> --gtest_filter=ScreenshotFile.*)
   set_tests_properties(render_screenshot_check PROPERTIES FIXTURES_REQUIRED render_shot
     ENVIRONMENT "QUORVEL_SCREENSHOT=${shot}" FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+  # The windowed game plays scripted moves through the same input path and completion as a player.
+  set(moves_data ${PROJECT_BINARY_DIR}/render_moves_data)
+  add_test(NAME render_moves_run
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${moves_data} --level Introduction --moves RUULUURUULL
+            --frames 400)
+  set_tests_properties(render_moves_run PROPERTIES FIXTURES_SETUP moves_run TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}" PASS_REGULAR_EXPRESSION "Level complete: Introduction in 11 moves")
+  add_test(NAME render_moves_stored COMMAND quorvel save dump --data-dir ${moves_data})
+  set_tests_properties(render_moves_stored PROPERTIES FIXTURES_REQUIRED moves_run
+    PASS_REGULAR_EXPRESSION "\"Introduction\": \"{[^\n]*movesTaken[^\n]*:11")
 else()
   add_test(NAME render_gl_under_xvfb COMMAND ${CMAKE_COMMAND} -E echo "xvfb-run is missing: GL render checks skipped")
   set_tests_properties(render_gl_under_xvfb PROPERTIES SKIP_REGULAR_EXPRESSION "skipped")

@@ -1,6 +1,8 @@
 // Reads the game's command line into Options; every mistake gets one line naming the word at fault.
 #include "app/CommandLine.h"
 
+#include "content/MoveReplay.h"
+
 #include <charconv>
 
 namespace quorvel::app {
@@ -36,6 +38,7 @@ const char* UsageText() {
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
+           "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n";
 }
@@ -75,6 +78,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.dataDir)) return ParseResult::Error;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
+        } else if (a == "--moves") {
+            if (!value(options.moves)) return ParseResult::Error;
+            if (const auto bad = content::CheckMoves(options.moves)) {
+                message = "--moves: " + *bad;
+                return ParseResult::Error;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return ParseResult::Error;
             if (!ParsePositive(v, options.frames)) {

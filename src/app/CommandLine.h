@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;             // --data-dir DIR
     std::string screenshot;          // --screenshot FILE
     int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
+    std::string moves;               // --moves SEQUENCE: played once the board is up
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -10,6 +10,7 @@
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
 #include "app/Startup.h"
+#include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "game/fx/CursorReplacer.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     const bool fixedFrames = options.frames > 0;
     // Paused because the window went to the background: the sound waits until the player resumes.
     bool backgroundPause = false;
+    content::MoveScript script(options.moves);
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
         float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
+        script.BeforeFrame();
         engine.Step(std::min(delta, 0.25f));
 
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&

@@ -87,39 +87,47 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     const engine::Ref<LevelCompleteHandler> ref(handler);
 
     GameObject* canvasObject = scene.CreateObject("CompletionCanvas");
-    canvasObject->AddComponent<engine::Canvas>()->SortingOrder = 10;
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->SortingOrder = 10;
+    canvas->FitWhole = true;  // the card stays whole on a landscape desktop window too
 
     // Hidden while it is filled, so the animation starts only when ShowPanel shows the panel.
+    // The panel shades the whole screen, so the play screen's counters behind it (the clock is back at
+    // zero between levels) recede, and presses never reach the board.
     GameObject* panel = scene.CreateObject("CompletionPanel", canvasObject);
     panel->SetActive(false);
-    auto* rect = panel->AddComponent<engine::RectTransform>();
-    rect->SizeDelta = {920.f, 1320.f};
-    auto* back = panel->AddComponent<engine::Image>();
-    back->Color = {0.09f, 0.10f, 0.16f, 0.94f};
-    back->CornerRadius = 48.f;
-    back->RaycastTarget = true;  // presses on the panel never reach the board behind it
+    panel->AddComponent<engine::RectTransform>()->Stretch();
+    auto* shade = panel->AddComponent<engine::Image>();
+    shade->Color = {0.f, 0.f, 0.f, 0.55f};
+    shade->RaycastTarget = true;
     panel->AddComponent<LevelCompleteAnimationEventCaller>();
     panel->AddComponent<CompletionPanelAnimation>()->handler = ref;
+    GameObject* card = scene.CreateObject("CompletionCard", panel);
+    card->AddComponent<engine::RectTransform>()->SizeDelta = {920.f, 1320.f};
+    auto* back = card->AddComponent<engine::Image>();
+    back->Color = {0.09f, 0.10f, 0.16f, 0.97f};
+    back->CornerRadius = 48.f;
+    back->RaycastTarget = true;
 
     const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.85f};
-    handler->levelPackAndIndex = TextBox(scene, panel, "PackAndIndex", {0.f, 540.f}, 44.f, {}, caption, true);
-    handler->levelNameText = TextBox(scene, panel, "LevelName", {0.f, 450.f}, 72.f, {}, glm::vec4(1.f), true);
-    TextBox(scene, panel, "MovesCaption", {-200.f, 330.f}, 32.f, "MOVES", caption, true);
-    handler->levelTurnsTaken = TextBox(scene, panel, "Moves", {-200.f, 260.f}, 64.f);
-    TextBox(scene, panel, "TimeCaption", {200.f, 330.f}, 32.f, "TIME", caption, true);
-    handler->levelTimeTaken = TextBox(scene, panel, "Time", {200.f, 260.f}, 64.f);
+    handler->levelPackAndIndex = TextBox(scene, card, "PackAndIndex", {0.f, 540.f}, 44.f, {}, caption, true);
+    handler->levelNameText = TextBox(scene, card, "LevelName", {0.f, 450.f}, 72.f, {}, glm::vec4(1.f), true);
+    TextBox(scene, card, "MovesCaption", {-200.f, 330.f}, 32.f, "MOVES", caption, true);
+    handler->levelTurnsTaken = TextBox(scene, card, "Moves", {-200.f, 260.f}, 64.f);
+    TextBox(scene, card, "TimeCaption", {200.f, 330.f}, 32.f, "TIME", caption, true);
+    handler->levelTimeTaken = TextBox(scene, card, "Time", {200.f, 260.f}, 64.f);
 
     // The balance beside a coin; the present writes it once opened.
-    Picture(scene, panel, "CoinIcon", "coin", {-150.f, 140.f}, {80.f, 80.f});
-    handler->coinsText = TextBox(scene, panel, "CoinsText", {40.f, 140.f}, 56.f,
+    Picture(scene, card, "CoinIcon", "coin", {-150.f, 140.f}, {80.f, 80.f});
+    handler->coinsText = TextBox(scene, card, "CoinsText", {40.f, 140.f}, 56.f,
                                  DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold));
 
     // The present and the glow behind it, both shown by the animation after a first completion.
-    auto* glow = Picture(scene, panel, "SpotLight", "star", {0.f, -90.f}, {340.f, 340.f});
+    auto* glow = Picture(scene, card, "SpotLight", "star", {0.f, -90.f}, {340.f, 340.f});
     glow->Color = Rgba(art::palette::gold, 0.35f);
     glow->GetGameObject()->SetActive(false);
     handler->spotLight = glow->GetGameObject();
-    auto* presentImage = Picture(scene, panel, "Present", "present", {0.f, -90.f}, {240.f, 240.f});
+    auto* presentImage = Picture(scene, card, "Present", "present", {0.f, -90.f}, {240.f, 240.f});
     presentImage->RaycastTarget = true;
     auto* present = presentImage->GetGameObject()->AddComponent<Present>();
     present->showCoins = [ref] {
@@ -131,7 +139,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     // The coin animations: the first opening of the coins, then the bonus burst.
     for (int bonus = 0; bonus < 2; ++bonus) {
-        auto* coin = Picture(scene, panel, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -90.f},
+        auto* coin = Picture(scene, card, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -90.f},
                              {120.f, 120.f});
         GameObject* o = coin->GetGameObject();
         o->AddComponent<Coin>();
@@ -148,14 +156,14 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
             if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
         }
     };
-    GameObject* ad10 = CaptionButton(scene, panel, "AdButton10", "+10", {-210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::blue));
-    GameObject* ad20 = CaptionButton(scene, panel, "AdButton20", "+20", {210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::pink));
+    GameObject* ad10 = CaptionButton(scene, card, "AdButton10", "+10", {-210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::blue));
+    GameObject* ad20 = CaptionButton(scene, card, "AdButton20", "+20", {210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::pink));
     ad10->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
     ad20->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
     handler->adButton10 = ad10;
     handler->adButton20 = ad20;
 
-    GameObject* next = CaptionButton(scene, panel, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
+    GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
                                      Rgba(art::palette::green));
     next->GetComponent<engine::Button>()->OnClick.Subscribe([ref] {
         if (auto* h = ref.Get()) h->ContinueButton();

@@ -61,22 +61,48 @@ LevelCompleteHandler* MoveReplay::GetCompleteHandler() const {
     return engine::ActiveScene().FindObjectOfType<LevelCompleteHandler>(true);
 }
 
-bool MoveReplay::WaitUntilReady(int maxFrames) {
-    return harness_.RunUntil(
-        [this] {
-            const LoadScene* board = GetLoadScene();
-            const Player* player = GetPlayer();
-            if (!board || !board->presentFinished) return false;
-            return !player || player->playerSpawned || LevelData::Instance().PlayerSpawnIndex == 0;
-        },
-        maxFrames);
+bool BoardReady() {
+    const LoadScene* board = engine::ActiveScene().FindObjectOfType<LoadScene>(true);
+    const Player* player = engine::ActiveScene().FindObjectOfType<Player>(true);
+    if (!board || !board->presentFinished) return false;
+    return !player || player->playerSpawned || LevelData::Instance().PlayerSpawnIndex == 0;
 }
 
-bool MoveReplay::Idle() const {
-    const Player* p = GetPlayer();
+bool TokenIdle() {
+    const Player* p = engine::ActiveScene().FindObjectOfType<Player>(true);
     if (!p) return true;
     return p->direction == Direction::none && p->pushMoveOffset == glm::vec2(0.f) && !p->pushMoveLockMovement;
 }
+
+bool LevelCompleted() {
+    const LevelCompleteHandler* done = engine::ActiveScene().FindObjectOfType<LevelCompleteHandler>(true);
+    return done && done->Completed;
+}
+
+void MoveScript::BeforeFrame() {
+    if (keyDown_) {  // a quick press: down for one frame, up the next
+        engine::Input::SetKey(static_cast<engine::Key>(heldKey_), false);
+        keyDown_ = false;
+        idleFrames_ = 0;
+        return;
+    }
+    if (next_ >= moves_.size()) return;
+    if (!BoardReady() || LevelCompleted()) {
+        if (LevelCompleted()) next_ = moves_.size();  // as for a player: moves after the end are not made
+        return;
+    }
+    idleFrames_ = TokenIdle() ? idleFrames_ + 1 : 0;
+    if (idleFrames_ < MoveReplay::kSettleFrames) return;
+    const auto key = KeyFor(moves_[next_++]);
+    if (!key) return;  // checked when the command line was read
+    heldKey_ = static_cast<int>(*key);
+    engine::Input::SetKey(*key, true);
+    keyDown_ = true;
+}
+
+bool MoveReplay::WaitUntilReady(int maxFrames) { return harness_.RunUntil([] { return BoardReady(); }, maxFrames); }
+
+bool MoveReplay::Idle() const { return TokenIdle(); }
 
 void MoveReplay::Settle(int maxFrames) {
     int idleFrames = 0;

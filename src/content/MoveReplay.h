@@ -39,6 +39,28 @@ std::optional<std::string> CheckMoves(std::string_view moves);
 // text is not a valid level.
 bool LoadLevelFromText(const std::string& key, const std::string& text, std::string* error);
 
+// The board is upright and the token has spawned (or the level has no spawn).
+bool BoardReady();
+// No queued move, no slide, no push lock.
+bool TokenIdle();
+// The completion entry point has been reached.
+bool LevelCompleted();
+
+// The same key presses for the windowed game (--moves): fed one per settled token, before each frame.
+class MoveScript {
+public:
+    explicit MoveScript(std::string moves) : moves_(std::move(moves)) {}
+    void BeforeFrame();
+    bool Done() const { return next_ >= moves_.size() && !keyDown_; }
+
+private:
+    std::string moves_;
+    size_t next_ = 0;
+    int idleFrames_ = 0;
+    bool keyDown_ = false;
+    int heldKey_ = 0;
+};
+
 class MoveReplay {
 public:
     // Idle means: no queued move, no slide, no lock, for this many frames in a row (a chained push tile

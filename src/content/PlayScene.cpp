@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "content/CompletionPanel.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
@@ -166,7 +167,8 @@ void BuildPlayScene(Scene& scene) {
 
     // Completion handler before the game manager, which looks it up at creation.
     GameObject* game = scene.CreateObject("GameManager");
-    game->AddComponent<LevelCompleteHandler>()->board = board;
+    auto* completion = game->AddComponent<LevelCompleteHandler>();
+    completion->board = board;
     game->AddComponent<GameManager>();
     AddAudioManager(scene, false);
     AddSongPlayer(scene);
@@ -234,6 +236,7 @@ void BuildPlayScene(Scene& scene) {
 
     player->GetGameObject()->SetActive(true);
     DressPlayScene(scene);
+    BuildCompletionPanel(scene, completion);
 }
 
 void RegisterPlayScenes() {

@@ -1,6 +1,7 @@
 // Layout of anchored rectangles and canvas scaling.
 #include "engine/UI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Platform.h"
@@ -9,6 +10,7 @@ namespace quorvel::engine {
 
 float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    if (FitWhole) return std::min(w / ReferenceResolution.x, h / ReferenceResolution.y);
     const float lw = std::log2(w / ReferenceResolution.x), lh = std::log2(h / ReferenceResolution.y);
     return std::pow(2.f, lw + (lh - lw) * MatchWidthOrHeight);
 }

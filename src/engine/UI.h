@@ -16,6 +16,7 @@ class Canvas : public Component {
 public:
     glm::vec2 ReferenceResolution{1080.f, 1920.f};
     float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    bool FitWhole = false;            // instead: the whole reference area fits on the screen, any shape
     int SortingOrder = 0;
     float ScaleFactor() const;  // pixels per canvas unit
     glm::vec4 ScreenRect() const;  // x, y (bottom-left), width, height in pixels

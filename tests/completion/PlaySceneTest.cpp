@@ -4,6 +4,7 @@
 
 #include "board/BoardFixture.h"
 #include "content/CompletionPanel.h"
+#include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
 #include "game/flow/LevelNameData.h"
@@ -27,10 +28,7 @@ protected:
         LevelManager::Instance().Pack = pack;
         LevelManager::Instance().ChangeLevel(index);
         harness.Frame();
-        LevelCompleteHandler* handler = replay.GetCompleteHandler();
-        // Scenes built without their panel get one here, so the panel's controls can be pressed.
-        if (handler && !handler->panel) content::BuildCompletionPanel(engine::ActiveScene(), handler);
-        return handler;
+        return replay.GetCompleteHandler();
     }
     // Presses a UI object in the middle of its rectangle, as a finger would.
     void Press(engine::GameObject* o) {
@@ -102,6 +100,32 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     ASSERT_TRUE(turns);
     EXPECT_EQ(Level().LevelDataBuffer(), turns->levelDataBuffer) << "the board is the Turns level";
     EXPECT_EQ(Stored("Coins"), "13");
+}
+
+TEST_F(CompletionScene, PanelCardStaysWholeOnPortraitAndLandscapeScreens) {
+    LevelCompleteHandler* handler = Start(LevelPack::Easy, 0);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_NE(handler->panel, nullptr) << "the play scene builds its own panel";
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    Moves(kIntroductionSolution);
+    ASSERT_TRUE(Completed());
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 1170}, Size{1280, 800}, Size{2560, 1080}, Size{480, 480}}) {
+        engine::Screen::Set(size.w, size.h);
+        harness.Frame();
+        for (const char* name : {"CompletionCard", "ContinueButton"}) {
+            engine::GameObject* o = Named(name);
+            ASSERT_NE(o, nullptr) << name;
+            const glm::vec4 r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0.f) << name << " at " << size.w << "x" << size.h;
+            EXPECT_GE(r.y, 0.f) << name << " at " << size.w << "x" << size.h;
+            EXPECT_LE(r.x + r.z, float(size.w) + 0.5f) << name << " at " << size.w << "x" << size.h;
+            EXPECT_LE(r.y + r.w, float(size.h) + 0.5f) << name << " at " << size.w << "x" << size.h;
+        }
+    }
 }
 
 }  // namespace
