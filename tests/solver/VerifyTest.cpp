@@ -33,6 +33,8 @@ TEST(Verify, BadDocumentsGetAFailLineNamingTheFault) {
                                    "\"teleporterConnections\":[{\"x\":2,\"y\":99}]}", "Teleporter link 0"},
         {"fractional link end", "{\"levelDataBuffer\":[2,0,6,6,5],\"levelWidth\":5,\"levelHeight\":1,"
                                 "\"teleporterConnections\":[{\"x\":2.5,\"y\":3}]}", "Teleporter link 0"},
+        {"teleporter on cell 0", "{\"levelDataBuffer\":[6,1,6,5,2,0,1,2],\"levelWidth\":4,\"levelHeight\":2,"
+                                 "\"teleporterConnections\":[{\"x\":2,\"y\":0}]}", "teleporter stands on cell 0"},
         {"push loop", doc({"#####", "#S><#", "#*###"}), "loops"},
         {"push off the board", doc({"####", "#S.>", "#*##"}), "off the board"},
         {"unsolvable", doc({"#####", "#S#*#", "#####"}), "No solution: every reachable position"},
@@ -109,6 +111,18 @@ TEST(Verify, FilesAndPacks) {
     const std::string summary = solver::Summary(reports);
     EXPECT_NE(summary.find("fail 1"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Easy  "), std::string::npos) << summary;
+}
+
+TEST(Show, PictureListsTheLinksAndWhereEachTeleporterSends) {
+    // Rows top first: the link is written one way only; play adds the way back, and an unlinked one sends
+    // nowhere.
+    const Level level = LevelFromPicture({"#######", "#STrT*#", "#..T..#", "#######"}, {{2, 2, 4, 2}});
+    const std::string picture = solver::DrawBoard(level);
+    EXPECT_NE(picture.find("#STrT*#\n"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("teleporter links (cell x, y; row 0 at the bottom):\n  (2, 2) -> (4, 2)\n"), std::string::npos)
+        << picture;
+    EXPECT_NE(picture.find("  (4, 2) -> (2, 2)\n"), std::string::npos) << "the way back\n" << picture;
+    EXPECT_NE(picture.find("  (3, 1) -> nowhere\n"), std::string::npos) << picture;
 }
 
 }  // namespace

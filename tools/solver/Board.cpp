@@ -135,6 +135,9 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
                                    FormatFloat(links[i].y) + ") does not join two teleporter cells.");
         }
     }
+    // The game reads a destination of 0 as "none": a teleporter there sends nowhere and is never reached.
+    if (b.cells[0] == static_cast<int>(TileID::teleporter))
+        return Fail(error, "A teleporter stands on cell 0 (bottom left), which the game cannot teleport to; move it.");
     LinkTeleporters(b, links);
 
     b.pushNext.assign(n, -1);
@@ -263,6 +266,15 @@ std::string DrawBoard(const Level& level) {
             return "(" + std::to_string(i % w) + ", " + std::to_string(i / w) + ")";
         };
         for (const Vector2f& link : *level.teleporterConnections) out += "  " + cell(link.x) + " -> " + cell(link.y) + "\n";
+        // The links as play uses them: a teleporter named once, as a link's second end, sends back.
+        if (const auto board = CompileBoard(level, nullptr)) {
+            out += "where each teleporter sends the token:\n";
+            for (int i = 0; i < static_cast<int>(board->cells.size()); ++i) {
+                if (board->cells[i] != static_cast<int>(TileID::teleporter)) continue;
+                const int to = board->destination[i];
+                out += "  " + cell(float(i)) + " -> " + (to == 0 ? std::string("nowhere") : cell(float(to))) + "\n";
+            }
+        }
     }
     return out;
 }
