@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "board/BoardFixture.h"
+#include "game/core/Level.h"
+#include "game/flow/LevelNameData.h"
 #include "solver/Verify.h"
 
 namespace quorvel::test {
@@ -42,6 +44,26 @@ TEST_P(ShippedLevel, SolverSolutionCompletesInTheRealGame) {
     Moves(moves);
     EXPECT_TRUE(Completed()) << key << ": " << content::ToJson(replay.State()) << " after " << moves;
     EXPECT_EQ(Level().PlayerMoves, static_cast<int>(moves.size())) << key << " " << moves;
+}
+
+// Every key of the four built-in packs has its document, and every board fits a phone held upright.
+TEST(ShippedSet, EveryPackKeyHasAPhoneSizedBoard) {
+    const LevelNameData names(::testing::TempDir());
+    int count = 0;
+    for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus}) {
+        const LevelMap& map = names.GetLevelPack(pack);
+        for (int i = 0; i < map.Count(); ++i, ++count) {
+            const std::string key = map.KeyAt(i);
+            const std::string text = ReadLevel(key);
+            ASSERT_FALSE(text.empty()) << key << " has no document";
+            std::string error;
+            const auto level = ParseLevel(text, &error);
+            ASSERT_TRUE(level) << key << ": " << error;
+            EXPECT_TRUE(level->levelWidth >= 5 && level->levelWidth <= 12) << key << " is " << level->levelWidth << " wide";
+            EXPECT_TRUE(level->levelHeight >= 5 && level->levelHeight <= 16) << key << " is " << level->levelHeight << " high";
+        }
+    }
+    EXPECT_EQ(count, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
