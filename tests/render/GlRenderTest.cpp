@@ -110,7 +110,7 @@ TEST_F(GlRenderTest, BoardCellsAndLabelsAreDrawnWhereTheyBelong) {
     // The "MOVES" caption: light glyph pixels inside its box.
     GameObject* caption = nullptr;
     for (GameObject* o : engine::ActiveScene().Objects())
-        if (o->Name == "MovesCaption") caption = o;
+        if (o->Name == "MovesCaption" && o->ActiveInHierarchy()) caption = o;  // not the hidden panel's
     ASSERT_NE(caption, nullptr);
     const glm::vec4 r = caption->GetComponent<engine::RectTransform>()->ScreenRect();
     int bright = 0;
