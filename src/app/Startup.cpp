@@ -137,7 +137,6 @@ void Startup::End() {
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
     LevelManager& levels = LevelManager::Instance();
-    LevelData& data = LevelData::Instance();
     const LevelNameData& catalogue = LevelNameData::Instance();
     const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
 
@@ -150,7 +149,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
             return false;
         }
         const std::string key = fs::path(levelFile).stem().string();
-        if (!content::LoadLevelFromText(key, text.str(), error)) return false;
+        if (!levels.PlayOutsidePacks(key, text.str(), error)) return false;
         engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "GameMobile" : "Experimental");
         return OpenPlayScene();
     }
@@ -171,15 +170,13 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
             }
             return OpenPlayScene();
         }
-        // Not in a pack, but shipped (a level being made): playable all the same.
-        if (!engine::Resources::LoadText("levels/" + levelKey)) {
+        // Not in a pack, but shipped (a level being made): playable all the same, outside the packs.
+        const auto text = engine::Resources::LoadText("levels/" + levelKey);
+        if (!text) {
             *error = "there is no level named '" + levelKey + "' in " + engine::Resources::AssetsRoot() + "/levels";
             return false;
         }
-        if (!data.LoadJSON(levelKey, false)) {
-            *error = "level '" + levelKey + "' cannot be read (see the log above)";
-            return false;
-        }
+        if (!levels.PlayOutsidePacks(levelKey, *text, error)) return false;
         engine::SceneManager::LoadScene("GameMobile");
         return OpenPlayScene();
     }

@@ -118,8 +118,10 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     handler->levelTimeTaken = TextBox(scene, card, "Time", {200.f, 260.f}, 64.f);
 
     // The balance beside a coin; the present writes it once opened.
-    Picture(scene, card, "CoinIcon", "coin", {-150.f, 140.f}, {80.f, 80.f});
-    handler->coinsText = TextBox(scene, card, "CoinsText", {40.f, 140.f}, 56.f,
+    GameObject* balance = Box(scene, card, "CoinBalance", {0.f, 140.f}, {600.f, 90.f});
+    handler->coinBalance = balance;
+    Picture(scene, balance, "CoinIcon", "coin", {-150.f, 0.f}, {80.f, 80.f});
+    handler->coinsText = TextBox(scene, balance, "CoinsText", {40.f, 0.f}, 56.f,
                                  DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold));
 
     // The present and the glow behind it, both shown by the animation after a first completion.
@@ -165,6 +167,8 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
                                      Rgba(art::palette::green));
+    for (GameObject* child : next->Children())
+        if (auto* caption = child->GetComponent<engine::Text>()) handler->continueCaption = caption;
     next->GetComponent<engine::Button>()->OnClick.Subscribe([ref] {
         if (auto* h = ref.Get()) h->ContinueButton();
     });

@@ -102,6 +102,57 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     EXPECT_EQ(Stored("Coins"), "13");
 }
 
+// A level file of one's own: the panel shows the run under the level's own name, nothing reaches the store,
+// and Continue plays the same level again on a fresh board.
+TEST_F(CompletionScene, LevelOutsideThePacksStoresNothingAndContinuePlaysItAgain) {
+    // #####
+    // #S.*#
+    // #####
+    const std::string own = R"({"levelDataBuffer":[2,2,2,2,2,2,0,1,5,2,2,2,2,2,2],"name":"Corridor","levelWidth":5,"levelHeight":3})";
+    const std::string before = Stored("Coins");
+    std::string error;
+    ASSERT_TRUE(LevelManager::Instance().PlayOutsidePacks("corridor", own, &error)) << error;
+    engine::SceneManager::LoadScene("GameMobile");
+    harness.Frame();
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    engine::GameObject* title = Named("LevelTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<engine::Text>()->Value, "Corridor");
+
+    Moves("RR");
+    ASSERT_TRUE(Completed()) << content::ToJson(replay.State());
+    LevelCompleteHandler* handler = replay.GetCompleteHandler();
+    EXPECT_TRUE(handler->panel->ActiveInHierarchy());
+    EXPECT_EQ(handler->levelPackAndIndex->Value, "Your level");
+    EXPECT_EQ(handler->levelNameText->Value, "Corridor");
+    EXPECT_EQ(handler->levelTurnsTaken->Value, "2");
+    harness.Frames(60);  // the panel's animation would pay rewards and bring the present for a pack level
+    EXPECT_FALSE(handler->present->ActiveSelf());
+    EXPECT_EQ(Named("CoinBalance"), nullptr);
+    for (const char* key : {"Introduction", "corridor", "Corridor", "LevelsSinceLastAd", "LevelsSinceReward"})
+        EXPECT_EQ(Stored(key), "<absent>") << key;
+    EXPECT_EQ(Stored("Coins"), before);
+
+    Press(Named("ContinueButton"));
+    harness.Frame();
+    ASSERT_TRUE(replay.WaitUntilReady()) << "the same level comes up again";
+    EXPECT_FALSE(replay.GetCompleteHandler()->Completed);
+    EXPECT_EQ(Level().PlayerMoves, 0);
+    EXPECT_EQ(Level().LevelWidth, 5);
+    replay.Settle();
+    Moves("RR");
+    EXPECT_TRUE(Completed()) << "and can be finished again";
+
+    // Back in the packs, results are stored again.
+    Start(LevelPack::Easy, 0);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    Moves(kIntroductionSolution);
+    ASSERT_TRUE(Completed());
+    EXPECT_NE(Stored("Introduction"), "<absent>");
+}
+
 TEST_F(CompletionScene, PanelCardStaysWholeOnPortraitAndLandscapeScreens) {
     LevelCompleteHandler* handler = Start(LevelPack::Easy, 0);
     ASSERT_NE(handler, nullptr);

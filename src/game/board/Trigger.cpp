@@ -40,6 +40,12 @@ bool Trigger::EditorMode() { return LevelManager::Instance().editorMode; }
 void Trigger::ShowCompletion() {
     if (Player* player = FindPlayer()) player->GetGameObject()->SetActive(false);
     const LevelManager& manager = LevelManager::Instance();
+    const LevelData& level = LevelData::Instance();
+    GameManager* gameManager = GameManager::Instance();
+    if (manager.outsideLevel && gameManager && gameManager->levelCompleteHandler) {
+        gameManager->levelCompleteHandler->ShowOutsideResult(manager.outsideLevel->name, level.PlayerMoves, level.Timer);
+        return;
+    }
     const LevelPack pack = manager.Pack;
     const int levelIndex = manager.currentLevelIndex;
     const LevelMap::Entry* entry = LevelNameData::Instance().GetLevelPack(pack).At(levelIndex);

@@ -163,11 +163,33 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     EncryptedPrefs::SetInt("LevelsSinceLastAd", 0);
 }
 
+void LevelCompleteHandler::ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in) {
+    Completed = true;
+    outside = true;
+    levelName = levelName_in;
+    turnsTaken = turnsTaken_in;
+    timeTaken = timeTaken_in;
+    FirstComplete = false;
+    engine::Log::Info("Level complete: " + levelName_in + " in " + std::to_string(turnsTaken_in) +
+                      " moves (a level outside the packs: no progress is stored)");
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    for (engine::GameObject* o : {present, spotLight, coins, coinsBonus, adButton10, adButton20, coinBalance})
+        SetShown(o, false);
+    SetText(continueCaption, "Play again");
+    SetShown(panel, true);
+    SetShown(board, false);
+    SetText(levelPackAndIndex, "Your level");
+    SetText(levelNameText, levelName_in);
+    SetText(levelTurnsTaken, std::to_string(turnsTaken_in));
+    SetText(levelTimeTaken, FormatTime(timeTaken_in));
+}
+
 void LevelCompleteHandler::RewardPlayerNoAds() {
     SaveManager::Instance().CoinTransact(CompletionCoins(LevelManager::Instance().Pack, FirstComplete));
 }
 
 void LevelCompleteHandler::RewardPlayerAds(int levelIndex_in) {
+    if (outside) return;
     SaveManager& save = SaveManager::Instance();
     if (IsMilestone(LevelManager::Instance().Pack, levelIndex_in, FirstComplete)) {
         SetShown(adButton20, false);
@@ -194,6 +216,10 @@ void LevelCompleteHandler::ShowCoins() {
 
 void LevelCompleteHandler::ContinueButton() {
     LevelManager& levels = LevelManager::Instance();
+    if (levels.outsideLevel) {  // no next level: the same one again
+        levels.ReplayOutsideLevel();
+        return;
+    }
     if (levels.Pack == LevelPack::Bonus) {
         SaveManager& save = SaveManager::Instance();
         // IsLocked reads the completed map without loading it.

@@ -31,6 +31,9 @@ public:
     engine::Text* levelTimeTaken = nullptr;
     engine::Text* levelTurnsTaken = nullptr;
     engine::Text* coinsText = nullptr;
+    // Shown for pack levels only: the coin balance; and the caption of the continue button.
+    engine::GameObject* coinBalance = nullptr;
+    engine::Text* continueCaption = nullptr;
 
     // The level had no stored score before this completion.
     bool FirstComplete = false;
@@ -39,6 +42,8 @@ public:
 
     // The last completion, as the caller passed it.
     bool Completed = false;
+    // The completed level lies outside the packs (ShowOutsideResult).
+    bool outside = false;
     LevelPack pack = LevelPack::Easy;
     int levelIndex = 0;
     std::string levelName;
@@ -54,6 +59,8 @@ public:
     void ShowPanel(LevelPack pack_in, int levelIndex_in, const std::string& levelName_in, int turnsTaken_in,
                    float timeTaken_in);
     // The completion coins, by pack and whether this was the first completion.
+    // A level outside the packs: the panel shows this run, but nothing is stored, paid or reported.
+    void ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in);
     void RewardPlayerNoAds();
     // The milestone reward of every fifth level, or the count towards the next reward.
     void RewardPlayerAds(int levelIndex_in);

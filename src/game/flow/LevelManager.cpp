@@ -27,7 +27,25 @@ std::string LevelManager::CurrentLevelKey() const {
     return LevelNameData::Instance().GetLevelPack(Pack).KeyAt(currentLevelIndex);
 }
 
+bool LevelManager::PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error) {
+    LevelData& data = LevelData::Instance();
+    if (!data.LoadFromText(key, text, error)) return false;
+    std::string name = data.CurrentLevel.name.empty() ? key : data.CurrentLevel.name;
+    outsideLevel = OutsideLevel{key, std::move(name), text};
+    return true;
+}
+
+void LevelManager::ReplayOutsideLevel() {
+    if (!outsideLevel) return;
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    LevelData::Instance().ClearDataForNextLevel();
+    std::string error;
+    if (!LevelData::Instance().LoadFromText(outsideLevel->key, outsideLevel->text, &error)) return;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+}
+
 void LevelManager::ChangeLevel(int index) {
+    outsideLevel.reset();
     currentLevelIndex = index;
     const auto* entry = LevelNameData::Instance().GetLevelPack(Pack).At(index);
     if (!entry) {

@@ -1,6 +1,7 @@
 // The level cursor: the pack being played, the current level, the editor flag, and level changes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/flow/LevelPack.h"
@@ -14,6 +15,18 @@ public:
     LevelPack Pack = LevelPack::Easy;
     bool editorMode = false;
     int currentLevelIndex = 0;
+
+    // A level played outside the packs (a level file of one's own, or a shipped level in no pack): shown by
+    // its own name, replayed from its own document, and never stored as progress of a pack position.
+    struct OutsideLevel {
+        std::string key, name, text;
+    };
+    std::optional<OutsideLevel> outsideLevel;
+    // Loads the document as the current level and marks it as outside the packs; false with a reason (and
+    // nothing changed) when the text is no level.
+    bool PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error);
+    // The outside level again on a fresh board, in the current scene.
+    void ReplayOutsideLevel();
 
     bool LevelEditorMode() const { return editorMode; }
     void LevelEditorMode(bool on) { editorMode = on; }

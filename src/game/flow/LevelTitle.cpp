@@ -10,6 +10,10 @@ void LevelTitle::Awake() {
     if (!title) title = GetComponent<engine::Text>();
     if (!title) return;
     LevelManager& manager = LevelManager::Instance();
+    if (manager.outsideLevel) {
+        title->Value = manager.outsideLevel->name;
+        return;
+    }
     title->Value = manager.CurrentLevelName() + " - " + std::to_string(manager.CurrentLevelIndex() + 1);
 }
 
