@@ -75,6 +75,7 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     EXPECT_EQ(handler->levelPackAndIndex->Value, "Easy - 1");
     EXPECT_EQ(handler->levelNameText->Value, "Introduction");
     EXPECT_EQ(handler->levelTurnsTaken->Value, "11");
+    EXPECT_EQ(Named("MoveCounter")->GetComponent<engine::Text>()->Value, "11") << "the counter behind the panel agrees";
 
     // The panel's animation counts the reward streak and then brings the present; opening it shows the coins.
     harness.Frames(60);

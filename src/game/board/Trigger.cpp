@@ -38,7 +38,11 @@ int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth
 bool Trigger::EditorMode() { return LevelManager::Instance().editorMode; }
 
 void Trigger::ShowCompletion() {
-    if (Player* player = FindPlayer()) player->GetGameObject()->SetActive(false);
+    if (Player* player = FindPlayer()) {
+        // The counter follows the token's own update, which stops here: show the final move too.
+        if (player->moveCounterText) player->moveCounterText->Value = std::to_string(LevelData::Instance().PlayerMoves);
+        player->GetGameObject()->SetActive(false);
+    }
     const LevelManager& manager = LevelManager::Instance();
     const LevelData& level = LevelData::Instance();
     GameManager* gameManager = GameManager::Instance();
