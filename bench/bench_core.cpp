@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "RatioReporter.h"
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -229,28 +230,12 @@ void BM_PushRule(benchmark::State& state) {
 BENCHMARK(BM_PushChainBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PushRule)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const char* what, const std::string& measured, const std::string& baseline) const {
-        const auto m = times.find(measured), b = times.find(baseline);
-        if (m != times.end() && b != times.end() && b->second > 0)
-            std::printf("%s: %.2fx\n", what, m->second / b->second);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     quorvel::engine::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    quorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Ratio("LoadJSON / parsing the text alone (30 x 30)", "BM_LoadJSON", "BM_ParseLevel");
     reporter.Ratio("IsPathable / raw array reads (3600 queries)", "BM_IsPathable", "BM_WalkabilityBaseline");

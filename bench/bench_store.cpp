@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "RatioReporter.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -80,30 +81,15 @@ void BM_LoadMaps_UncachedKey(benchmark::State& state) { LoadMaps(state, false); 
 BENCHMARK(BM_LoadMaps_CachedKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMaps_UncachedKey)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     quorvel::engine::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    quorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto cached = reporter.times.find("BM_LoadMaps_CachedKey");
-    const auto uncached = reporter.times.find("BM_LoadMaps_UncachedKey");
-    if (cached != reporter.times.end() && uncached != reporter.times.end() && cached->second > 0)
-        std::printf("uncached / cached key derivation, loading 100 completed levels: %.1fx\n",
-                    uncached->second / cached->second);
+    reporter.Ratio("uncached / cached key derivation, loading 100 completed levels", "BM_LoadMaps_UncachedKey",
+                   "BM_LoadMaps_CachedKey", 1);
     benchmark::Shutdown();
     return 0;
 }

@@ -81,21 +81,22 @@ bool LevelCompleted() {
 
 void MoveScript::BeforeFrame() {
     if (keyDown_) {  // a quick press: down for one frame, up the next
-        engine::Input::SetKey(static_cast<engine::Key>(heldKey_), false);
+        engine::Input::SetKey(heldKey_, false);
         keyDown_ = false;
         idleFrames_ = 0;
         return;
     }
     if (next_ >= moves_.size()) return;
-    if (!BoardReady() || LevelCompleted()) {
-        if (LevelCompleted()) next_ = moves_.size();  // as for a player: moves after the end are not made
+    if (LevelCompleted()) {
+        next_ = moves_.size();  // as for a player: moves after the end are not made
         return;
     }
+    if (!BoardReady()) return;
     idleFrames_ = TokenIdle() ? idleFrames_ + 1 : 0;
     if (idleFrames_ < MoveReplay::kSettleFrames) return;
     const auto key = KeyFor(moves_[next_++]);
     if (!key) return;  // checked when the command line was read
-    heldKey_ = static_cast<int>(*key);
+    heldKey_ = *key;
     engine::Input::SetKey(*key, true);
     keyDown_ = true;
 }

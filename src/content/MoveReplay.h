@@ -58,7 +58,7 @@ private:
     size_t next_ = 0;
     int idleFrames_ = 0;
     bool keyDown_ = false;
-    int heldKey_ = 0;
+    engine::Key heldKey_{};
 };
 
 class MoveReplay {

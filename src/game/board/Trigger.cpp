@@ -38,28 +38,26 @@ int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth
 bool Trigger::EditorMode() { return LevelManager::Instance().editorMode; }
 
 void Trigger::ShowCompletion() {
+    const LevelData& data = LevelData::Instance();
     if (Player* player = FindPlayer()) {
         // The counter follows the token's own update, which stops here: show the final move too.
-        if (player->moveCounterText) player->moveCounterText->Value = std::to_string(LevelData::Instance().PlayerMoves);
+        if (player->moveCounterText) player->moveCounterText->Value = std::to_string(data.PlayerMoves);
         player->GetGameObject()->SetActive(false);
     }
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->levelCompleteHandler) {
+        engine::Log::Warning("Level complete, but the scene has no completion handler");
+        return;
+    }
     const LevelManager& manager = LevelManager::Instance();
-    const LevelData& level = LevelData::Instance();
-    GameManager* gameManager = GameManager::Instance();
-    if (manager.outsideLevel && gameManager && gameManager->levelCompleteHandler) {
-        gameManager->levelCompleteHandler->ShowOutsideResult(manager.outsideLevel->name, level.PlayerMoves, level.Timer);
+    if (manager.outsideLevel) {
+        game->levelCompleteHandler->ShowOutsideResult(manager.outsideLevel->name, data.PlayerMoves, data.Timer);
         return;
     }
     const LevelPack pack = manager.Pack;
     const int levelIndex = manager.currentLevelIndex;
     const LevelMap::Entry* entry = LevelNameData::Instance().GetLevelPack(pack).At(levelIndex);
     const std::string levelName = entry ? entry->second : std::string();
-    const LevelData& data = LevelData::Instance();
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->levelCompleteHandler) {
-        engine::Log::Warning("Level complete, but the scene has no completion handler");
-        return;
-    }
     game->levelCompleteHandler->ShowPanel(pack, levelIndex, levelName, data.PlayerMoves, data.Timer);
 }
 

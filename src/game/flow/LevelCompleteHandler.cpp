@@ -141,10 +141,8 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     RewardPlayerNoAds();
     SetShown(board, false);
 
-    SetText(levelPackAndIndex, LevelPackName(pack_in) + " - " + std::to_string(levelIndex_in + 1));
-    SetText(levelNameText, levelName_in);
-    SetText(levelTurnsTaken, std::to_string(turnsTaken_in));
-    SetText(levelTimeTaken, FormatTime(timeTaken_in));
+    ShowResultTexts(LevelPackName(pack_in) + " - " + std::to_string(levelIndex_in + 1), levelName_in, turnsTaken_in,
+                    timeTaken_in);
 
     // Advert pacing: enough levels, enough play time, adverts allowed, and one ready, tested in this order.
     const int n = EncryptedPrefs::GetInt("LevelsSinceLastAd", 0) + 1;
@@ -163,6 +161,13 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     EncryptedPrefs::SetInt("LevelsSinceLastAd", 0);
 }
 
+void LevelCompleteHandler::ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time) {
+    SetText(levelPackAndIndex, packLine);
+    SetText(levelNameText, name);
+    SetText(levelTurnsTaken, std::to_string(turns));
+    SetText(levelTimeTaken, FormatTime(time));
+}
+
 void LevelCompleteHandler::ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in) {
     Completed = true;
     outside = true;
@@ -178,10 +183,7 @@ void LevelCompleteHandler::ShowOutsideResult(const std::string& levelName_in, in
     SetText(continueCaption, "Play again");
     SetShown(panel, true);
     SetShown(board, false);
-    SetText(levelPackAndIndex, "Your level");
-    SetText(levelNameText, levelName_in);
-    SetText(levelTurnsTaken, std::to_string(turnsTaken_in));
-    SetText(levelTimeTaken, FormatTime(timeTaken_in));
+    ShowResultTexts("Your level", levelName_in, turnsTaken_in, timeTaken_in);
 }
 
 void LevelCompleteHandler::RewardPlayerNoAds() {

@@ -62,6 +62,8 @@ public:
     // A level outside the packs: the panel shows this run, but nothing is stored, paid or reported.
     void ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in);
     void RewardPlayerNoAds();
+    // The panel's pack line, name, moves and time.
+    void ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time);
     // The milestone reward of every fifth level, or the count towards the next reward.
     void RewardPlayerAds(int levelIndex_in);
     void ShowPresent();
