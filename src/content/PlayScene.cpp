@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CompletionPanel.h"
+#include "content/EditorScene.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
@@ -235,6 +236,7 @@ void BuildPlayScene(Scene& scene) {
     fit->meshHolder = loader;
 
     player->GetGameObject()->SetActive(true);
+    AddBackToEditor(scene, canvasObject);
     DressPlayScene(scene);
     BuildCompletionPanel(scene, completion);
 }
