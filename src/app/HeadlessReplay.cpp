@@ -11,7 +11,7 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/BuildSettings.h"

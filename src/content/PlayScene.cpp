@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "game/board/CameraResize.h"
 #include "game/board/LoadScene.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
@@ -240,8 +241,8 @@ void BuildPlayScene(Scene& scene) {
 }
 
 void RegisterPlayScenes() {
-    engine::SceneManager::Register("GameMobile", BuildPlayScene);
-    engine::SceneManager::Register("Experimental", BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::GameMobile, BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::Experimental, BuildPlayScene);
 }
 
 }  // namespace quorvel::content

@@ -176,7 +176,7 @@ void PlayerController::QueueMovement() {
         }
     if (choice == Direction::none) return;
     QueueMove(choice, false);
-    if (!LevelManager::Instance().editorMode)
+    if (!LevelManager::Instance().LevelEditorMode())
         if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
 }
 
