@@ -4,9 +4,9 @@
 
 #include "board/BoardFixture.h"
 #include "engine/Resources.h"
-#include "game/board/BoardEvents.h"
 #include "game/board/SimpleTriggers.h"
 #include "game/board/TouchTile.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/SceneNames.h"
 
 using namespace quorvel;

@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/audio/AudioManager.h"
-#include "game/board/BoardEvents.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
