@@ -123,6 +123,9 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
                 replay.Settle();
                 replay.Play(options.moves);
                 std::printf("%s\n", content::ToJson(replay.Finish()).c_str());
+                // A result that did not reach the store is a failed run, not a success with a log line.
+                if (EncryptedPrefs::FailedWrites() > 0)
+                    status = Fail("the progress could not be stored in " + options.dataDir, kFailed);
             }
         }
         engine::SceneManager::Reset();
