@@ -1,9 +1,11 @@
-# Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`.
+# Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`,
+# `make install PREFIX=DIR`.
 PRESET ?= default
+PREFIX ?= /usr/local
 ARGS ?=
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test bench format clean
+.PHONY: deps configure build play test bench install format clean
 
 deps:
 	@scripts/ensure-deps.sh
@@ -19,6 +21,9 @@ play: build
 
 test: build
 	ctest --preset $(PRESET)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
