@@ -5,11 +5,11 @@ function(quorvel_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_LINK})
   endif()
 endfunction()
@@ -21,9 +21,13 @@ quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json:
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/*.cpp)
 quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_json::nlohmann_json)
 
+# The solver needs only the data half, so the level tools and the game share one copy of it.
+file(GLOB SOLVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/solver/*.cpp)
+quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc Threads::Threads)
+
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/*/*.cpp)
 list(REMOVE_ITEM GAME_SOURCES ${LEVELDOC_SOURCES})
-quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc)
+quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc quorvel_solver)
 
 # Build settings reach the code through one generated file, never through logs or headers.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)
@@ -46,9 +50,6 @@ if(ASSET_SOURCES)
   list(REMOVE_ITEM CONTENT_SOURCES ${ASSET_SOURCES})
 endif()
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
-
-file(GLOB SOLVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/solver/*.cpp)
-quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
 if(APP_SOURCES)

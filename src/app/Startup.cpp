@@ -61,16 +61,22 @@ bool OpenPlayScene() {
 }  // namespace
 
 std::string FindAssetsRoot() {
+    // Beside the program first, so that an installed copy plays its own levels even while the source tree
+    // it was built from still exists; then the source tree (runs from the build folder); then the working folder.
     std::vector<fs::path> candidates;
-#ifdef QUORVEL_ASSETS_DIR
-    candidates.emplace_back(QUORVEL_ASSETS_DIR);
-#endif
     if (char* base = SDL_GetBasePath()) {
         const fs::path exe(base);
         SDL_free(base);
-        candidates.push_back(exe / "assets");
+#ifdef QUORVEL_INSTALLED_ASSETS
+        candidates.push_back(exe / QUORVEL_INSTALLED_ASSETS);
+#else
         candidates.push_back(exe / ".." / "share" / "quorvel" / "assets");
+#endif
+        candidates.push_back(exe / "assets");
     }
+#ifdef QUORVEL_ASSETS_DIR
+    candidates.emplace_back(QUORVEL_ASSETS_DIR);
+#endif
     candidates.emplace_back("assets");
     for (const fs::path& c : candidates)
         if (HasLevels(c)) {

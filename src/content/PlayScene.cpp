@@ -194,6 +194,7 @@ void BuildPlayScene(Scene& scene) {
     GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
     UiRect(stuck, {0.5f, 0.f}, {0.f, 420.f}, {480.f, 240.f});
     stuck->AddComponent<engine::Image>()->SpriteImage = AtlasSprite("player", "cantMove1");
+    stuck->AddComponent<BoardOverlay>();
     stuck->SetActive(false);
     player->cantMove1 = stuck;
 
@@ -211,6 +212,7 @@ void BuildPlayScene(Scene& scene) {
     auto* shade = pausePanel->AddComponent<engine::Image>();
     shade->Color = {0.f, 0.f, 0.f, 0.6f};
     shade->RaycastTarget = true;  // nothing behind it takes presses while paused
+    pausePanel->AddComponent<BoardOverlay>();
     pausePanel->SetActive(false);
     auto* pause = game->AddComponent<PauseGame>();
     pause->pausePanel = pausePanel;
@@ -234,6 +236,7 @@ void BuildPlayScene(Scene& scene) {
     load->playerReference = shownToken;
     load->tileAtlas = TileAtlas();
     fit->meshHolder = loader;
+    fit->hudCanvas = canvasObject;
 
     player->GetGameObject()->SetActive(true);
     DressPlayScene(scene);

@@ -151,11 +151,13 @@ TEST_F(LoadSceneTest, CameraSeesTheWholeBoardAndPressesBesideTheTokenMoveIt) {
     Play(LevelText({"#####", "#...#", "#.S.#", "#...#", "#####"}));
     const engine::Camera* camera = engine::Camera::Main();
     ASSERT_TRUE(camera);
-    // The floor fills the screen's width (a square board is wide on a portrait phone) and fits its height.
+    // The floor fills the screen's width (a square board is wide on a portrait phone) but for an even margin
+    // that keeps cells clear of rounded corners, and fits its height.
     const engine::Bounds floor = replay.GetLoadScene()->GetComponent<engine::MeshRenderer>()->WorldBounds();
     const glm::vec3 lo = camera->WorldToScreenPoint(floor.Min()), hi = camera->WorldToScreenPoint(floor.Max());
-    EXPECT_NEAR(lo.x, 0.f, 1.f);
-    EXPECT_NEAR(hi.x, 1080.f, 1.f);
+    EXPECT_GE(lo.x, 16.f);
+    EXPECT_NEAR(lo.x, 1080.f - hi.x, 1.f);
+    EXPECT_GT(hi.x - lo.x, 0.9f * 1080.f);
     EXPECT_GT(lo.y, 0.f);
     EXPECT_LT(hi.y, 2340.f);
     auto screenOf = [&](int x, int y) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "completion/CompletionFixture.h"
 #include "game/core/SceneNames.h"
@@ -73,6 +74,34 @@ TEST_F(Completion, ScoreIsOnDiskBeforeThePanelShows) {
     handler.panel->AddComponent<OnShown>()->callback = [&] { seen = OnDisk("Turns"); };
     handler.ShowPanel(LevelPack::Easy, 1, "Turns", 9, 3.5f);
     EXPECT_EQ(seen, R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+}
+
+TEST_F(Completion, ACompletionThatCannotBeStoredKeepsWhatTheSaveHad) {
+    SaveManager::Instance().LoadScoresIntoManager();
+    // The database refuses the score row, after the counters of the same completion were written.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.File("store.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TRIGGER full BEFORE INSERT ON prefs WHEN NEW.key = '" +
+                                cipher.Encipher("Turns") + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LevelCompleteHandler& handler = Complete(LevelPack::Easy, 1, 9, 3.5f);
+    EXPECT_TRUE(handler.StoreFailed);
+    EXPECT_FALSE(handler.FirstComplete) << "no present for a completion that was not kept";
+    handler.RewardPlayerAds(1);
+    EXPECT_EQ(OnDisk("Turns"), "<absent>");
+    EXPECT_EQ(OnDisk("Coins"), "10");
+    EXPECT_EQ(OnDisk("LevelsSinceLastAd"), "<absent>");
+    EXPECT_EQ(OnDisk("GameTimeSinceLastAd"), "<absent>");
+    EXPECT_EQ(OnDisk("LevelsSinceReward"), "<absent>");
+    EXPECT_EQ(SaveManager::Instance().NLevelsCompleted(LevelPack::Easy), 0);
+    EXPECT_TRUE(engine::Log::Contains("could not be stored"));
+    // The next completion of another level is stored whole.
+    EXPECT_FALSE(Complete(LevelPack::Easy, 2, 9, 3.5f).StoreFailed);
+    EXPECT_EQ(OnDisk("Coins"), "13");
+    EXPECT_EQ(OnDisk("LevelsSinceLastAd"), "1");
 }
 
 TEST_F(Completion, CompletionCoinsFollowThePackAndFirstCompletion) {

@@ -257,6 +257,12 @@ void Player::ResetButton() {
 }
 
 void Player::UndoOneMove() {
+    // Mid-slide the token's cell is not settled yet: an undo now would step back from a cell the slide then
+    // overwrites, a free move. The undo after the slide takes the whole slide back.
+    if (glm::length(pushMoveOffset) != 0.f) {
+        engine::Log::Info("Undo waits for the slide to end");
+        return;
+    }
     controller.UndoOneMove();
     UpdateCoinsTextEvent.Invoke();
     UpdateTouchCounterText();
