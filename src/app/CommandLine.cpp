@@ -33,6 +33,7 @@ const char* UsageText() {
            "  --version            show the version\n"
            "  --fullscreen         fill the screen\n"
            "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
            "  --level KEY          start on the built-in level KEY (for example Introduction)\n"
            "  --level-file PATH    start on a level document\n"
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
@@ -66,6 +67,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             return ParseResult::Version;
         } else if (a == "--fullscreen") {
             options.fullscreen = true;
+        } else if (a == "--gles") {
+            options.gles = true;
         } else if (a == "--windowed") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseSize(v, options.width, options.height)) {

@@ -15,6 +15,7 @@
 #include "engine/UI.h"
 #include "game/board/CameraResize.h"
 #include "game/board/LoadScene.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
@@ -194,6 +195,7 @@ void BuildPlayScene(Scene& scene) {
     GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
     UiRect(stuck, {0.5f, 0.f}, {0.f, 420.f}, {480.f, 240.f});
     stuck->AddComponent<engine::Image>()->SpriteImage = AtlasSprite("player", "cantMove1");
+    stuck->AddComponent<BoardOverlay>();
     stuck->SetActive(false);
     player->cantMove1 = stuck;
 
@@ -211,6 +213,7 @@ void BuildPlayScene(Scene& scene) {
     auto* shade = pausePanel->AddComponent<engine::Image>();
     shade->Color = {0.f, 0.f, 0.f, 0.6f};
     shade->RaycastTarget = true;  // nothing behind it takes presses while paused
+    pausePanel->AddComponent<BoardOverlay>();
     pausePanel->SetActive(false);
     auto* pause = game->AddComponent<PauseGame>();
     pause->pausePanel = pausePanel;
@@ -234,6 +237,7 @@ void BuildPlayScene(Scene& scene) {
     load->playerReference = shownToken;
     load->tileAtlas = TileAtlas();
     fit->meshHolder = loader;
+    fit->hudCanvas = canvasObject;
 
     player->GetGameObject()->SetActive(true);
     AddBackToEditor(scene, canvasObject);
@@ -242,8 +246,8 @@ void BuildPlayScene(Scene& scene) {
 }
 
 void RegisterPlayScenes() {
-    engine::SceneManager::Register("GameMobile", BuildPlayScene);
-    engine::SceneManager::Register("Experimental", BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::GameMobile, BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::Experimental, BuildPlayScene);
 }
 
 }  // namespace quorvel::content
