@@ -15,7 +15,9 @@
 #include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "game/editor/EditorFiles.h"
+#include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
+#include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
         folders.shownAs = folders.development && options.levelsDir.empty() ? "assets/levels" : folders.levels;
         if (!options.levelsDir.empty()) folders.development = false;
     }
+    PlayHint::Price() = platform::build::HintPrice();
     if (options.editor)
         engine::SceneManager::LoadSceneNow("Editor");
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
