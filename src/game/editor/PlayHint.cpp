@@ -1,8 +1,10 @@
 // The search runs on a worker thread; coins go only when an answer for the position asked about arrives.
 #include "game/editor/PlayHint.h"
 
+#include "engine/Scene.h"
 #include "game/core/LevelData.h"
 #include "game/editor/PlayPosition.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/save/SaveManager.h"
 
 namespace quorvel {
@@ -30,6 +32,8 @@ void PlayHint::OnDestroy() { search.Cancel(); }
 
 void PlayHint::AskHint() {
     if (searching) return;
+    // After the goal there is nothing left to hint at.
+    if (const auto* done = GetScene().FindObjectOfType<LevelCompleteHandler>(true); done && done->Completed) return;
     auto say = [this](const std::string& m) {
         if (message) message->Value = m;
     };
