@@ -25,13 +25,13 @@ const std::vector<std::string> kOneWay = {"#######", "#G.S>.#", "#######"};
 TEST_F(HintOnThePlayScreen, ShowsItsPriceAndSpendsItForTheNextMove) {
     Play(LevelText(kOneWay));
     ASSERT_EQ(PlayHint::Price(), 3);
-    EXPECT_EQ(Hint().caption->Value, "Hint: 3 coins");
+    EXPECT_EQ(Hint().caption->Value, "Hint (3 coins)");
     SaveManager::Instance().CoinTransact(10 - Coins());
     ASSERT_EQ(Coins(), 10);
-    EXPECT_EQ(Ask(), "Hint: Left");
+    EXPECT_EQ(Ask(), "Next move: Left");
     EXPECT_EQ(Coins(), 7);
     Moves("L");
-    EXPECT_EQ(Ask(), "Hint: Left");
+    EXPECT_EQ(Ask(), "Next move: Left");
     EXPECT_EQ(Coins(), 4);
 }
 
@@ -54,9 +54,9 @@ TEST_F(HintOnThePlayScreen, ReadsTakenKeysAndOpenDoorsOffTheLiveBoard) {
     Play(LevelText({"#########", "#S.K.D.G#", "#.......#", "#########"}));
     SaveManager::Instance().CoinTransact(20 - Coins());
     Moves("RR");  // the key
-    EXPECT_EQ(Ask(), "Hint: Right");
+    EXPECT_EQ(Ask(), "Next move: Right");
     Moves("R");  // beside the door, which opens
-    EXPECT_EQ(Ask(), "Hint: Right");
+    EXPECT_EQ(Ask(), "Next move: Right");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const char* DirectionWord(Direction d) {
 }
 
 void PlayHint::Start() {
-    if (caption) caption->Value = "Hint: " + std::to_string(Price()) + (Price() == 1 ? " coin" : " coins");
+    if (caption) caption->Value = "Hint (" + std::to_string(Price()) + (Price() == 1 ? " coin)" : " coins)");
 }
 
 void PlayHint::OnDestroy() { search.Cancel(); }
@@ -71,7 +71,7 @@ void PlayHint::Update() {
     }
     if (answer->solved && !answer->moves.empty()) {
         SaveManager::Instance().CoinTransact(-Price());
-        say(std::string("Hint: ") + DirectionWord(solver::MoveOfChar(answer->moves.front())));
+        say(std::string("Next move: ") + DirectionWord(solver::MoveOfChar(answer->moves.front())));
     } else if (answer->exhaustive) {
         SaveManager::Instance().CoinTransact(-Price());
         say("No solution from here: undo some moves");
