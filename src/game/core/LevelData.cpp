@@ -18,6 +18,7 @@
 #include "game/board/Teleporter.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
+#include "game/core/SceneNames.h"
 #include "game/player/Player.h"
 
 namespace quorvel {
@@ -230,7 +231,7 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
     if (weekly) {
         if (!PlainKey(fileName)) {
             engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
-            engine::SceneManager::LoadScene("MobilePackSelect");
+            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
             return false;
         }
         const std::filesystem::path path =
@@ -238,7 +239,7 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             engine::Log::Error("Fatal error");
-            engine::SceneManager::LoadScene("MobilePackSelect");
+            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
             return false;
         }
         std::ifstream in(path, std::ios::binary);
