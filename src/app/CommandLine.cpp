@@ -39,6 +39,9 @@ const char* UsageText() {
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
+           "  --script FILE        run a session from FILE, one command a line, then exit:\n"
+           "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
+           "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n";
 }
@@ -76,6 +79,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.levelFile)) return ParseResult::Error;
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--script") {
+            if (!value(options.script)) return ParseResult::Error;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--moves") {

@@ -15,6 +15,7 @@ struct Options {
     std::string screenshot;          // --screenshot FILE
     int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
     std::string moves;               // --moves SEQUENCE: played once the board is up
+    std::string script;              // --script FILE: a scripted session, then exit
 };
 
 enum class ParseResult { Run, Help, Version, Error };

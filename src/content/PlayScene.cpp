@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CompletionPanel.h"
+#include "content/MenuScenes.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
@@ -237,6 +238,7 @@ void BuildPlayScene(Scene& scene) {
     player->GetGameObject()->SetActive(true);
     DressPlayScene(scene);
     BuildCompletionPanel(scene, completion);
+    AddPlayMenuParts(scene, completion);
 }
 
 void RegisterPlayScenes() {

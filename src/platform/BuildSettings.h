@@ -6,4 +6,9 @@ const char* StorePassword();
 const char* StoreSalt();
 const char* WeeklyFeedUrl();
 const char* AdsGameId();
+// The store page and community links (opened in the system browser).
+const char* ApplicationId();
+const char* PlayStoreLink();
+const char* AmazonStoreLink();
+const char* CommunityLink();
 }  // namespace quorvel::platform::build
