@@ -1,9 +1,11 @@
-# Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`.
+# Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`,
+# `make install PREFIX=DIR`.
 PRESET ?= default
+PREFIX ?= /usr/local
 ARGS ?=
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test bench format clean
+.PHONY: deps configure build play test bench install format clean
 
 deps:
 	@scripts/ensure-deps.sh
@@ -17,8 +19,15 @@ build: configure
 play: build
 	$(BUILD)/quorvel $(ARGS)
 
+# Without a display (CI has none) the suite runs under a virtual X server, so the GL and GLES tests run
+# instead of skipping.
 test: build
-	ctest --preset $(PRESET)
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  echo 'xvfb-run -a ctest --preset $(PRESET)'; xvfb-run -a -s "-screen 0 1920x1200x24" ctest --preset $(PRESET); \
+	else ctest --preset $(PRESET); fi
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

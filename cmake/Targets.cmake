@@ -23,11 +23,11 @@ quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_
 
 # The solver needs only the data half, so the level tools and the game share one copy of it.
 file(GLOB SOLVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/solver/*.cpp)
-quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc)
+quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc Threads::Threads)
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/*/*.cpp)
 list(REMOVE_ITEM GAME_SOURCES ${LEVELDOC_SOURCES})
-quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc)
+quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc quorvel_solver)
 
 # Build settings reach the code through one generated file, never through logs or headers.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)

@@ -33,3 +33,17 @@ replay_refusal(refuses_unknown_move "move 3 is 'Q'" --headless --level-file ${RE
 replay_refusal(refuses_missing_level "no level named" --headless --level NoSuchLevel --moves R)
 replay_refusal(refuses_path_as_level_key "is not a level name" --headless --level ../../etc/passwd)
 replay_refusal(refuses_missing_file "cannot read the level file" --headless --level-file ${REPLAY_FIXTURES}/absent.txt)
+
+# --hint: the next move of a shortest solution from where the moves end, or null past a one-way push.
+function(hint_check name level moves expected)
+  add_test(NAME replay_hint_${name} COMMAND quorvel --headless --level-file ${REPLAY_FIXTURES}/${level}.txt --moves ${moves} --hint)
+  set_tests_properties(replay_hint_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endfunction()
+hint_check(mid_level oneway L "\"moves\":1,.*\"hint\":\"L\"}")
+hint_check(after_a_key_past_the_door keys RR "\"x\":3,.*\"hint\":\"R\"}")
+hint_check(dead_end_is_null oneway R "\"x\":5,.*\"hint\":null}")
+hint_check(completed_is_null keys RRRR "\"completed\":true,.*\"hint\":null}")
+add_test(NAME replay_hint_from_the_start COMMAND quorvel --headless --level-file ${REPLAY_FIXTURES}/oneway.txt --hint)
+set_tests_properties(replay_hint_from_the_start PROPERTIES PASS_REGULAR_EXPRESSION "\"moves\":0,.*\"hint\":\"L\"}")
+add_test(NAME replay_hint_shipped_level_after_undo COMMAND quorvel --headless --level Door --moves RDDRZ --hint)
+set_tests_properties(replay_hint_shipped_level_after_undo PROPERTIES PASS_REGULAR_EXPRESSION "\"moves\":3,.*\"hint\":\"R\"}")

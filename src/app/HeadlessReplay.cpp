@@ -15,7 +15,8 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
+#include "game/editor/PlayPosition.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/BuildSettings.h"
@@ -29,7 +30,7 @@ constexpr int kUsage = 2;  // bad arguments, an unreadable level or a bad move s
 constexpr int kFailed = 1;
 
 const char* kHelp =
-    "usage: quorvel --headless (--level-file PATH | --level KEY) [--moves SEQUENCE] [--data-dir DIR]\n"
+    "usage: quorvel --headless (--level-file PATH | --level KEY) [--moves SEQUENCE] [--data-dir DIR] [--hint]\n"
     "  plays the level without a window at 60 frames a second and prints one line of JSON:\n"
     "  {\"completed\":..,\"x\":..,\"y\":..,\"moves\":..,\"color\":..,\"keys\":..,\"touchCorrect\":..,\n"
     "   \"touchTotal\":..,\"stuck\":..,\"time\":..}\n"
@@ -37,12 +38,16 @@ const char* kHelp =
     "  --level-file PATH  a level document anywhere on disk\n"
     "  --level KEY        a built-in level (for example Introduction); its progress is stored\n"
     "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run\n"
+    "  --hint             add \"hint\": the next move of a shortest solution from where play ended (U D L R),\n"
+    "                     or null when no solution exists from there (undo is needed); it costs nothing here\n"
+
     "   or: quorvel --headless --script FILE [--data-dir DIR] [--level KEY | --level-file PATH]\n"
     "  runs a script through the real scenes (see quorvel --help); exit status 3 names the failing line\n";
 
 struct ReplayOptions {
     std::string levelFile, levelKey, moves, dataDir;
     bool help = false;
+    bool hint = false;
 };
 
 int Fail(const std::string& message, int code) {
@@ -78,6 +83,8 @@ std::string Parse(const std::vector<std::string>& args, ReplayOptions& o) {
         if (a == "--headless") continue;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--hint") {
+            o.hint = true;
         } else if (a == "--level-file" || a == "--level" || a == "--moves" || a == "--data-dir") {
             std::string& slot = a == "--level-file" ? o.levelFile
                                 : a == "--level"    ? o.levelKey
@@ -151,6 +158,29 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
     return status;
 }
 
+// The summary with the hint for where play ended; false when the search stopped before it could decide.
+bool AddHint(std::string& json, bool completed) {
+    std::string hint = "null";
+    bool decided = true;
+    if (!completed) {
+        std::string error;
+        const auto snapshot = SnapshotOfPlay(&error);
+        if (!snapshot) {
+            Fail("no hint: " + error, kFailed);
+            decided = false;
+        } else {
+            const solver::Hint h = solver::NextMove(snapshot->board, snapshot->state);
+            if (h.kind == solver::Hint::Kind::move) hint = std::string("\"") + solver::MoveChar(h.move) + "\"";
+            if (h.kind == solver::Hint::Kind::unknown) {
+                Fail("no hint: the search reached its bound before finding a solution or proving there is none", kFailed);
+                decided = false;
+            }
+        }
+    }
+    json.insert(json.size() - 1, ",\"hint\":" + hint);
+    return decided;
+}
+
 }  // namespace
 
 int RunHeadlessReplay(const std::vector<std::string>& args) {
@@ -200,7 +230,13 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
             } else {
                 replay.Settle();
                 replay.Play(options.moves);
-                std::printf("%s\n", content::ToJson(replay.Finish()).c_str());
+                const content::ReplayState end = replay.Finish();
+                std::string json = content::ToJson(end);
+                if (options.hint && !AddHint(json, end.completed)) status = kFailed;
+                std::printf("%s\n", json.c_str());
+                // A result that did not reach the store is a failed run, not a success with a log line.
+                if (EncryptedPrefs::FailedWrites() > 0)
+                    status = Fail("the progress could not be stored in " + options.dataDir, kFailed);
             }
         }
         engine::SceneManager::Reset();

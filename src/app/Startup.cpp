@@ -2,6 +2,8 @@
 // and the choice of the first level.
 #include "app/Startup.h"
 
+#include "game/core/Level.h"
+
 #include <SDL2/SDL.h>
 
 #include <cctype>
@@ -22,9 +24,10 @@
 #include "engine/Services.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/flow/PauseGame.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -58,7 +61,7 @@ bool PlainLevelKey(const std::string& key) {
 
 // Applies the scene change that ChangeLevel requested, so that the first frame already plays it.
 bool OpenPlayScene() {
-    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene("GameMobile");
+    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
     engine::SceneManager::ApplyPendingLoad();
     return true;
 }
@@ -66,16 +69,22 @@ bool OpenPlayScene() {
 }  // namespace
 
 std::string FindAssetsRoot() {
+    // Beside the program first, so that an installed copy plays its own levels even while the source tree
+    // it was built from still exists; then the source tree (runs from the build folder); then the working folder.
     std::vector<fs::path> candidates;
-#ifdef QUORVEL_ASSETS_DIR
-    candidates.emplace_back(QUORVEL_ASSETS_DIR);
-#endif
     if (char* base = SDL_GetBasePath()) {
         const fs::path exe(base);
         SDL_free(base);
-        candidates.push_back(exe / "assets");
+#ifdef QUORVEL_INSTALLED_ASSETS
+        candidates.push_back(exe / QUORVEL_INSTALLED_ASSETS);
+#else
         candidates.push_back(exe / ".." / "share" / "quorvel" / "assets");
+#endif
+        candidates.push_back(exe / "assets");
     }
+#ifdef QUORVEL_ASSETS_DIR
+    candidates.emplace_back(QUORVEL_ASSETS_DIR);
+#endif
     candidates.emplace_back("assets");
     for (const fs::path& c : candidates)
         if (HasLevels(c)) {
@@ -138,8 +147,8 @@ void Startup::InstallServices(const StartupOptions& options) {
     adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
     gameServices_ = std::make_unique<platform::LocalGameServices>(*store_, cipher_.get());
     // The stand-in's screens are the game's own scenes.
-    gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene("Achievements"); };
-    gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene("Leaderboards"); };
+    gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
+    gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene(SceneNames::Leaderboards); };
     engine::Services::SetAdverts(adverts_.get());
     engine::Services::SetGameServices(gameServices_.get());
     platform::LocalGameServices* services = gameServices_.get();
@@ -176,16 +185,15 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
     const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
 
     if (!levelFile.empty()) {
-        std::ifstream in(levelFile, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || (!in.good() && !in.eof())) {
-            *error = "cannot read the level file " + levelFile;
+        std::string why;
+        const auto text = ReadLevelFile(levelFile, &why);
+        if (!text) {
+            *error = "cannot read the level file: " + why;
             return false;
         }
         const std::string key = fs::path(levelFile).stem().string();
-        if (!levels.PlayOutsidePacks(key, text.str(), error)) return false;
-        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "GameMobile" : "Experimental");
+        if (!levels.PlayOutsidePacks(key, *text, error)) return false;
+        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
         return OpenPlayScene();
     }
 
@@ -212,7 +220,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
             return false;
         }
         if (!levels.PlayOutsidePacks(levelKey, *text, error)) return false;
-        engine::SceneManager::LoadScene("GameMobile");
+        engine::SceneManager::LoadScene(SceneNames::GameMobile);
         return OpenPlayScene();
     }
 
@@ -247,7 +255,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
 }
 
 void OpenMainMenu() {
-    engine::SceneManager::LoadScene("MainMenu");
+    engine::SceneManager::LoadScene(SceneNames::MainMenu);
     engine::SceneManager::ApplyPendingLoad();
 }
 

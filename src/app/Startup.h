@@ -25,8 +25,9 @@ struct StartupOptions {
     bool testAdverts = false;
 };
 
-// The assets folder: the build's source-tree assets when present, else "assets" beside the program or in the
-// working folder. Empty when none holds a levels/ folder.
+// The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the
+// program, else the build's source-tree assets, else "assets" in the working folder. Empty when none holds a
+// levels/ folder.
 std::string FindAssetsRoot();
 
 // What start-up opened and shut-down must release. Begin and End mirror each other; End runs on destruction.

@@ -5,6 +5,7 @@
 
 #include "content/ArtCanvas.h"
 #include "content/MenuScenes.h"
+#include "content/EditorScene.h"
 #include "content/PlayScene.h"
 #include "content/TileAtlas.h"
 #include "content/TileTemplates.h"
@@ -46,6 +47,7 @@ void RegisterContent() {
     RegisterBoardMaterial();
     RegisterPlayScenes();
     RegisterMenuScenes();
+    RegisterEditorScene();
 }
 
 }  // namespace quorvel::content

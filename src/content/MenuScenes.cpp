@@ -7,12 +7,13 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
+#include "game/core/SceneNames.h"
 #include "game/audio/UIMute.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Initialization.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/flow/PauseGame.h"
 #include "game/flow/TimeText.h"
 #include "game/player/Player.h"
@@ -35,8 +36,8 @@ using engine::TextAlign;
 
 namespace {
 
-const char* LevelSelectScene() { return LevelManager::UseMobileScenes() ? "MobileLevelSelect" : "DesktopLevelSelect"; }
-const char* PackSelectScene() { return LevelManager::UseMobileScenes() ? "MobilePackSelect" : "DesktopPackSelect"; }
+const char* LevelSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect; }
+const char* PackSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect; }
 
 void RefreshCoins() {
     for (auto* coins : engine::ActiveScene().FindObjectsOfType<DisplayCoins>()) coins->UpdateDisplay();
@@ -125,8 +126,8 @@ GameObject* SwitchRow(Scene& scene, GameObject* parent, const std::string& capti
 
 std::vector<MainMenuEntry>& MainMenuEntries() {
     static std::vector<MainMenuEntry> entries = {
-        {"Faces", "Faces", {}, false},
-        {"Settings", "Settings", {}, false},
+        {"Faces", SceneNames::Faces, {}, false},
+        {"Settings", SceneNames::Settings, {}, false},
         {"Achievements", "", [] { UIShowAchievements().ShowAchievements(); }, false},
         {"Leaderboards", "", [] { UIShowLeaderboards().ShowLeaderboards(); }, false},
         {"Quit", "", [] { engine::Platform::Quit(); }, true},
@@ -178,7 +179,7 @@ void BuildMainMenu(Scene& scene) {
     GameObject* play = TextButton(scene, list, "PlayEntry", "Play", {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
                                   Rgba(art::palette::green.Darker(0.25f)), {}, 64.f);
     auto* entry = play->AddComponent<PondrelMenuItem>();
-    entry->sceneToLoad = "MobilePackSelect";
+    entry->sceneToLoad = SceneNames::MobilePackSelect;
     play->AddComponent<UIMouseOver>();
     PreferButton(s, play);
 
@@ -237,7 +238,7 @@ void BuildMainMenu(Scene& scene) {
 // ---- Pack choice ---------------------------------------------------------------------------------------
 
 void BuildPackSelect(Scene& scene) {
-    Screen s = BeginScreen(scene, "Packs", "MainMenu", true);
+    Screen s = BeginScreen(scene, "Packs", SceneNames::MainMenu, true);
     GameObject* area = Box(scene, s.safe, "Packs", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
     Responsive2(area, {{}, {0.f, -60.f}, {-100.f, -420.f}, true}, {{}, {0.f, -70.f}, {-160.f, -300.f}, true});
     auto* grid = area->AddComponent<GridLayout>();
@@ -507,7 +508,7 @@ public:
 }  // namespace
 
 void BuildSettings(Scene& scene) {
-    Screen s = BeginScreen(scene, "Settings", "MainMenu", false);
+    Screen s = BeginScreen(scene, "Settings", SceneNames::MainMenu, false);
     GameObject* area = Box(scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
     Responsive2(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
     auto* grid = area->AddComponent<GridLayout>();
@@ -580,7 +581,7 @@ void BuildSettings(Scene& scene) {
 // ---- Face shop -----------------------------------------------------------------------------------------
 
 void BuildFaceShop(Scene& scene) {
-    Screen s = BeginScreen(scene, "Faces", "MainMenu", true);
+    Screen s = BeginScreen(scene, "Faces", SceneNames::MainMenu, true);
     GameObject* stage = Box(scene, s.safe, "Stage", {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f});
     Responsive2(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
     Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, Rgba(art::palette::purple), 120.f);
@@ -646,7 +647,7 @@ GameObject* ServicesList(Screen& s) {
 }  // namespace
 
 void BuildAchievements(Scene& scene) {
-    Screen s = BeginScreen(scene, "Achievements", "MainMenu", false);
+    Screen s = BeginScreen(scene, "Achievements", SceneNames::MainMenu, false);
     GameObject* area = ServicesList(s);
     struct Row {
         const char* id;
@@ -673,7 +674,7 @@ void BuildAchievements(Scene& scene) {
 }
 
 void BuildLeaderboards(Scene& scene) {
-    Screen s = BeginScreen(scene, "Best totals", "MainMenu", false);
+    Screen s = BeginScreen(scene, "Best totals", SceneNames::MainMenu, false);
     GameObject* area = ServicesList(s);
     struct Row {
         const char* name;
@@ -750,8 +751,8 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
                             });
         TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -370.f}, {560.f, 140.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); });
-        TextButton(scene, pausePanel, "MainMenu", "Main menu", {0.5f, 0.5f}, {0.f, -540.f}, {560.f, 140.f},
-                   colors::muted, [] { GameManager::RequestSceneChange.Invoke("MainMenu"); });
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -540.f}, {560.f, 140.f},
+                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); });
     }
 
     // Keys drive the panels only; over the board the arrows move the token.
@@ -784,15 +785,15 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
 }
 
 void RegisterMenuScenes() {
-    engine::SceneManager::Register("MainMenu", BuildMainMenu);
-    engine::SceneManager::Register("MobilePackSelect", BuildPackSelect);
-    engine::SceneManager::Register("DesktopPackSelect", BuildPackSelect);
-    engine::SceneManager::Register("MobileLevelSelect", BuildLevelSelect);
-    engine::SceneManager::Register("DesktopLevelSelect", BuildLevelSelect);
-    engine::SceneManager::Register("Settings", BuildSettings);
-    engine::SceneManager::Register("Faces", BuildFaceShop);
-    engine::SceneManager::Register("Achievements", BuildAchievements);
-    engine::SceneManager::Register("Leaderboards", BuildLeaderboards);
+    engine::SceneManager::Register(SceneNames::MainMenu, BuildMainMenu);
+    engine::SceneManager::Register(SceneNames::MobilePackSelect, BuildPackSelect);
+    engine::SceneManager::Register(SceneNames::DesktopPackSelect, BuildPackSelect);
+    engine::SceneManager::Register(SceneNames::MobileLevelSelect, BuildLevelSelect);
+    engine::SceneManager::Register(SceneNames::DesktopLevelSelect, BuildLevelSelect);
+    engine::SceneManager::Register(SceneNames::Settings, BuildSettings);
+    engine::SceneManager::Register(SceneNames::Faces, BuildFaceShop);
+    engine::SceneManager::Register(SceneNames::Achievements, BuildAchievements);
+    engine::SceneManager::Register(SceneNames::Leaderboards, BuildLeaderboards);
 }
 
 }  // namespace quorvel::content

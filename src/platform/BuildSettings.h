@@ -11,4 +11,6 @@ const char* ApplicationId();
 const char* PlayStoreLink();
 const char* AmazonStoreLink();
 const char* CommunityLink();
+// Coins one hint on the play screen costs.
+int HintPrice();
 }  // namespace quorvel::platform::build

@@ -306,14 +306,28 @@ Solution Solve(const Board& board, const SolveOptions& options) {
     };
     const Model model(board);
     const std::size_t cap = EffectiveCap(board, options.stateCap);
+    const State start = options.start ? *options.start : model.Start();
     Solution result;
+    // The clock and the cancel flag are read every few thousand states: cheap, and still prompt.
+    auto outOfBounds = [&] {
+        if ((result.states & 4095) != 0) return false;
+        if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return true;
+        return options.timeLimitMs > 0 &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() >
+                   options.timeLimitMs;
+    };
+    auto stop = [&] {
+        result.stopped = true;
+        return finish(result);
+    };
 
     {  // Breadth first over counted moves: the first completion found is the fewest moves.
         StateStore store(board.stateWords);
-        store.Insert(model.Start(), StateStore::kRoot, 0);
+        store.Insert(start, StateStore::kRoot, 0);
         State s, next;
         bool capped = false;
         for (uint32_t head = 0; head < store.Size(); ++head) {
+            if (outOfBounds()) return stop();
             store.Load(head, s);
             ++result.states;
             for (Direction d : kMoves) {
@@ -346,11 +360,12 @@ Solution Solve(const Board& board, const SolveOptions& options) {
     auto estimate = [&](const State& st, uint32_t g) {
         return static_cast<int>(g) + 3 * (2 * TouchLeft(board, st) + goalDist[static_cast<std::size_t>(model.Cell(st))]);
     };
-    const State start = model.Start();
     store.Insert(start, StateStore::kRoot, 0);
     open.emplace(estimate(start, 0), 0, 0);
     State s, next;
+    bool capped = false;
     while (!open.empty()) {
+        if (outOfBounds()) return stop();
         const auto [estimateOfTop, g, idx] = open.top();
         (void)estimateOfTop;
         open.pop();
@@ -363,12 +378,17 @@ Solution Solve(const Board& board, const SolveOptions& options) {
                 result.moves = store.PathTo(idx) + MoveChar(d);
                 return finish(result);
             }
-            if (r != StepResult::moved || store.Size() >= cap) continue;
+            if (r != StepResult::moved) continue;
+            if (store.Size() >= cap) {
+                capped = true;
+                continue;
+            }
             const auto [ni, fresh] = store.Insert(next, idx, static_cast<uint8_t>(MoveChar(d)));
             if (!fresh) continue;
             open.emplace(estimate(next, g + 1), g + 1, ni);
         }
     }
+    result.stopped = capped;
     return finish(result);
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,12 +70,16 @@ ReplayResult Replay(const Board& board, std::string_view moves);
 
 struct SolveOptions {
     std::size_t stateCap = 3'000'000;  // stored states before the exhaustive search gives up
+    double timeLimitMs = 0;            // 0: no limit; else the search stops after about this long
+    std::optional<State> start;        // where the search begins; the level's start when empty
+    const std::atomic<bool>* cancel = nullptr;  // set from another thread to stop the search early
 };
 
 struct Solution {
     bool solved = false;
     bool optimal = false;     // found by the exhaustive breadth-first search
     bool exhaustive = false;  // the whole reachable space was searched (so "no solution" is proven)
+    bool stopped = false;     // a bound (states, time or cancel) ended the search before an answer
     std::string moves;
     std::size_t states = 0;   // states expanded
     double ms = 0;

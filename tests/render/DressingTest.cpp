@@ -7,6 +7,7 @@
 
 #include "engine/Platform.h"
 #include "engine/UI.h"
+#include "game/board/CameraResize.h"
 #include "game/fx/BackgroundShapes.h"
 #include "game/fx/LerpLight.h"
 #include "game/player/Player.h"
@@ -139,6 +140,70 @@ TEST_F(DressingTest, LabelsStayOnScreenAndApartInPortraitAndLandscape) {
             }
         engine::SceneManager::Reset();
     }
+}
+
+// The board's rectangle on screen: the mesh's corners through the play camera.
+glm::vec4 BoardOnScreen() {
+    auto* fit = engine::ActiveScene().FindObjectOfType<CameraResize>();
+    const auto& bounds = fit->meshHolder->GetComponent<engine::MeshFilter>()->MeshData->LocalBounds;
+    const auto& holder = fit->meshHolder->GetTransform();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local{corner & 1 ? bounds.Max().x : bounds.Min().x, corner & 2 ? bounds.Max().y : bounds.Min().y,
+                              corner & 4 ? bounds.Max().z : bounds.Min().z};
+        const glm::vec2 p(engine::Camera::Main()->WorldToScreenPoint(holder.TransformPoint(local)));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Every window shape from a small square to an ultra-wide one, on a square, a tall and a wide board with keys
+// and touch tiles: the board stays on screen, clear of every HUD element shown, and does not shrink to a stamp.
+TEST_F(DressingTest, BoardKeepsClearOfTheHudAtEveryWindowShape) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{400, 400},   {540, 1170}, {800, 600},  {1024, 768},  {1280, 800}, {1280, 1024},
+                          {1600, 1400}, {1920, 1080}, {2560, 1080}, {1080, 2340}, {600, 400},  {400, 900}};
+    for (const char* level : {"Beams", "tall", "Duality"})
+        for (Size s : sizes) {
+            engine::Screen::Set(s.w, s.h);
+            engine::Screen::SetSafeArea({0, 0, float(s.w), float(s.h)});
+            harness = std::make_unique<engine::Harness>();
+            ASSERT_TRUE(OpenShipped(level));
+            Token()->AddKey();  // the key count is shown too
+            harness->Frames(2);
+            const std::string at = std::string(level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            const glm::vec4 board = BoardOnScreen();
+            EXPECT_GE(board.x, 0.f) << at;
+            EXPECT_GE(board.y, 0.f) << at;
+            EXPECT_LE(board.x + board.z, float(s.w)) << at;
+            EXPECT_LE(board.y + board.w, float(s.h)) << at;
+            EXPECT_GT(std::max(board.z / float(s.w), board.w / float(s.h)), 0.4f) << at << ": the board is tiny";
+            const auto hud = engine::ActiveScene().FindObjectOfType<CameraResize>()->HudRects();
+            EXPECT_GE(hud.size(), 10u) << at;
+            for (const glm::vec4& r : hud) {
+                const bool apart = r.x + r.z <= board.x || board.x + board.z <= r.x || r.y + r.w <= board.y ||
+                                   board.y + board.w <= r.y;
+                EXPECT_TRUE(apart) << at << ": a HUD element at " << r.x << "," << r.y << " " << r.z << "x" << r.w
+                                   << " lies on the board";
+            }
+            engine::SceneManager::Reset();
+        }
+}
+
+// A phone's notch and rounded corners: the board keeps inside the safe area with a margin.
+TEST_F(DressingTest, BoardKeepsInsideTheSafeArea) {
+    engine::Screen::Set(1080, 2340);
+    engine::Screen::SetSafeArea({0, 60, 1080, 2200});
+    ASSERT_TRUE(OpenShipped("Beams"));
+    harness->Frames(2);
+    const glm::vec4 board = BoardOnScreen();
+    EXPECT_GE(board.x, 20.f) << "cells reach the rounded edge";
+    EXPECT_LE(board.x + board.z, 1060.f);
+    EXPECT_GE(board.y, 60.f);
+    EXPECT_LE(board.y + board.w, 2260.f);
 }
 
 TEST_F(DressingTest, SceneGetsShapesLightAndTrail) {

@@ -177,6 +177,39 @@ TEST_F(PlayerTest, ResetInTheMiddleOfASlideStopsIt) {
     EXPECT_EQ(player->pushMoveOffset, glm::vec2(0.f));
 }
 
+// Undo pressed mid-slide used to step back from a cell the slide then overwrote: a free step.
+TEST_F(PlayerTest, UndoDuringASlideWaitsAndTheUndoAfterItTakesTheWholeSlideBack) {
+    Start({"#S>..#", "######"});
+    LevelData& d = LevelData::Instance();
+    engine::Input::SetKey(Key::D, true);
+    harness->Frames(3);
+    engine::Input::SetKey(Key::D, false);
+    ASSERT_NE(player->pushMoveOffset.x, 0.f) << "the slide should be under way";
+    Step(Key::E);
+    player->UndoOneMove();  // the button goes the same way
+    EXPECT_EQ(d.PlayerMoves, 1);
+    ASSERT_TRUE(harness->RunUntil([&] { return player->pushMoveOffset.x == 0.f && !player->pushMoveLockMovement; }, 120));
+    harness->Frame();
+    EXPECT_EQ(player->x, 3);
+    EXPECT_EQ(d.PlayerMoves, 1);
+    Step(Key::E);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(d.PlayerMoves, 0);
+    EXPECT_FALSE(d.PopMoveStack().has_value());
+}
+
+// A key that goes down and up between two frames (a quick tap) is still a move, and the next tap moves again.
+TEST_F(PlayerTest, TapShorterThanAFrameMoves) {
+    Start({"S...", "####"});
+    for (Key key : {Key::D, Key::Right, Key::D}) {
+        engine::Input::SetKey(key, true);
+        engine::Input::SetKey(key, false);
+        harness->Frames(2);
+    }
+    EXPECT_EQ(player->x, 3);
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 3);
+}
+
 TEST_F(PlayerTest, UndoRaisesTheCoinEvent) {
     Start({"S..", "###"});
     int raised = 0;

@@ -1,9 +1,24 @@
-// Places the play camera once, at the distance and height at which the board mesh fills the screen.
+// Places the play camera at the distance and height at which the board mesh fills the screen; with a HUD
+// canvas given, the board fills the largest part of the screen that no HUD element covers.
 #pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/Render.h"
 
 namespace quorvel {
+
+// Marks UI under the HUD canvas that may lie over the board (the pause shade, the stuck notice): the fit
+// leaves it out.
+class BoardOverlay : public engine::Component {};
+
+// The largest rectangle of the given aspect (width / height) that fits on a screen of `screen` pixels inside
+// `safe` (x, y, w, h) and touches none of `blocked` (x, y, w, h, origin bottom-left), keeping `margin` pixels
+// from each; centred in the free box it was found in. Width 0 when nothing fits.
+glm::vec4 BoardScreenRect(glm::vec2 screen, glm::vec4 safe, const std::vector<glm::vec4>& blocked, float aspect,
+                          float margin);
 
 class CameraResize : public engine::Component {
 public:
@@ -11,10 +26,21 @@ public:
     engine::GameObject* meshHolder = nullptr;
     // The camera on this object, taken on the first frame.
     engine::Camera* cameraRef = nullptr;
+    // The play screen's canvas: every shown picture or label under it keeps the board away.
+    engine::GameObject* hudCanvas = nullptr;
 
     void Start() override;
+    // Follows the HUD: a label that appears or a window that changes shape refits the board.
+    void LateUpdate() override;
     // Fits the camera to the board mesh; does nothing while the holder has no mesh.
     void ResizeCamera();
+    // The screen rectangles of the HUD elements now shown under `hudCanvas`.
+    std::vector<glm::vec4> HudRects() const;
+
+private:
+    std::vector<glm::vec4> fittedFor;
+    glm::vec2 fittedScreen{0.f};
+    void FitClearOfHud(const engine::Bounds& local, float pixelWidth, float pixelHeight);
 };
 
 }  // namespace quorvel

@@ -168,15 +168,23 @@ void PlayerController::QueueMovement() {
         if ((Input::GetKeyUp(k.letter) || Input::GetKeyUp(k.arrow)) && !Contains(canMove, k.d))
             canMove.push_back(k.d);
 
-    Direction choice = Direction::none;
+    // A key that went down and up again between two frames is a press too (a quick tap).
+    auto pressed = [](const Keys& k) {
+        return Input::GetKey(k.letter) || Input::GetKey(k.arrow) || Input::GetKeyDown(k.letter) ||
+               Input::GetKeyDown(k.arrow);
+    };
+    auto held = [](const Keys& k) { return Input::GetKey(k.letter) || Input::GetKey(k.arrow); };
+    const Keys* choice = nullptr;
     for (const Keys& k : choiceOrder)
-        if ((Input::GetKey(k.letter) || Input::GetKey(k.arrow)) && IsValidMove(k.d)) {
-            choice = k.d;
+        if (pressed(k) && IsValidMove(k.d)) {
+            choice = &k;
             break;
         }
-    if (choice == Direction::none) return;
-    QueueMove(choice, false);
-    if (!LevelManager::Instance().editorMode)
+    if (!choice) return;
+    QueueMove(choice->d, false);
+    // Its release was in this frame too, so its direction opens again at once.
+    if (!held(*choice) && !Contains(canMove, choice->d)) canMove.push_back(choice->d);
+    if (!LevelManager::Instance().LevelEditorMode())
         if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
 }
 

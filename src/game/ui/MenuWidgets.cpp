@@ -1,5 +1,6 @@
 // The menu widgets' small rules: the first-play shortcut, the switches, the tutorial's visibility, the
 // purchase buttons and the bonus page price.
+#include "game/core/SceneNames.h"
 #include "game/ui/MenuWidgets.h"
 
 #include <cctype>
@@ -10,7 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
-#include "game/board/BoardEvents.h"
+#include "game/core/BoardEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/DisplayCoins.h"
@@ -70,7 +71,7 @@ std::string MenuLinks::StorePage() {
 void PondrelMenuItem::OnPointerDown() {
     for (engine::GameObject* o : stopIfTheseAreActive)
         if (o && o->ActiveInHierarchy()) return;
-    if (sceneToLoad == "MobilePackSelect" && EncryptedPrefs::GetInt("FirstPlay") == 0) {
+    if (sceneToLoad == SceneNames::MobilePackSelect && EncryptedPrefs::GetInt("FirstPlay") == 0) {
         SaveManager::Instance().LoadScoresIntoManager();
         LevelManager& levels = LevelManager::Instance();
         levels.Pack = LevelPack::Easy;

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/flow/TimeText.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/LevelScoreData.h"

@@ -1,4 +1,5 @@
 // The level choice screen's rules: pages of twelve, locks, new marks and single-level purchases.
+#include "game/core/SceneNames.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include "engine/UI.h"
 #include "game/core/Helper.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -287,7 +288,7 @@ void LevelSelectPack::Start() {
 void LevelSelectPack::OnPointerDown() {
     if (lockImage && lockImage->ActiveSelf()) return;
     LevelManager::Instance().Pack = pack;
-    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "MobileLevelSelect" : "DesktopLevelSelect");
+    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect);
 }
 
 }  // namespace quorvel

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Installs the build into a fresh prefix, moves that prefix elsewhere, and plays from there with the working
+# folder empty: the installed program must find its own levels, and the desktop files must validate.
+# usage: InstallAndPlay.sh CMAKE BUILD_DIR APP_ID PROBE_LEVEL
+set -eu
+cmake=$1 build=$2 app=$3 probe=$4
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
+mv "$tmp/prefix" "$tmp/moved"
+root=$tmp/moved
+for f in bin/quorvel bin/quorvel-levels share/quorvel/assets/levels/Introduction.txt \
+         share/applications/$app.desktop share/metainfo/$app.metainfo.xml; do
+  [ -e "$root/$f" ] || fail "missing $f"
+done
+
+# Icons at every usual size, each a PNG of exactly that size (width and height from the IHDR chunk).
+for n in 16 24 32 48 64 128 256 512; do
+  icon=$root/share/icons/hicolor/${n}x${n}/apps/$app.png
+  [ -f "$icon" ] || fail "missing ${n}x${n} icon"
+  size=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$size" = "${n}x${n}" ] || fail "${n}x${n} icon is $size"
+done
+grep -q "^Icon=$app$" "$root/share/applications/$app.desktop" || fail "desktop entry names another icon"
+desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop entry does not validate"
+appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" || fail "metainfo does not validate"
+
+mkdir "$tmp/elsewhere"
+cd "$tmp/elsewhere"
+# A shipped level, played by the installed program.
+out=$("$root/bin/quorvel" --headless --level Introduction --moves RUULUURUULL)
+echo "$out"
+echo "$out" | grep -q '"completed":true,"x":1,"y":7,"moves":11,' || fail "Introduction did not complete"
+# A level that exists only in the installed tree: found there, not in the source tree the build came from.
+cp "$probe" "$root/share/quorvel/assets/levels/InstalledProbe.txt"
+out=$("$root/bin/quorvel" --headless --level InstalledProbe --moves RRRR)
+echo "$out"
+echo "$out" | grep -q '"completed":true' || fail "the installed levels folder is not the one played"
+"$root/bin/quorvel-levels" verify "$root/share/quorvel/assets/levels" >/dev/null || fail "installed levels do not verify"
+[ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the run wrote into the working folder"
+echo "installed and played from $root"
