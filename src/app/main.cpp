@@ -16,6 +16,7 @@
 #include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "game/editor/EditorFiles.h"
+#include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
 #include "platform/BuildSettings.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     }
     PlayHint::Price() = platform::build::HintPrice();
     if (options.editor)
-        engine::SceneManager::LoadSceneNow("Editor");
+        engine::SceneManager::LoadSceneNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))

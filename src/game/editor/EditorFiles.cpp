@@ -217,6 +217,8 @@ void LoadLevelEditor::Awake() {
 void LoadLevelEditor::LoadLevelInEditor() {
     if (!label) return;
     const std::string name = label->Value;
+    // An entry made while its panel is hidden has not woken yet.
+    if (!mousePositionDisplay || !loadSceneEditMode) Awake();
     EditorPaintTiles* painter = mousePositionDisplay;
     std::string text, error;
     const fs::path path = fs::path(EditorFolders::Current().levels) / (name + ".txt");
