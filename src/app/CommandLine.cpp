@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
+           "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
@@ -87,6 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.dataDir)) return ParseResult::Error;
         } else if (a == "--script") {
             if (!value(options.script)) return ParseResult::Error;
+        } else if (a == "--frame-stats") {
+            if (!value(options.frameStats)) return ParseResult::Error;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {
