@@ -64,15 +64,13 @@ bool ParseArgs(int argc, char** argv, Args& args, std::string& problem) {
 }
 
 bool ReadLevel(const std::string& path, Level& level) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+    std::string error;
+    const auto text = ReadLevelFile(path, &error);
+    if (!text) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto parsed = ParseLevel(text.str(), &error);
+    auto parsed = ParseLevel(*text, &error);
     if (!parsed) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         return false;

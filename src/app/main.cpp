@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
+#include "game/editor/EditorFiles.h"
+#include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
+#include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen}, &error))
+    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles}, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
@@ -67,7 +71,22 @@ int main(int argc, char** argv) {
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
-    if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error)) return Fail(error, 1);
+    {
+        // A build run from its source tree saves the editor's levels among the game's own.
+        EditorFolders& folders = EditorFolders::Current();
+        std::error_code ec;
+        folders.development = std::filesystem::equivalent(startup.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
+        folders.levels = !options.levelsDir.empty() ? options.levelsDir
+                         : folders.development     ? startup.AssetsRoot() + "/levels"
+                                                   : startup.DataDir() + "/levels";
+        folders.shownAs = folders.development && options.levelsDir.empty() ? "assets/levels" : folders.levels;
+        if (!options.levelsDir.empty()) folders.development = false;
+    }
+    PlayHint::Price() = platform::build::HintPrice();
+    if (options.editor)
+        engine::SceneManager::LoadSceneNow("Editor");
+    else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
+        return Fail(error, 1);
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.

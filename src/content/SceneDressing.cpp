@@ -112,6 +112,11 @@ public:
     };
     Entry moves, time, touch, coins;
     engine::RectTransform* keys = nullptr;
+    // The hint button and its answer: over the title on a portrait screen; on a landscape one, where the key
+    // count has moved to the margin, they take its place so the board keeps its height.
+    engine::RectTransform* hint = nullptr;
+    engine::RectTransform* hintMessage = nullptr;
+    glm::vec2 hintAt{0.f}, hintMessageAt{0.f};
 
     void LateUpdate() override {
         const bool touchLevel = LevelData::Instance().TouchSolutionNTiles() > 0;
@@ -127,7 +132,11 @@ public:
                 y -= 148.f;
             }
             PutKeys({0.f, 1.f}, {56.f, y - 10.f}, TextAlign::MiddleLeft);
+            if (hint) hint->AnchoredPosition = {hintAt.x, 140.f};
+            if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 225.f};
         } else {
+            if (hint) hint->AnchoredPosition = hintAt;
+            if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
             Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
             Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, TextAlign::MiddleCenter);
             Put(touch, {0.5f, 1.f}, {190.f, -22.f}, TextAlign::MiddleCenter);
@@ -344,6 +353,10 @@ void DressLabels(Scene& scene) {
     hud->touch = {rect(touchCaption), rect(touch)};
     hud->coins = {rect(coinsCaption), rect(coins)};
     hud->keys = rect(keys);
+    hud->hint = rect(Named(scene, "HintButton"));
+    hud->hintMessage = rect(Named(scene, "HintMessage"));
+    if (hud->hint) hud->hintAt = hud->hint->AnchoredPosition;
+    if (hud->hintMessage) hud->hintMessageAt = hud->hintMessage->AnchoredPosition;
 }
 
 }  // namespace

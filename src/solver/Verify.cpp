@@ -146,17 +146,15 @@ LevelReport VerifyText(const std::string& key, std::string_view text, const Solv
 
 LevelReport VerifyFile(const std::string& path, const SolveOptions& options) {
     const std::string key = fs::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(path, ec)) {
+    std::string why;
+    const auto text = ReadLevelFile(path, &why);
+    if (!text) {
         LevelReport report;
         report.key = key.empty() ? path : key;
-        report.reason = "Cannot read the file " + path + ".";
+        report.reason = "Cannot read the file " + why;
         return report;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return VerifyText(key, text.str(), options);
+    return VerifyText(key, *text, options);
 }
 
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths) {

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "completion/CompletionFixture.h"
+#include "game/core/SceneNames.h"
 #include "game/save/Settings.h"
 #include "game/services/GPGSIds.h"
 
@@ -378,10 +379,10 @@ TEST_F(Completion, ContinueLeadsToTheNextLevelOrBackToAMenu) {
         int indexAfter;
     };
     const std::vector<Case> cases = {
-        {"last Bonus level", LevelPack::Bonus, 44, {43, 44}, "MobileLevelSelect", "MobileLevelSelect", 44},
-        {"before an unbought Bonus level", LevelPack::Bonus, 10, {10}, "MobileLevelSelect", "MobileLevelSelect", 10},
+        {"last Bonus level", LevelPack::Bonus, 44, {43, 44}, SceneNames::MobileLevelSelect, SceneNames::MobileLevelSelect, 44},
+        {"before an unbought Bonus level", LevelPack::Bonus, 10, {10}, SceneNames::MobileLevelSelect, SceneNames::MobileLevelSelect, 10},
         {"before a bought Bonus level", LevelPack::Bonus, 43, {43, 44}, "", kRig, 44},
-        {"last Easy level", LevelPack::Easy, 16, {}, "", "MobilePackSelect", 17},
+        {"last Easy level", LevelPack::Easy, 16, {}, "", SceneNames::MobilePackSelect, 17},
         {"first Easy level", LevelPack::Easy, 0, {}, "", kRig, 1},
     };
     std::vector<std::string> requests;
@@ -409,16 +410,16 @@ TEST_F(Completion, SceneChangeRequestClearsTheLevelThenLoads) {
     data.GoalIndex = 12;
     data.PlayerMoves = 8;
     data.PushMoveStack({1, 1});
-    GameManager::RequestSceneChange.Invoke("MobilePackSelect");
+    GameManager::RequestSceneChange.Invoke(SceneNames::MobilePackSelect);
     EXPECT_EQ(data.GoalIndex, 0);
     EXPECT_EQ(data.PlayerMoves, 0);
     EXPECT_FALSE(data.PopMoveStack());
     harness.Frame();
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MobilePackSelect");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::MobilePackSelect);
 
     // Without a game manager the request does nothing, safely.
     data.PlayerMoves = 3;
-    GameManager::RequestSceneChange.Invoke("MobileLevelSelect");
+    GameManager::RequestSceneChange.Invoke(SceneNames::MobileLevelSelect);
     EXPECT_FALSE(engine::SceneManager::LoadPending());
     EXPECT_EQ(data.PlayerMoves, 3);
 }

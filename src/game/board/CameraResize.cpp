@@ -74,7 +74,9 @@ std::vector<glm::vec4> CameraResize::HudRects() const {
     std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
         if (!o->ActiveSelf() || o->GetComponent<BoardOverlay>()) return;
         auto* rt = o->GetComponent<engine::RectTransform>();
-        if (rt && o->GetComponent<engine::Graphic>()) rects.push_back(rt->ScreenRect());
+        // A label with nothing to say takes no room.
+        const auto* text = o->GetComponent<engine::Text>();
+        if (rt && o->GetComponent<engine::Graphic>() && !(text && text->Value.empty())) rects.push_back(rt->ScreenRect());
         for (engine::GameObject* child : o->Children()) walk(child);
     };
     for (engine::GameObject* child : hudCanvas->Children()) walk(child);

@@ -9,9 +9,10 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/flow/TimeText.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -238,8 +239,8 @@ void LevelCompleteHandler::ContinueButton() {
         // IsLocked reads the completed map without loading it.
         if (!save.Completed) save.LoadScoresIntoManager();
         if (save.IsLocked(levels.CurrentLevelIndex() + 1, LevelPack::Bonus)) {
-            GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? "MobileLevelSelect"
-                                                                                  : "DesktopLevelSelect");
+            GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect
+                                                                                  : SceneNames::DesktopLevelSelect);
             return;
         }
     }

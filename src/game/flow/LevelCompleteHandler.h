@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 
 namespace quorvel::engine {
 class Text;

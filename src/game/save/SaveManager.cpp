@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/Log.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 
 namespace quorvel {

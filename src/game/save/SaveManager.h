@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/LevelScoreData.h"
 
