@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
+           "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
            "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
@@ -82,6 +83,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.levelFile)) return ParseResult::Error;
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--frame-stats") {
+            if (!value(options.frameStats)) return ParseResult::Error;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {

@@ -10,6 +10,7 @@
 #include "game/board/BoardMesh.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorPaintTiles.h"
 #include "game/editor/EditorTools.h"
@@ -290,7 +291,7 @@ void BuildEditorScene(Scene& scene) {
 }
 
 void RegisterEditorScene() {
-    engine::SceneManager::Register("Editor", BuildEditorScene);
+    engine::SceneManager::Register(SceneNames::Editor, BuildEditorScene);
     engine::Resources::RegisterTemplate("Prefabs/editor/linkLine", [](Scene& scene, GameObject* parent) {
         GameObject* o = scene.CreateObject("LinkLine", parent);
         auto* line = o->AddComponent<engine::LineRenderer>();
@@ -327,7 +328,7 @@ void AddBackToEditor(Scene& scene, GameObject* canvas) {
     auto* t = label->AddComponent<engine::Text>();
     t->Value = "Editor";
     t->FontSize = 40.f;
-    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { engine::SceneManager::LoadScene("Editor"); });
+    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { engine::SceneManager::LoadScene(SceneNames::Editor); });
 }
 
 }  // namespace quorvel::content

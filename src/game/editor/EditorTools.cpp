@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
 
 namespace quorvel {
@@ -133,7 +134,7 @@ void EditorTools::Play() {
         return;
     }
     session.testPlaying = true;
-    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "GameMobile" : "Experimental");
+    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
 }
 
 }  // namespace quorvel

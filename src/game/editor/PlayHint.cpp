@@ -1,8 +1,10 @@
 // The search runs on a worker thread; coins go only when an answer for the position asked about arrives.
 #include "game/editor/PlayHint.h"
 
+#include "engine/Scene.h"
 #include "game/core/LevelData.h"
 #include "game/editor/PlayPosition.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/save/SaveManager.h"
 
 namespace quorvel {
@@ -23,13 +25,15 @@ const char* DirectionWord(Direction d) {
 }
 
 void PlayHint::Start() {
-    if (caption) caption->Value = "Hint: " + std::to_string(Price()) + (Price() == 1 ? " coin" : " coins");
+    if (caption) caption->Value = "Hint (" + std::to_string(Price()) + (Price() == 1 ? " coin)" : " coins)");
 }
 
 void PlayHint::OnDestroy() { search.Cancel(); }
 
 void PlayHint::AskHint() {
     if (searching) return;
+    // After the goal there is nothing left to hint at.
+    if (const auto* done = GetScene().FindObjectOfType<LevelCompleteHandler>(true); done && done->Completed) return;
     auto say = [this](const std::string& m) {
         if (message) message->Value = m;
     };
@@ -67,7 +71,7 @@ void PlayHint::Update() {
     }
     if (answer->solved && !answer->moves.empty()) {
         SaveManager::Instance().CoinTransact(-Price());
-        say(std::string("Hint: ") + DirectionWord(solver::MoveOfChar(answer->moves.front())));
+        say(std::string("Next move: ") + DirectionWord(solver::MoveOfChar(answer->moves.front())));
     } else if (answer->exhaustive) {
         SaveManager::Instance().CoinTransact(-Price());
         say("No solution from here: undo some moves");
