@@ -14,8 +14,10 @@ namespace quorvel {
 
 namespace {
 
+// Edges that meet within a fraction of a pixel do not overlap: a label and its button round differently.
 bool Overlaps(const glm::vec4& a, const glm::vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    constexpr float e = 0.25f;
+    return a.x < b.x + b.z - e && b.x < a.x + a.z - e && a.y < b.y + b.w - e && b.y < a.y + a.w - e;
 }
 
 }  // namespace
