@@ -84,4 +84,29 @@ void Button::OnDisable() {
     shown_ = 0;
 }
 
+namespace {
+const Text* FirstText(const GameObject* o) {
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (auto* t = o->GetComponent<Text>(); t && !t->Value.empty()) return t;
+    for (const GameObject* child : o->Children())
+        if (const Text* t = FirstText(child)) return t;
+    return nullptr;
+}
+}  // namespace
+
+std::string Button::AccessibleName() const {
+    if (!Label.empty()) return Label;
+    if (NameLabel) return NameLabel->Value;
+    const Text* t = FirstText(GetGameObject());
+    return t ? t->Value : std::string();
+}
+
+bool Button::ScreenRect(glm::vec4& rect) const {
+    if (auto* rt = GetComponent<RectTransform>()) {
+        rect = rt->ScreenRect();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace quorvel::engine
