@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "  quorvel-levels verify [--cap N] [--threads N] DIR|FILE...   check every level; exit 1 if any fails\n"
     "  quorvel-levels solve [--cap N] FILE                         print the shortest solution found\n"
     "  quorvel-levels show FILE                                    print the board as a text picture\n"
-    "--cap limits the stored states of the exhaustive search (default 3000000).\n";
+    "--cap limits the stored states of the exhaustive search (default 3000000).\n"
+    "--threads defaults to the number of CPUs the program may run on.\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "quorvel-levels: %s\n%s", problem.c_str(), kUsage);
@@ -86,7 +87,8 @@ int Verify(const Args& args) {
         std::fprintf(stderr, "quorvel-levels: no level files (*.txt) found\n");
         return 1;
     }
-    const unsigned threads = args.threads ? args.threads : std::max(1u, std::thread::hardware_concurrency());
+    // One thread per CPU the process may use: more only compete for the same cores and hold more searches' memory.
+    const unsigned threads = args.threads ? args.threads : UsableCpus();
     const auto reports = VerifyAll(files, args.options, threads);
     bool failed = false;
     for (const auto& r : reports) {

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace quorvel::solver {
 
 namespace fs = std::filesystem;
@@ -172,6 +176,18 @@ std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths
         }
     }
     return files;
+}
+
+unsigned UsableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads) {
