@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -150,6 +151,10 @@ void EditorPaintTiles::Paint() {
         strokeStart.reset();
     }
     if (panelShown) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))
+        pressOnUi = engine::TopmostUIAt(Input::MousePosition()) != nullptr;
+    if (!left && !right) pressOnUi = false;
+    if (pressOnUi) return;
     const bool pressed = Input::GetMouseButtonDown(0);
     if ((pressed || Input::GetMouseButtonDown(1)) && !strokeStart && OnGrid(gridX, gridY)) strokeStart = CurrentState();
     LevelData& d = LevelData::Instance();
