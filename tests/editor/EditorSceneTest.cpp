@@ -438,6 +438,7 @@ TEST_F(EditorScene, PlayTestsTheBoardAndComesBackUnchanged) {
     painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
     EXPECT_EQ(EditorPaintTiles::CurrentState(), painted);
     EXPECT_EQ(painter->history.UndoSteps(), steps);
+    EXPECT_EQ(painter->selectedTile, kGoal);
     EXPECT_EQ(CellValue(3, 3), kGoal);
     EXPECT_NE(ObjectAt(3, 3), nullptr);
 }

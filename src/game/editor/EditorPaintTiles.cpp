@@ -81,6 +81,7 @@ void EditorPaintTiles::Start() {
     if (session.testPlaying) {
         session.testPlaying = false;
         history = session.history;
+        SetSelectedTile(session.selectedTile);
         Restore(session.level);
         return;
     }
