@@ -44,6 +44,8 @@ public:
     // Set when a slide ends; the token's next frame only clears it.
     virtual bool PushMoveLockMovement() const = 0;
     virtual void SetPushMoveLockMovement(bool value) = 0;
+    // The level reset puts the token back on its spawn cell as at the level's start.
+    virtual void ResetPlayer() {}
 };
 
 }  // namespace quorvel
