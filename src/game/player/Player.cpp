@@ -50,15 +50,7 @@ DirectionKeys ReadDirectionKeys() {
 
 void InstallRuleHooks() {
     RuleHooks& hooks = RuleHooks::Current();
-    hooks.PlaySound = [](RuleSound sound) {
-        AudioManager* audio = AudioManager::Instance();
-        if (!audio) return;
-        switch (sound) {
-            case RuleSound::move: audio->Play(audio->moveSound); break;
-            case RuleSound::undo: audio->Play(audio->undo); break;
-            case RuleSound::levelComplete: audio->Play(audio->levelComplete); break;
-        }
-    };
+    AudioManager::InstallSoundHooks();
     hooks.CoinTransact = [](int amount) { SaveManager::Instance().CoinTransact(amount); };
     hooks.MoveTaken = [] {
         if (LevelManager::Instance().LevelEditorMode()) return;
