@@ -2,6 +2,8 @@
 // and the choice of the first level.
 #include "app/Startup.h"
 
+#include "game/core/Level.h"
+
 #include <SDL2/SDL.h>
 
 #include <cctype>
@@ -148,15 +150,14 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
     const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
 
     if (!levelFile.empty()) {
-        std::ifstream in(levelFile, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || (!in.good() && !in.eof())) {
-            *error = "cannot read the level file " + levelFile;
+        std::string why;
+        const auto text = ReadLevelFile(levelFile, &why);
+        if (!text) {
+            *error = "cannot read the level file: " + why;
             return false;
         }
         const std::string key = fs::path(levelFile).stem().string();
-        if (!levels.PlayOutsidePacks(key, text.str(), error)) return false;
+        if (!levels.PlayOutsidePacks(key, *text, error)) return false;
         engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
         return OpenPlayScene();
     }

@@ -6,4 +6,6 @@ const char* StorePassword();
 const char* StoreSalt();
 const char* WeeklyFeedUrl();
 const char* AdsGameId();
+// Coins one hint on the play screen costs.
+int HintPrice();
 }  // namespace quorvel::platform::build
