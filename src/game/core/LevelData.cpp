@@ -137,7 +137,7 @@ BoardObject* ObjectAt(const LevelData& data, int index) {
 }
 
 // The token of the active board, when it is shown.
-IPlayer* Token() { return engine::Component::FindObjectOfType<IPlayer>(); }
+IPlayer* Token() { return engine::Component::FindObjectOfType<PlayerComponent>(); }
 }  // namespace
 
 bool LevelData::AddTeleporter(Vector2f connection) {

@@ -27,7 +27,7 @@ void InstallRuleHooks();
 // The direction keys of this frame as the input has them: a letter and an arrow for each direction.
 DirectionKeys ReadDirectionKeys();
 
-class Player : public engine::Component, public IPlayer {
+class Player : public PlayerComponent {
 public:
     Player();
 
