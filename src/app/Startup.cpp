@@ -2,14 +2,18 @@
 // and the choice of the first level.
 #include "app/Startup.h"
 
+#include "game/core/Level.h"
+
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/MenuScenes.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/KeyValueStore.h"
@@ -17,6 +21,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
@@ -26,8 +31,11 @@
 #include "game/flow/PauseGame.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/MenuWidgets.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
+#include "platform/ads/LocalAdverts.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 
@@ -111,16 +119,30 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     // The password and salt are build settings; the cipher keeps them to itself.
     cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
+    storeNotice_.clear();
     if (!store_->IsOpen()) {
-        *error = "cannot open the save store in " + dataDir_ + " (is another copy of the game running?)";
+        using Problem = platform::SqliteStore::Problem;
+        const Problem problem = store_->OpenProblem();
+        if (problem == Problem::Locked) {
+            *error = "cannot open the save store in " + dataDir_ + ": another copy of the game is using it";
+            store_.reset();
+            cipher_.reset();
+            return false;
+        }
+        // Nothing can be kept, but nothing is lost by playing: the store on disk stays as it is.
+        storeNotice_ = problem == Problem::ReadOnly ? "The data folder " + dataDir_ + " cannot be written"
+                       : problem == Problem::Full   ? "The disk holding " + dataDir_ + " is full"
+                                                    : "The save store in " + dataDir_ + " cannot be opened (" +
+                                                        store_->OpenError() + ")";
+        storeNotice_ += "; play goes on, but progress is not saved.";
+        engine::Log::Error(storeNotice_);
         store_.reset();
-        cipher_.reset();
-        return false;
-    }
-    if (!store_->MovedAsidePath().empty())
+        unsaved_ = std::make_unique<engine::MemoryKeyValueStore>();
+    } else if (!store_->MovedAsidePath().empty()) {
         engine::Log::Warning("The save store was damaged; it was moved aside to " + store_->MovedAsidePath() +
                              " and a new one started");
-    engine::Prefs::SetStore(store_.get());
+    }
+    engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
     EncryptedPrefs::Init(cipher_.get());
     // The catalogue reads the weekly feed from the data folder, which is only known now.
     LevelNameData::Rebuild();
@@ -129,16 +151,46 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
 
     content::RegisterContent();
     content::RegisterSounds(options.music);
+    InstallServices(options);
     return true;
+}
+
+void Startup::InstallServices(const StartupOptions& options) {
+    const char* env = std::getenv("QUORVEL_TEST_ADVERTS");
+    const bool testAdverts = options.testAdverts || (env && std::string(env) == "1");
+    adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
+    gameServices_ = std::make_unique<platform::LocalGameServices>(engine::Prefs::Store(), cipher_.get());
+    // The stand-in's screens are the game's own scenes.
+    gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
+    gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene(SceneNames::Leaderboards); };
+    engine::Services::SetAdverts(adverts_.get());
+    engine::Services::SetGameServices(gameServices_.get());
+    platform::LocalGameServices* services = gameServices_.get();
+    content::LocalServicesView() = {
+        [services](const std::string& id) { return services->IsUnlocked(id); },
+        [services](const std::string& id) { return services->BestScore(id); },
+        [services] { return services->IsAuthenticated(); },
+    };
+    content::AdvertGameId() = platform::build::AdsGameId();
+    MenuLinks::ApplicationId() = platform::build::ApplicationId();
+    MenuLinks::PlayStorePrefix() = platform::build::PlayStoreLink();
+    MenuLinks::AmazonStorePrefix() = platform::build::AmazonStoreLink();
+    MenuLinks::CommunityInvite() = platform::build::CommunityLink();
 }
 
 void Startup::End() {
     if (!begun_) return;
     begun_ = false;
+    content::LocalServicesView() = {};
+    engine::Services::SetAdverts(nullptr);
+    engine::Services::SetGameServices(nullptr);
+    gameServices_.reset();
+    adverts_.reset();
     SaveManager::Instance().Unload();
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
     store_.reset();
+    unsaved_.reset();
     cipher_.reset();
 }
 
@@ -148,15 +200,14 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
     const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
 
     if (!levelFile.empty()) {
-        std::ifstream in(levelFile, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || (!in.good() && !in.eof())) {
-            *error = "cannot read the level file " + levelFile;
+        std::string why;
+        const auto text = ReadLevelFile(levelFile, &why);
+        if (!text) {
+            *error = "cannot read the level file: " + why;
             return false;
         }
         const std::string key = fs::path(levelFile).stem().string();
-        if (!levels.PlayOutsidePacks(key, text.str(), error)) return false;
+        if (!levels.PlayOutsidePacks(key, *text, error)) return false;
         engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
         return OpenPlayScene();
     }
@@ -216,6 +267,11 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
         return false;
     }
     return OpenPlayScene();
+}
+
+void OpenMainMenu() {
+    engine::SceneManager::LoadScene(SceneNames::MainMenu);
+    engine::SceneManager::ApplyPendingLoad();
 }
 
 bool PauseForBackground() {

@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/KeyValueStore.h"
+
 namespace quorvel::platform {
 class SqliteStore;
 class NettleCipher;
+class LocalAdverts;
+class LocalGameServices;
 }  // namespace quorvel::platform
 
 namespace quorvel::app {
@@ -18,6 +22,9 @@ struct StartupOptions {
     std::string assetsRoot;
     // Render the music tracks too (a few tenths of a second); runs without sound output can skip them.
     bool music = true;
+    // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
+    // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
+    bool testAdverts = false;
 };
 
 // The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the
@@ -35,17 +42,28 @@ public:
 
     // Sets the assets root and the data folder, opens the store and its cipher and hands them to the game,
     // registers the content (pictures, templates, scenes) and the sound clips. False with a one-line reason
-    // when the assets or the store cannot be opened.
+    // when the assets cannot be found or another copy of the game holds the store. A store that cannot be
+    // written (read-only folder, full disk) does not stop the game: it plays on without saving, and
+    // StoreNotice() says why, for the player.
     bool Begin(const StartupOptions& options, std::string* error);
     // The game forgets the store, then the store closes. Harmless when Begin never ran or failed.
     void End();
 
     const std::string& DataDir() const { return dataDir_; }
+    platform::LocalGameServices* GameServices() const { return gameServices_.get(); }
+    platform::LocalAdverts* Adverts() const { return adverts_.get(); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
+    // Empty when progress is saved; else one sentence for the screen.
+    const std::string& StoreNotice() const { return storeNotice_; }
 
 private:
+    void InstallServices(const StartupOptions& options);
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;
+    std::unique_ptr<quorvel::engine::IKeyValueStore> unsaved_;  // stands in when the store cannot be written
+    std::string storeNotice_;
+    std::unique_ptr<platform::LocalAdverts> adverts_;
+    std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::string dataDir_;
     std::string assetsRoot_;
     bool begun_ = false;
@@ -55,6 +73,8 @@ private:
 // level document file (levelFile), or, with both empty, on the player's current level (Easy level 1 on a
 // fresh install). False with a one-line reason when the level cannot be found or read.
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error);
+// The main menu, the first scene of a run without a level option.
+void OpenMainMenu();
 
 // The window went to the background during play: pause as Escape does. True when this paused the game.
 bool PauseForBackground();

@@ -3,17 +3,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameRecord.h"
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
+#include "app/ScriptRunner.h"
 #include "app/Startup.h"
+#include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
+#include "game/editor/EditorFiles.h"
+#include "game/core/SceneNames.h"
+#include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
+#include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -21,6 +29,8 @@
 using namespace quorvel;
 
 namespace {
+
+double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "quorvel: %s\n", message.c_str());
@@ -44,6 +54,15 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    app::ScriptRunner runner;
+    if (!options.script.empty() && !runner.Load(options.script, &error))
+        return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
+    app::FrameRecord frameRecord;
+    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
+    // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
+    content::BackgroundMusic music;
+    music.Start();
+
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
     if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles}, &error))
@@ -62,21 +81,42 @@ int main(int argc, char** argv) {
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
-    // The music takes a few tenths of a second to make: it follows once the first frame is on screen.
-    startOptions.music = false;
+    startOptions.music = false;  // made by the worker above
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
-    if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error)) return Fail(error, 1);
+    {
+        // A build run from its source tree saves the editor's levels among the game's own.
+        EditorFolders& folders = EditorFolders::Current();
+        std::error_code ec;
+        folders.development = std::filesystem::equivalent(startup.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
+        folders.levels = !options.levelsDir.empty() ? options.levelsDir
+                         : folders.development     ? startup.AssetsRoot() + "/levels"
+                                                   : startup.DataDir() + "/levels";
+        folders.shownAs = folders.development && options.levelsDir.empty() ? "assets/levels" : folders.levels;
+        if (!options.levelsDir.empty()) folders.development = false;
+    }
+    PlayHint::Price() = platform::build::HintPrice();
+    if (options.editor)
+        engine::SceneManager::LoadSceneNow(SceneNames::Editor);
+    else if (options.levelKey.empty() && options.levelFile.empty())
+        app::OpenMainMenu();
+    else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
+        return Fail(error, 1);
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
-    const bool fixedFrames = options.frames > 0;
+    const bool scripted = !options.script.empty();
+    const bool fixedFrames = options.frames > 0 || scripted;
+    if (scripted)
+        runner.screenshot = [&renderer](const std::string& file, std::string* why) {
+            return renderer.SaveScreenshot(file, why);
+        };
     // Paused because the window went to the background: the sound waits until the player resumes.
     bool backgroundPause = false;
     content::MoveScript script(options.moves);
     Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
+    for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
@@ -90,17 +130,28 @@ int main(int argc, char** argv) {
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
         script.BeforeFrame();
+        music.Poll();
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
+        if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
+        // Said once, on the first screen the player sees.
+        if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
+        if (scripted) runner.AfterFrame();
+        const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
+        const Uint64 presentStart = SDL_GetPerformanceCounter();
         window.Present();
-        if (frame == 0) {
-            content::RegisterMusicAndStart();
-            last = SDL_GetPerformanceCounter();  // the board's entrance waits rather than jumps
-        }
+        const double drawMs = renderer.LastFrame().drawMs;
+        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
+        if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
     }
+    if (!frameRecord.Close(&error)) engine::Log::Warning(error);
+
+    int status = 0;
+    if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
     engine.SetRenderer(nullptr);
@@ -111,5 +162,5 @@ int main(int argc, char** argv) {
     CursorReplacer::SystemPointer() = nullptr;
     renderer.Shutdown();
     window.Close();
-    return 0;
+    return status;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "content/ArtCanvas.h"
+#include "content/MenuScenes.h"
+#include "content/EditorScene.h"
 #include "content/PlayScene.h"
 #include "content/TileAtlas.h"
 #include "content/TileTemplates.h"
@@ -44,6 +46,8 @@ void RegisterContent() {
     RegisterIndicatorTemplate();
     RegisterBoardMaterial();
     RegisterPlayScenes();
+    RegisterMenuScenes();
+    RegisterEditorScene();
 }
 
 }  // namespace quorvel::content

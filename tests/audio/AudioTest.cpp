@@ -2,7 +2,9 @@
 // change, music across scenes and level reloads, the coin sequence and its dropped fifth coin, muting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 
@@ -175,6 +177,41 @@ TEST_F(AudioTest, MusicMadeAfterTheFirstFrameStartsTheScenesTrack) {
     EXPECT_TRUE(songs->game2->IsPlaying());
     EXPECT_FALSE(songs->menu->IsPlaying());
     EXPECT_TRUE(songs->game2->Loop);
+}
+
+TEST_F(AudioTest, MusicMadeOnAWorkerIsHandedOverBetweenFramesAndStartsTheScenesTrack) {
+    for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
+    Go(SceneNames::GameMobile);
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    content::BackgroundMusic music;
+    EXPECT_FALSE(music.Poll()) << "nothing is handed over before the worker starts";
+    music.Start();
+    // Frames go on while the worker makes the tracks; a wall-clock bound only keeps a broken worker from hanging.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!music.Poll() && std::chrono::steady_clock::now() < giveUp) {
+        h->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(music.Done());
+    for (const char* name : {"menu", "game", "game2"}) {
+        const auto clip = engine::Resources::LoadClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 5.f) << name;
+    }
+    EXPECT_EQ(songs->game2->Clip, engine::Resources::LoadClip("game2"));
+    EXPECT_TRUE(songs->game2->IsPlaying());
+    EXPECT_FALSE(songs->menu->IsPlaying());
+}
+
+TEST(BackgroundMusic, AWorkerStillMakingTheMusicIsStoppedAndWaitedForOnDestruction) {
+    // The program may quit before the music is done; nothing may be left running or registered.
+    engine::Resources::RegisterClip("menu", nullptr);
+    {
+        content::BackgroundMusic music;
+        music.Start();
+    }
+    EXPECT_EQ(engine::Resources::LoadClip("menu"), nullptr);
 }
 
 TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {

@@ -27,6 +27,8 @@ public:
         int textureUploads = 0;
         // CPU time spent gathering, sorting and batching the frame's quads (everything but the GL calls).
         double batchMs = 0;
+        // CPU time of the whole Draw call, GL submission included (the GPU may still be at work after it).
+        double drawMs = 0;
     };
 
     GlRenderer() = default;
@@ -93,7 +95,6 @@ private:
     bool ready_ = false;
     unsigned spriteProgram_ = 0, meshProgram_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    size_t quadVboBytes_ = 0;
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     std::shared_ptr<engine::Texture> white_;

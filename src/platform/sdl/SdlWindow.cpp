@@ -42,6 +42,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_F2: key = Key::F2; return true;
         case SDLK_F3: key = Key::F3; return true;
         case SDLK_F12: key = Key::F12; return true;
+        case SDLK_y: key = Key::Y; return true;
+        case SDLK_LCTRL: case SDLK_RCTRL: key = Key::Control; return true;
         default: return false;
     }
 }
