@@ -145,7 +145,7 @@ TEST_F(EditorScene, WallsPaintAlongADragAndTriggersOnlyOnThePressUnlessSmooth) {
     Click(1, 5);
     EXPECT_EQ(CellValue(1, 5), kWall);
     EXPECT_EQ(ObjectAt(1, 5), nullptr);
-    EXPECT_TRUE(key == nullptr || !Level().Triggers->count(1 + 5 * W()));
+    EXPECT_TRUE(key == nullptr || !Level().Triggers.count(1 + 5 * W()));
 }
 
 TEST_F(EditorScene, ErasingAndPicking) {
@@ -294,7 +294,7 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     EXPECT_EQ(Level().LevelWidth, 7);
     EXPECT_EQ(Links(), 2u);
     EXPECT_EQ(LiveLines(), 2u);
-    EXPECT_EQ(Level().Triggers->size(), 6u);  // five teleporters and the spawn
+    EXPECT_EQ(Level().Triggers.size(), 6u);  // five teleporters and the spawn
 
     // A broken file leaves the board as it was.
     const auto before = EditorPaintTiles::CurrentState();
@@ -332,7 +332,7 @@ TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {
     EXPECT_EQ(Level().LevelWidth, 5);
     EXPECT_EQ(Level().LevelHeight, 4);
     EXPECT_EQ(Level().LevelDataBuffer(), std::vector<int>(20, kNormal));
-    EXPECT_TRUE(Level().Triggers->empty());
+    EXPECT_TRUE(Level().Triggers.empty());
     EXPECT_EQ(Links(), 1u);  // the links stay
     EXPECT_FLOAT_EQ(painter->board->GetTransform().LocalScale.x, 5.f / 4.f);
     Input::SetMousePosition(Screen(4, 3));
@@ -380,7 +380,7 @@ TEST_F(EditorScene, UndoAndRedoWalkBackAndForthOverEveryKindOfChange) {
     painter->Undo();
     harness.Frame();
     EXPECT_EQ(LiveLines(), 1u);
-    EXPECT_EQ(Level().Triggers->size(), 3u);  // spawn and two teleporters
+    EXPECT_EQ(Level().Triggers.size(), 3u);  // spawn and two teleporters
     // A new change drops what could be redone.
     Select(kWall);
     Click(6, 9);

@@ -26,8 +26,6 @@ constexpr int kTeleporter = static_cast<int>(TileID::teleporter);
 constexpr float kLineDepth = -0.13f;
 constexpr float kMarkerDepth = -0.12f;
 
-bool IsTouchSingle(int v) { return v == static_cast<int>(TileID::touch) || (v >= 13 && v <= 16); }
-
 bool OnGrid(int x, int y) {
     const LevelData& d = LevelData::Instance();
     return x >= 0 && y >= 0 && x < d.LevelWidth && y < d.LevelHeight;
@@ -203,7 +201,7 @@ void EditorPaintTiles::EraseTile(int x, int y) {
         loadSceneEditMode->BuildMesh();
         return;
     }
-    if (IsTouchSingle(old)) d.RemoveTileFromTouchSolution(x, y);
+    if (TouchHalvesOf(old) == 1) d.RemoveTileFromTouchSolution(x, y);
     loadSceneEditMode->RemoveTrigger(index);
 }
 
