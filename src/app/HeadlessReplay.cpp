@@ -32,7 +32,8 @@ const char* kHelp =
     "   \"touchTotal\":..,\"stuck\":..,\"time\":..}\n"
     "  SEQUENCE: U D L R move (the W S A D keys), Z undoes (E), X resets (R)\n"
     "  --level-file PATH  a level document anywhere on disk\n"
-    "  --level KEY        a built-in level (for example Introduction); its progress is stored\n"
+    "  --level KEY        a level of a pack (for example Introduction, or a downloaded weekly level with\n"
+    "                     --data-dir); its progress is stored\n"
     "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run\n"
     "  --hint             add \"hint\": the next move of a shortest solution from where play ended (U D L R),\n"
     "                     or null when no solution exists from there (undo is needed); it costs nothing here\n";

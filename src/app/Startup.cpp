@@ -25,6 +25,8 @@
 #include "game/flow/PauseGame.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
+#include "game/weekly/WeeklyLevelMetadataGenerator.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
@@ -121,6 +123,8 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
                              " and a new one started");
     engine::Prefs::SetStore(store_.get());
     EncryptedPrefs::Init(cipher_.get());
+    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
+    WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
     // The catalogue reads the weekly feed from the data folder, which is only known now.
     LevelNameData::Rebuild();
     SaveManager::Instance().Unload();
@@ -144,7 +148,8 @@ void Startup::End() {
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
     LevelManager& levels = LevelManager::Instance();
     const LevelNameData& catalogue = LevelNameData::Instance();
-    const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
+    // The Weekly pack last: it is built from the stored feed, so a built-in key always wins.
+    const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus, LevelPack::Weekly};
 
     if (!levelFile.empty()) {
         std::ifstream in(levelFile, std::ios::binary);

@@ -10,10 +10,13 @@
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
 #include "app/Startup.h"
+#include "app/WeeklyCommands.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
+    if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
 
     app::Options options;
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine.SetRenderer(&renderer);
     if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error)) return Fail(error, 1);
+    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
+    PlaceWeeklyReader(engine::ActiveScene());
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
     // 5. Shut down in reverse.
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
+    engine::Http::SetClient(nullptr);
     startup.End();
     engine::Audio::SetDevice(nullptr);
     mixer.Close();

@@ -5,5 +5,6 @@ namespace quorvel::platform::build {
 const char* StorePassword();
 const char* StoreSalt();
 const char* WeeklyFeedUrl();
+const char* WeeklyLevelUrl();
 const char* AdsGameId();
 }  // namespace quorvel::platform::build

@@ -18,6 +18,7 @@
 #include "game/board/Teleporter.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
+#include "game/core/PlainName.h"
 #include "game/player/Player.h"
 
 namespace quorvel {
@@ -218,17 +219,10 @@ void LevelData::ClearDataForNextLevel() {
     TouchDoor = nullptr;
 }
 
-namespace {
-// A key names one file inside the levels folder; anything that could reach elsewhere is refused.
-bool PlainKey(const std::string& key) {
-    return !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
-           key.find("..") == std::string::npos && key.find('\0') == std::string::npos;
-}
-}  // namespace
-
 bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
     if (weekly) {
-        if (!PlainKey(fileName)) {
+        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
+        if (!IsPlainFileName(fileName)) {
             engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
             engine::SceneManager::LoadScene("MobilePackSelect");
             return false;
