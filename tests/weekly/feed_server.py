@@ -79,7 +79,7 @@ def make_handler(root, log_path, lock):
                 self.redirect("/loop/%d" % (int(rest or "0") + 1))
             elif head == "drip":
                 self.send_response(200)
-                self.send_header("Content-Length", "1000000")
+                self.send_header("Content-Length", "1000")
                 self.end_headers()
                 try:
                     while True:
