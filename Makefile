@@ -19,8 +19,12 @@ build: configure
 play: build
 	$(BUILD)/quorvel $(ARGS)
 
+# Without a display (CI has none) the suite runs under a virtual X server, so the GL and GLES tests run
+# instead of skipping.
 test: build
-	ctest --preset $(PRESET)
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  echo 'xvfb-run -a ctest --preset $(PRESET)'; xvfb-run -a -s "-screen 0 1920x1200x24" ctest --preset $(PRESET); \
+	else ctest --preset $(PRESET); fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -12,6 +12,7 @@
 #include "game/board/BoardMesh.h"
 #include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/save/EncryptedPrefs.h"
 #include "platform/crypto/NettleCipher.h"
 
@@ -54,7 +55,7 @@ struct PlayBoard {
         LevelData::ResetInstance();
         std::string error;
         content::LoadLevelFromText("bench", WriteLevel(Board(objects)), &error);
-        harness.LoadScene("GameMobile");
+        harness.LoadScene(SceneNames::GameMobile);
         replay.WaitUntilReady();
         replay.Settle();
     }

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/Settings.h"
@@ -96,7 +97,7 @@ bool OpenBigBoard(engine::Harness& harness) {
     LevelData::ResetInstance();
     std::string error;
     if (!content::LoadLevelFromText("Bench", BigLevel(30, 30, 200), &error)) return false;
-    harness.LoadScene("GameMobile");
+    harness.LoadScene(SceneNames::GameMobile);
     content::MoveReplay replay(harness);
     return replay.WaitUntilReady();
 }

@@ -4,7 +4,7 @@ set_tests_properties(game_help PROPERTIES PASS_REGULAR_EXPRESSION "--screenshot 
 add_test(NAME game_version COMMAND quorvel --version)
 set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [0-9]+\\.[0-9]+")
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
-foreach(bad "--bogus" "--moves;UQ" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
+foreach(bad "--bogus" "--moves;UQ" "--frame-stats" "--frame-stats;/no/such/folder/frames.csv" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
             "--fullscreen;--windowed;800x600")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
@@ -44,6 +44,16 @@ if(XVFB_RUN)
             --frames 400)
   set_tests_properties(render_moves_run PROPERTIES FIXTURES_SETUP moves_run TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}" PASS_REGULAR_EXPRESSION "Level complete: Introduction in 11 moves")
+  # The frame record: the header, then one line of three times per frame.
+  set(frame_csv ${PROJECT_BINARY_DIR}/render_frame_stats.csv)
+  add_test(NAME render_frame_stats_run
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${PROJECT_BINARY_DIR}/render_frame_data --level Introduction
+            --frames 30 --frame-stats ${frame_csv})
+  set_tests_properties(render_frame_stats_run PROPERTIES FIXTURES_SETUP frame_stats TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}")
+  add_test(NAME render_frame_stats_check
+    COMMAND ${CMAKE_COMMAND} -DFILE=${frame_csv} -DFRAMES=30 -P ${CMAKE_CURRENT_SOURCE_DIR}/render/FrameStats.cmake)
+  set_tests_properties(render_frame_stats_check PROPERTIES FIXTURES_REQUIRED frame_stats)
   add_test(NAME render_moves_stored COMMAND quorvel save dump --data-dir ${moves_data})
   set_tests_properties(render_moves_stored PROPERTIES FIXTURES_REQUIRED moves_run
     PASS_REGULAR_EXPRESSION "\"Introduction\": \"{[^\n]*movesTaken[^\n]*:11")

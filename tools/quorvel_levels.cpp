@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "      write a weekly feed document (default ./weeklymetadata) listing each LEVEL file under its file\n"
     "      name without .txt, shown as NAME and downloaded from the https:// LINK; --interval is the\n"
     "      minutes between adverts (default 10), --reward the coins an advert pays (default 2)\n"
-    "--cap limits the stored states of the exhaustive search (default 3000000).\n";
+    "--cap limits the stored states of the exhaustive search (default 3000000).\n"
+    "--threads defaults to the number of CPUs the program may run on.\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "quorvel-levels: %s\n%s", problem.c_str(), kUsage);
@@ -71,15 +72,13 @@ bool ParseArgs(int argc, char** argv, Args& args, std::string& problem) {
 }
 
 bool ReadLevel(const std::string& path, Level& level) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+    std::string error;
+    const auto text = ReadLevelFile(path, &error);
+    if (!text) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto parsed = ParseLevel(text.str(), &error);
+    auto parsed = ParseLevel(*text, &error);
     if (!parsed) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         return false;
@@ -95,7 +94,8 @@ int Verify(const Args& args) {
         std::fprintf(stderr, "quorvel-levels: no level files (*.txt) found\n");
         return 1;
     }
-    const unsigned threads = args.threads ? args.threads : std::max(1u, std::thread::hardware_concurrency());
+    // One thread per CPU the process may use: more only compete for the same cores and hold more searches' memory.
+    const unsigned threads = args.threads ? args.threads : UsableCpus();
     const auto reports = VerifyAll(files, args.options, threads);
     bool failed = false;
     for (const auto& r : reports) {

@@ -33,12 +33,17 @@ const char* UsageText() {
            "  --version            show the version\n"
            "  --fullscreen         fill the screen\n"
            "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
            "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
            "  --level-file PATH    start on a level document\n"
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
+           "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
+           "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
+           "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
+           "                       else the levels folder of the data folder)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n"
            "  weekly ...           fetch or list the weekly levels (quorvel weekly --help)\n";
@@ -64,6 +69,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             return ParseResult::Version;
         } else if (a == "--fullscreen") {
             options.fullscreen = true;
+        } else if (a == "--gles") {
+            options.gles = true;
         } else if (a == "--windowed") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseSize(v, options.width, options.height)) {
@@ -77,8 +84,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.levelFile)) return ParseResult::Error;
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--frame-stats") {
+            if (!value(options.frameStats)) return ParseResult::Error;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
+        } else if (a == "--editor") {
+            options.editor = true;
+        } else if (a == "--levels-dir") {
+            if (!value(options.levelsDir)) return ParseResult::Error;
         } else if (a == "--moves") {
             if (!value(options.moves)) return ParseResult::Error;
             if (const auto bad = content::CheckMoves(options.moves)) {
@@ -104,6 +117,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--level and --level-file exclude each other";
         return ParseResult::Error;
     }
+    if (options.editor && (!options.levelKey.empty() || !options.levelFile.empty())) {
+        message = "--editor opens the editor's own start level; it takes no --level or --level-file";
+        return ParseResult::Error;
+    }
+    // The editor's palette and panels sit beside the board: it wants a landscape window.
+    if (options.editor && !windowed) options.width = 1600, options.height = 900;
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }

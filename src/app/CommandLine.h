@@ -8,13 +8,17 @@ namespace quorvel::app {
 
 struct Options {
     bool fullscreen = false;
+    bool gles = false;               // --gles: draw on a GLES 3.0 context, as on a phone
     int width = 540, height = 1170;  // portrait, the shape the game was made for
     std::string levelKey;            // --level KEY
     std::string levelFile;           // --level-file PATH
     std::string dataDir;             // --data-dir DIR
     std::string screenshot;          // --screenshot FILE
+    std::string frameStats;          // --frame-stats FILE: every frame's times as CSV
     int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
     std::string moves;               // --moves SEQUENCE: played once the board is up
+    bool editor = false;             // --editor: open the level editor
+    std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -11,8 +11,8 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/core/LevelNameData.h"
 #include "game/editor/PlayPosition.h"
-#include "game/flow/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/BuildSettings.h"
@@ -156,6 +156,9 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
                 std::string json = content::ToJson(end);
                 if (options.hint && !AddHint(json, end.completed)) status = kFailed;
                 std::printf("%s\n", json.c_str());
+                // A result that did not reach the store is a failed run, not a success with a log line.
+                if (EncryptedPrefs::FailedWrites() > 0)
+                    status = Fail("the progress could not be stored in " + options.dataDir, kFailed);
             }
         }
         engine::SceneManager::Reset();

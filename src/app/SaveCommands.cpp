@@ -1,14 +1,12 @@
 // The save tools: dump the deciphered store, export progress to a readable file, import it back.
 #include "app/SaveCommands.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
+#include "game/core/Level.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
@@ -33,28 +31,6 @@ int UsageError(const std::string& why) {
 
 void Report(const std::vector<std::string>& problems) {
     for (const auto& p : problems) std::cerr << "quorvel save: " << p << "\n";
-}
-
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
-bool WriteFile(const std::string& path, const std::string& text, std::string* error) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            *error = "cannot write " + temp;
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -86,7 +62,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
     if (needsFile && words.size() != 2) return UsageError(command + " needs exactly one FILE");
     if (!needsFile && words.size() != 1) return UsageError("dump takes no file");
 
-    if (dataDir.empty()) dataDir = engine::Platform::PersistentDataPath();
+    // The same per-user folder as the game's own.
     if (dataDir.empty()) dataDir = platform::DefaultDataDir();
 
     // The log would mix with the JSON on stdout; its warnings still reach stderr.
@@ -104,18 +80,20 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
             }
             return 1;
         }
-        platform::SqliteStore store(dataDir);
+        // Inspection only: a damaged store is reported, never moved aside or replaced.
+        platform::SqliteStore store(dataDir, platform::SqliteStore::ReadOnly{});
         if (!store.IsOpen()) {
-            std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened\n";
+            std::cerr << "quorvel save: the save store in " << dataDir << " cannot be read (" << store.OpenError()
+                      << "); it is left as it is\n";
             return 1;
         }
         if (command == "dump") {
-            std::cout << platform::DumpStore(store, cipher, &problems).dump(2) << "\n";
+            std::cout << platform::DumpText(platform::DumpStore(store, cipher, &problems)) << "\n";
             Report(problems);
             return 0;
         }
         std::string error;
-        if (!WriteFile(words[1], platform::ExportProgress(store, cipher, &problems), &error)) {
+        if (!engine::WriteFileAtomically(words[1], platform::ExportProgress(store, cipher, &problems), &error)) {
             std::cerr << "quorvel save: " << error << "\n";
             return 1;
         }
@@ -125,21 +103,19 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
     }
 
     // import: read and check the whole file before the store is touched.
-    std::ifstream in(words[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "quorvel save: cannot read " << words[1] << "\n";
+    std::string error;
+    const auto text = ReadRegularFile(words[1], platform::MaxSaveFileBytes, &error);
+    if (!text) {
+        std::cerr << "quorvel save: " << error << "\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     platform::SqliteStore store(dataDir);
     if (!store.IsOpen()) {
-        std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened\n";
+        std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened (" << store.OpenError() << ")\n";
         return 1;
     }
-    std::string error;
     int count = 0;
-    if (!platform::ImportProgress(text.str(), store, cipher, &error, &count)) {
+    if (!platform::ImportProgress(*text, store, cipher, &error, &count)) {
         std::cerr << "quorvel save: " << words[1] << " was not imported: " << error << "\n";
         return 1;
     }

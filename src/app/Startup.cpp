@@ -2,6 +2,8 @@
 // and the choice of the first level.
 #include "app/Startup.h"
 
+#include "game/core/Level.h"
+
 #include <SDL2/SDL.h>
 
 #include <cctype>
@@ -19,9 +21,10 @@
 #include "engine/Scene.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/flow/PauseGame.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -54,7 +57,7 @@ bool PlainLevelKey(const std::string& key) {
 
 // Applies the scene change that ChangeLevel requested, so that the first frame already plays it.
 bool OpenPlayScene() {
-    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene("GameMobile");
+    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
     engine::SceneManager::ApplyPendingLoad();
     return true;
 }
@@ -152,16 +155,15 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
     const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus, LevelPack::Weekly};
 
     if (!levelFile.empty()) {
-        std::ifstream in(levelFile, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || (!in.good() && !in.eof())) {
-            *error = "cannot read the level file " + levelFile;
+        std::string why;
+        const auto text = ReadLevelFile(levelFile, &why);
+        if (!text) {
+            *error = "cannot read the level file: " + why;
             return false;
         }
         const std::string key = fs::path(levelFile).stem().string();
-        if (!levels.PlayOutsidePacks(key, text.str(), error)) return false;
-        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? "GameMobile" : "Experimental");
+        if (!levels.PlayOutsidePacks(key, *text, error)) return false;
+        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
         return OpenPlayScene();
     }
 
@@ -188,7 +190,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
             return false;
         }
         if (!levels.PlayOutsidePacks(levelKey, *text, error)) return false;
-        engine::SceneManager::LoadScene("GameMobile");
+        engine::SceneManager::LoadScene(SceneNames::GameMobile);
         return OpenPlayScene();
     }
 

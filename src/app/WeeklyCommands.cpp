@@ -15,7 +15,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "game/core/Level.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"
 #include "platform/http/CurlHttpClient.h"

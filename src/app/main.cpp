@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FrameRecord.h"
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
 #include "app/Startup.h"
@@ -14,9 +16,13 @@
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
+#include "game/editor/EditorFiles.h"
+#include "game/core/SceneNames.h"
+#include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -24,6 +30,8 @@
 using namespace quorvel;
 
 namespace {
+
+double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "quorvel: %s\n", message.c_str());
@@ -48,9 +56,15 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    app::FrameRecord frameRecord;
+    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
+    // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
+    content::BackgroundMusic music;
+    music.Start();
+
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen}, &error))
+    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles}, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
@@ -66,12 +80,26 @@ int main(int argc, char** argv) {
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
-    // The music takes a few tenths of a second to make: it follows once the first frame is on screen.
-    startOptions.music = false;
+    startOptions.music = false;  // made by the worker above
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
-    if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error)) return Fail(error, 1);
+    {
+        // A build run from its source tree saves the editor's levels among the game's own.
+        EditorFolders& folders = EditorFolders::Current();
+        std::error_code ec;
+        folders.development = std::filesystem::equivalent(startup.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
+        folders.levels = !options.levelsDir.empty() ? options.levelsDir
+                         : folders.development     ? startup.AssetsRoot() + "/levels"
+                                                   : startup.DataDir() + "/levels";
+        folders.shownAs = folders.development && options.levelsDir.empty() ? "assets/levels" : folders.levels;
+        if (!options.levelsDir.empty()) folders.development = false;
+    }
+    PlayHint::Price() = platform::build::HintPrice();
+    if (options.editor)
+        engine::SceneManager::LoadSceneNow(SceneNames::Editor);
+    else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
+        return Fail(error, 1);
     // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
     platform::CurlHttpClient http;
     engine::Http::SetClient(&http);
@@ -98,17 +126,21 @@ int main(int argc, char** argv) {
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
         script.BeforeFrame();
+        music.Poll();
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
         engine.Step(std::min(delta, 0.25f));
+        const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
+        const Uint64 presentStart = SDL_GetPerformanceCounter();
         window.Present();
-        if (frame == 0) {
-            content::RegisterMusicAndStart();
-            last = SDL_GetPerformanceCounter();  // the board's entrance waits rather than jumps
-        }
+        const double drawMs = renderer.LastFrame().drawMs;
+        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
+        if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
     }
+    if (!frameRecord.Close(&error)) engine::Log::Warning(error);
 
     // 5. Shut down in reverse.
     engine.SetRenderer(nullptr);

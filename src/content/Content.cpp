@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/ArtCanvas.h"
+#include "content/EditorScene.h"
 #include "content/PlayScene.h"
 #include "content/TileAtlas.h"
 #include "content/TileTemplates.h"
@@ -44,6 +45,7 @@ void RegisterContent() {
     RegisterIndicatorTemplate();
     RegisterBoardMaterial();
     RegisterPlayScenes();
+    RegisterEditorScene();
 }
 
 }  // namespace quorvel::content

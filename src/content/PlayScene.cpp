@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CompletionPanel.h"
+#include "content/EditorScene.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
@@ -14,10 +15,12 @@
 #include "engine/UI.h"
 #include "game/board/CameraResize.h"
 #include "game/board/LoadScene.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelTitle.h"
+#include "game/editor/PlayHint.h"
 #include "game/flow/PauseGame.h"
 #include "game/player/Player.h"
 
@@ -205,6 +208,26 @@ void BuildPlayScene(Scene& scene) {
         if (auto* p = token.Get()) p->ResetButton();
     });
 
+    // The hint: a small text button above the level title, its price on it; the answer shows above it.
+    GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);
+    UiRect(hintObject, bottom, {0.f, 235.f}, {300.f, 80.f});
+    auto* hintPlate = hintObject->AddComponent<engine::Image>();
+    hintPlate->Color = {1.f, 1.f, 1.f, 0.14f};
+    hintPlate->CornerRadius = 20.f;
+    hintPlate->RaycastTarget = true;
+    auto* hint = hintObject->AddComponent<PlayHint>();
+    GameObject* hintCaption = scene.CreateObject("HintCaption", hintObject);
+    hintCaption->AddComponent<engine::RectTransform>()->Stretch();
+    hint->caption = hintCaption->AddComponent<engine::Text>();
+    hint->caption->FontSize = 34.f;
+    hint->message = Label(scene, canvasObject, "HintMessage", bottom, {0.f, 330.f}, engine::TextAlign::MiddleCenter);
+    hint->message->FontSize = 38.f;
+    hint->message->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {1000.f, 60.f};
+    const engine::Ref<PlayHint> hintRef(hint);
+    hintObject->AddComponent<engine::Button>()->OnClick.Subscribe([hintRef] {
+        if (auto* h = hintRef.Get()) h->AskHint();
+    });
+
     // Escape or the pause button: the board hides behind the pause panel.
     GameObject* pausePanel = scene.CreateObject("PausePanel", canvasObject);
     pausePanel->AddComponent<engine::RectTransform>()->Stretch();
@@ -238,13 +261,14 @@ void BuildPlayScene(Scene& scene) {
     fit->hudCanvas = canvasObject;
 
     player->GetGameObject()->SetActive(true);
+    AddBackToEditor(scene, canvasObject);
     DressPlayScene(scene);
     BuildCompletionPanel(scene, completion);
 }
 
 void RegisterPlayScenes() {
-    engine::SceneManager::Register("GameMobile", BuildPlayScene);
-    engine::SceneManager::Register("Experimental", BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::GameMobile, BuildPlayScene);
+    engine::SceneManager::Register(SceneNames::Experimental, BuildPlayScene);
 }
 
 }  // namespace quorvel::content

@@ -11,14 +11,63 @@ namespace quorvel::content {
 
 void RegisterSounds(bool withMusic) { synth::RegisterSounds(withMusic); }
 
-void RegisterMusicAndStart() {
-    for (const std::string& name : synth::TrackNames())
-        if (auto s = synth::MakeTrack(name)) engine::Resources::RegisterClip(name, synth::ToEngineClip(*s));
+namespace {
+
+std::shared_ptr<engine::AudioClip> MakeTrackClip(const std::string& name) {
+    auto s = synth::MakeTrack(name);
+    if (!s) return nullptr;
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Name = s->Name;
+    clip->SampleRate = s->SampleRate;
+    clip->Channels = s->Channels;
+    clip->Samples = std::move(s->Samples);  // a track is megabytes: moved, not copied
+    return clip;
+}
+
+void HandOverMusic() {
     SongPlayer* player = SongPlayer::Instance();
     if (!player) return;
     for (auto [source, name] : {std::pair{player->menu, "menu"}, {player->game, "game"}, {player->game2, "game2"}})
         if (source && !source->Clip) source->Clip = engine::Resources::LoadClip(name);
     player->FollowScene(engine::SceneManager::ActiveSceneName());
+}
+
+}  // namespace
+
+void RegisterMusicAndStart() {
+    for (const std::string& name : synth::TrackNames())
+        if (auto clip = MakeTrackClip(name)) engine::Resources::RegisterClip(name, std::move(clip));
+    HandOverMusic();
+}
+
+BackgroundMusic::~BackgroundMusic() {
+    stop_->store(true);
+    if (tracks_.valid()) tracks_.wait();
+}
+
+void BackgroundMusic::Start() {
+    if (tracks_.valid() || handedOver_) return;
+    // One track after another on one worker: making them side by side would hold all their buffers at once.
+    tracks_ = std::async(std::launch::async, [stop = stop_] {
+        std::vector<std::shared_ptr<engine::AudioClip>> clips;
+        for (const std::string& name : synth::TrackNames()) {
+            if (stop->load()) break;
+            if (auto clip = MakeTrackClip(name)) clips.push_back(std::move(clip));
+        }
+        return clips;
+    });
+}
+
+bool BackgroundMusic::Poll() {
+    if (handedOver_) return true;
+    if (!tracks_.valid() || tracks_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    for (auto& clip : tracks_.get()) {
+        const std::string name = clip->Name;
+        engine::Resources::RegisterClip(name, std::move(clip));
+    }
+    HandOverMusic();
+    handedOver_ = true;
+    return true;
 }
 
 namespace {

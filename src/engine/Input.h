@@ -9,7 +9,7 @@ namespace quorvel::engine {
 
 enum class Key {
     W, A, S, D, E, R, Z, X, Up, Down, Left, Right, Escape, Space, Return, Backspace, Tab, Delete,
-    F1, F2, F3, F12, Count
+    F1, F2, F3, F12, Y, Control, Count
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -4,9 +4,23 @@
 namespace quorvel::engine {
 
 bool IKeyValueStore::SetMany(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<StoreChange> changes;
+    changes.reserve(entries.size());
+    for (const auto& [key, value] : entries) changes.push_back({key, value});
+    return Apply(changes);
+}
+
+bool IKeyValueStore::Apply(const std::vector<StoreChange>& changes) {
     bool ok = true;
-    for (const auto& [key, value] : entries) ok = Set(key, value) && ok;
+    for (const StoreChange& c : changes) ok = (c.value ? Set(c.key, *c.value) : Remove(c.key)) && ok;
     return ok;
+}
+
+std::vector<std::optional<std::string>> IKeyValueStore::GetMany(const std::vector<std::string>& keys) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(keys.size());
+    for (const std::string& key : keys) out.push_back(Get(key));
+    return out;
 }
 
 std::optional<std::string> MemoryKeyValueStore::Get(std::string_view key) {
@@ -30,8 +44,13 @@ std::vector<std::pair<std::string, std::string>> MemoryKeyValueStore::All() {
     return {entries_.begin(), entries_.end()};
 }
 
-bool MemoryKeyValueStore::SetMany(const std::vector<std::pair<std::string, std::string>>& entries) {
-    for (const auto& [key, value] : entries) entries_.insert_or_assign(key, value);
+bool MemoryKeyValueStore::Apply(const std::vector<StoreChange>& changes) {
+    for (const StoreChange& c : changes) {
+        if (c.value)
+            entries_.insert_or_assign(c.key, *c.value);
+        else
+            Remove(c.key);
+    }
     return true;
 }
 

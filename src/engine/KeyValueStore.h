@@ -10,6 +10,12 @@
 
 namespace quorvel::engine {
 
+// One write of a batch: the key gets the value, or is removed when there is none.
+struct StoreChange {
+    std::string key;
+    std::optional<std::string> value;
+};
+
 // A flat map of string keys to string values. Every call is complete when it returns: a Set or Remove
 // that returned true survives the process being killed right after.
 class IKeyValueStore {
@@ -23,8 +29,13 @@ public:
     virtual bool Remove(std::string_view key) = 0;
     // Every entry, ordered by key.
     virtual std::vector<std::pair<std::string, std::string>> All() = 0;
-    // Writes all entries or none of them. The default is a plain loop for stores without transactions.
-    virtual bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries);
+    // Writes all entries or none of them.
+    bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries);
+    // Applies every change or none of them, in order; one commit. The default is a plain loop for stores
+    // without transactions.
+    virtual bool Apply(const std::vector<StoreChange>& changes);
+    // The values of the keys (nullopt where absent), read together; the default reads them one by one.
+    virtual std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys);
 };
 
 // The headless twin: same contract, kept in memory only.
@@ -34,7 +45,7 @@ public:
     bool Set(std::string_view key, std::string_view value) override;
     bool Remove(std::string_view key) override;
     std::vector<std::pair<std::string, std::string>> All() override;
-    bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries) override;
+    bool Apply(const std::vector<StoreChange>& changes) override;
 
 private:
     std::map<std::string, std::string, std::less<>> entries_;

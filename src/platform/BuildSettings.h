@@ -7,4 +7,6 @@ const char* StoreSalt();
 const char* WeeklyFeedUrl();
 const char* WeeklyLevelUrl();
 const char* AdsGameId();
+// Coins one hint on the play screen costs.
+int HintPrice();
 }  // namespace quorvel::platform::build

@@ -197,19 +197,32 @@ ReplayResult Replay(const Board& board, std::string_view moves) {
 
 namespace {
 
-// Packed states in one arena with an open-addressing index, so millions fit in little memory.
+// Packed states in one arena with an open-addressing index, so millions fit in little memory. States of
+// one word (most levels) keep the word in the index itself: a probe then needs no second memory read.
 class StateStore {
 public:
-    explicit StateStore(int words) : w(static_cast<std::size_t>(words)), slots(1 << 16, 0) {}
+    explicit StateStore(int words) : w(static_cast<std::size_t>(words)), slots(1 << 10, 0) {
+        if (w == 1) keys.assign(slots.size(), 0);
+    }
 
     // Index of the state and whether it was new.
     std::pair<uint32_t, bool> Insert(const State& s, uint32_t parent, uint8_t move) {
         if ((count + 1) * 2 > slots.size()) Grow();
-        std::size_t slot = Hash(s.words.data()) & (slots.size() - 1);
-        while (slots[slot] != 0) {
-            const uint32_t idx = slots[slot] - 1;
-            if (std::equal(s.words.begin(), s.words.begin() + w, data.begin() + idx * w)) return {idx, false};
-            slot = (slot + 1) & (slots.size() - 1);
+        const std::size_t mask = slots.size() - 1;
+        std::size_t slot = Hash(s.words.data()) & mask;
+        if (w == 1) {
+            const uint64_t key = s.words[0];
+            while (slots[slot] != 0) {
+                if (keys[slot] == key) return {slots[slot] - 1, false};
+                slot = (slot + 1) & mask;
+            }
+            keys[slot] = key;
+        } else {
+            while (slots[slot] != 0) {
+                const uint32_t idx = slots[slot] - 1;
+                if (std::equal(s.words.begin(), s.words.begin() + w, data.begin() + idx * w)) return {idx, false};
+                slot = (slot + 1) & mask;
+            }
         }
         const auto idx = static_cast<uint32_t>(count++);
         data.insert(data.end(), s.words.begin(), s.words.begin() + w);
@@ -235,6 +248,12 @@ public:
 
 private:
     uint64_t Hash(const uint64_t* words) const {
+        if (w == 1) {  // the splitmix64 finaliser: states differing in a bit or two still spread apart
+            uint64_t z = words[0];
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        }
         uint64_t h = 0x9E3779B97F4A7C15ull;
         for (std::size_t i = 0; i < w; ++i) {
             h ^= words[i] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -245,17 +264,22 @@ private:
     }
     void Grow() {
         std::vector<uint32_t> bigger(slots.size() * 2, 0);
+        std::vector<uint64_t> biggerKeys(w == 1 ? bigger.size() : 0, 0);
+        const std::size_t mask = bigger.size() - 1;
         for (std::size_t idx = 0; idx < count; ++idx) {
-            std::size_t slot = Hash(data.data() + idx * w) & (bigger.size() - 1);
-            while (bigger[slot] != 0) slot = (slot + 1) & (bigger.size() - 1);
+            std::size_t slot = Hash(data.data() + idx * w) & mask;
+            while (bigger[slot] != 0) slot = (slot + 1) & mask;
             bigger[slot] = static_cast<uint32_t>(idx + 1);
+            if (w == 1) biggerKeys[slot] = data[idx];
         }
         slots.swap(bigger);
+        keys.swap(biggerKeys);
     }
 
     std::size_t w;
     std::size_t count = 0;
     std::vector<uint32_t> slots;
+    std::vector<uint64_t> keys;  // the state beside its slot, for one-word states only
     std::vector<uint64_t> data;
     std::vector<uint32_t> parents;
     std::vector<uint8_t> moves;
@@ -265,7 +289,8 @@ private:
 constexpr std::size_t kMemoryBudget = 384u << 20;
 
 std::size_t EffectiveCap(const Board& b, std::size_t cap) {
-    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + 16;
+    // The state, its parent and move, and its share of the index (twice that with the word kept inline).
+    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + (b.stateWords == 1 ? 48 : 16);
     return std::max<std::size_t>(1, std::min(cap, kMemoryBudget / perState));
 }
 

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace quorvel::solver {
 
 namespace fs = std::filesystem;
@@ -146,17 +150,15 @@ LevelReport VerifyText(const std::string& key, std::string_view text, const Solv
 
 LevelReport VerifyFile(const std::string& path, const SolveOptions& options) {
     const std::string key = fs::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(path, ec)) {
+    std::string why;
+    const auto text = ReadLevelFile(path, &why);
+    if (!text) {
         LevelReport report;
         report.key = key.empty() ? path : key;
-        report.reason = "Cannot read the file " + path + ".";
+        report.reason = "Cannot read the file " + why;
         return report;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return VerifyText(key, text.str(), options);
+    return VerifyText(key, *text, options);
 }
 
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths) {
@@ -174,6 +176,18 @@ std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths
         }
     }
     return files;
+}
+
+unsigned UsableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads) {

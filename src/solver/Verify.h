@@ -30,6 +30,9 @@ LevelReport VerifyFile(const std::string& path, const SolveOptions& options = {}
 // Paths that do not exist are kept, so that they get a failure line of their own.
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths);
 
+// The CPUs this process may run on (its affinity set, as taskset or a container limit it), at least 1.
+unsigned UsableCpus();
+
 // Verifies every file, spreading the work over the given number of threads; reports keep file order.
 std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads);
 

@@ -2,7 +2,9 @@
 // change, music across scenes and level reloads, the coin sequence and its dropped fifth coin, muting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SongPlayer.h"
 #include "game/audio/UIMute.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/Settings.h"
@@ -66,9 +69,9 @@ protected:
             content::AddAudioManager(scene, false);
             content::AddSongPlayer(scene);
         };
-        SceneManager::Register("MobilePackSelect", menu);
-        SceneManager::Register("MobileLevelSelect", menu);
-        SceneManager::Register("GameMobile", play);
+        SceneManager::Register(SceneNames::MobilePackSelect, menu);
+        SceneManager::Register(SceneNames::MobileLevelSelect, menu);
+        SceneManager::Register(SceneNames::GameMobile, play);
         SceneManager::Register("Empty", [](engine::Scene&) {});
     }
     void TearDown() override {
@@ -95,58 +98,58 @@ protected:
 platform::MixerAudio AudioTest::mixer;
 
 TEST_F(AudioTest, PlayReplacesTheMenuPlayerAndMenusKeepTheirs) {
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     AudioManager* menuAudio = AudioManager::Instance();
     ASSERT_NE(menuAudio, nullptr);
     EXPECT_TRUE(menuAudio->menuManager);
 
     // Menu to menu: the same player carries on and the new scene's copy removes itself.
-    Go("MobileLevelSelect");
+    Go(SceneNames::MobileLevelSelect);
     EXPECT_EQ(AudioManager::Instance(), menuAudio);
     EXPECT_EQ(engine::ActiveScene().FindObjectsOfType<AudioManager>().size(), 1u);
 
     // Into play: the menu player goes, the play scene's own one takes over.
     engine::Ref<AudioManager> oldMenu(menuAudio);
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     ASSERT_NE(AudioManager::Instance(), nullptr);
     EXPECT_FALSE(AudioManager::Instance()->menuManager);
     EXPECT_FALSE(oldMenu);
 
     // A level reload keeps the play player; leaving play brings a menu player again.
     AudioManager* playAudio = AudioManager::Instance();
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     EXPECT_EQ(AudioManager::Instance(), playAudio);
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     ASSERT_NE(AudioManager::Instance(), nullptr);
     EXPECT_TRUE(AudioManager::Instance()->menuManager);
 }
 
 TEST_F(AudioTest, MusicFollowsScenesWithoutRestarting) {
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     SongPlayer* songs = SongPlayer::Instance();
     ASSERT_NE(songs, nullptr);
     EXPECT_TRUE(songs->menu->IsPlaying());
-    Go("MobileLevelSelect");
+    Go(SceneNames::MobileLevelSelect);
     EXPECT_EQ(SongPlayer::Instance(), songs);
     EXPECT_EQ(songs->menu->PlayCount(), 1) << "menu to menu must not restart the menu track";
 
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     EXPECT_FALSE(songs->menu->IsPlaying());
     EXPECT_TRUE(songs->game2->IsPlaying());
-    Go("GameMobile");
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
+    Go(SceneNames::GameMobile);
     EXPECT_EQ(songs->game2->PlayCount(), 1) << "the next level keeps the track running";
     EXPECT_FALSE(songs->game->IsPlaying());
 
     // The Bonus pack has its own track, which also runs on across reloads.
     LevelManager::Instance().Pack = LevelPack::Bonus;
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     EXPECT_TRUE(songs->game->IsPlaying());
     EXPECT_FALSE(songs->game2->IsPlaying());
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     EXPECT_EQ(songs->game->PlayCount(), 1);
 
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     EXPECT_FALSE(songs->game->IsPlaying());
     EXPECT_FALSE(songs->game2->IsPlaying());
     EXPECT_TRUE(songs->menu->IsPlaying());
@@ -155,7 +158,7 @@ TEST_F(AudioTest, MusicFollowsScenesWithoutRestarting) {
 
 TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
     LevelManager::Instance().Pack = LevelPack::Bonus;
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     SongPlayer* songs = SongPlayer::Instance();
     ASSERT_NE(songs, nullptr);
     EXPECT_TRUE(songs->game->IsPlaying());
@@ -165,7 +168,7 @@ TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
 
 TEST_F(AudioTest, MusicMadeAfterTheFirstFrameStartsTheScenesTrack) {
     for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     SongPlayer* songs = SongPlayer::Instance();
     ASSERT_NE(songs, nullptr);
     EXPECT_FALSE(songs->game2->IsPlaying());
@@ -176,8 +179,43 @@ TEST_F(AudioTest, MusicMadeAfterTheFirstFrameStartsTheScenesTrack) {
     EXPECT_TRUE(songs->game2->Loop);
 }
 
+TEST_F(AudioTest, MusicMadeOnAWorkerIsHandedOverBetweenFramesAndStartsTheScenesTrack) {
+    for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
+    Go(SceneNames::GameMobile);
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    content::BackgroundMusic music;
+    EXPECT_FALSE(music.Poll()) << "nothing is handed over before the worker starts";
+    music.Start();
+    // Frames go on while the worker makes the tracks; a wall-clock bound only keeps a broken worker from hanging.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!music.Poll() && std::chrono::steady_clock::now() < giveUp) {
+        h->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(music.Done());
+    for (const char* name : {"menu", "game", "game2"}) {
+        const auto clip = engine::Resources::LoadClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 5.f) << name;
+    }
+    EXPECT_EQ(songs->game2->Clip, engine::Resources::LoadClip("game2"));
+    EXPECT_TRUE(songs->game2->IsPlaying());
+    EXPECT_FALSE(songs->menu->IsPlaying());
+}
+
+TEST(BackgroundMusic, AWorkerStillMakingTheMusicIsStoppedAndWaitedForOnDestruction) {
+    // The program may quit before the music is done; nothing may be left running or registered.
+    engine::Resources::RegisterClip("menu", nullptr);
+    {
+        content::BackgroundMusic music;
+        music.Start();
+    }
+    EXPECT_EQ(engine::Resources::LoadClip("menu"), nullptr);
+}
+
 TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     for (int i = 0; i < 4; ++i) audio->PlayCoinSound();
@@ -194,7 +232,7 @@ TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {
 }
 
 TEST_F(AudioTest, CoinSequenceSoundsAtOnceThenAfterGapsOfOneToEightSixtieths) {
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     audio->StartCoinSoundSequence(10);
@@ -209,7 +247,7 @@ TEST_F(AudioTest, CoinSequenceSoundsAtOnceThenAfterGapsOfOneToEightSixtieths) {
 }
 
 TEST_F(AudioTest, MutedSoundPlaysNothingAndStartsNoSequence) {
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     Settings::SetSoundMuted(true);
@@ -231,7 +269,7 @@ TEST_F(AudioTest, MutedSoundPlaysNothingAndStartsNoSequence) {
 }
 
 TEST_F(AudioTest, TouchSoundRestartsOnEveryTouch) {
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     audio->PlayTouchSound();
@@ -254,14 +292,14 @@ TEST_F(AudioTest, MusicMuteWorksThroughTheVolumesAndOnlyWithAPlayer) {
     EXPECT_FALSE(Settings::MusicMuted());
     EXPECT_TRUE(cross->ActiveSelf());
 
-    Go("GameMobile");
+    Go(SceneNames::GameMobile);
     SongPlayer* songs = SongPlayer::Instance();
     ASSERT_NE(songs, nullptr);
     Settings::SetMusicMuted(true);
     EXPECT_TRUE(Settings::MusicMuted());
     for (AudioSource* track : {songs->menu, songs->game, songs->game2}) EXPECT_EQ(track->Volume, 0.f);
     // Scene changes leave the volumes alone: muted music stays silent.
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     EXPECT_EQ(songs->menu->Volume, 0.f);
     Settings::SetMusicMuted(false);
     EXPECT_EQ(songs->menu->Volume, SongPlayer::kMenuVolume);
@@ -271,7 +309,7 @@ TEST_F(AudioTest, MusicMuteWorksThroughTheVolumesAndOnlyWithAPlayer) {
 
 TEST_F(AudioTest, StoredMusicMuteSilencesANewPlayerAndSoundSwitchStores) {
     EncryptedPrefs::SetInt("MusicMuted", 1);
-    Go("MobilePackSelect");
+    Go(SceneNames::MobilePackSelect);
     SongPlayer* songs = SongPlayer::Instance();
     ASSERT_NE(songs, nullptr);
     EXPECT_TRUE(songs->menu->IsPlaying());

@@ -20,6 +20,7 @@
 #include "game/board/LoadScene.h"
 #include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
@@ -89,7 +90,7 @@ protected:
     }
 
     // Loads the level into the play scene and runs it until the token stands on its spawn.
-    void Play(const std::string& levelText, const std::string& scene = "GameMobile") {
+    void Play(const std::string& levelText, const std::string& scene = SceneNames::GameMobile) {
         std::string error;
         ASSERT_TRUE(content::LoadLevelFromText("fixture", levelText, &error)) << error;
         harness.LoadScene(scene);

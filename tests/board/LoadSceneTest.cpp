@@ -4,9 +4,10 @@
 
 #include "board/BoardFixture.h"
 #include "engine/Resources.h"
-#include "game/board/BoardEvents.h"
 #include "game/board/SimpleTriggers.h"
 #include "game/board/TouchTile.h"
+#include "game/core/BoardEvents.h"
+#include "game/core/SceneNames.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -39,7 +40,7 @@ void BuildBareBoard(engine::Scene& scene, bool editor) {
 TEST_F(LoadSceneTest, EntranceSwingsAtAHundredDegreesASecondThenShowsTheToken) {
     std::string error;
     ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText({"#####", "#S.G#", "#####"}), &error));
-    harness.LoadScene("GameMobile");
+    harness.LoadScene(SceneNames::GameMobile);
     LoadScene* load = replay.GetLoadScene();
     engine::GameObject* shown = load->playerReference;
     EXPECT_NEAR(AngleFromUpright(Board()), 90.f, 1e-3f);
@@ -80,7 +81,7 @@ TEST_F(LoadSceneTest, AFrameOfOneSecondBringsTheBoardUprightAtOnce) {
     engine::Harness slow(1.f);
     std::string error;
     ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText({"####", "#S.#", "####"}), &error));
-    slow.LoadScene("GameMobile");
+    slow.LoadScene(SceneNames::GameMobile);
     slow.Frame();
     EXPECT_TRUE(replay.GetLoadScene()->presentFinished);
     EXPECT_EQ(Board()->GetTransform().Rotation(), glm::quat(1, 0, 0, 0)) << "landing exactly on no rotation";
@@ -182,10 +183,10 @@ TEST_F(LoadSceneTest, CameraSeesTheWholeBoardAndPressesBesideTheTokenMoveIt) {
 
 TEST_F(LoadSceneTest, EditorBoardIsReadyAtOnceAndRebuildsCleanly) {
     engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
-    engine::SceneManager::Register("Editor", [](engine::Scene& s) { BuildBareBoard(s, true); });
+    engine::SceneManager::Register(SceneNames::Editor, [](engine::Scene& s) { BuildBareBoard(s, true); });
     int raised = 0;
     const int handle = LoadCompleteEvent.Subscribe([&] { ++raised; });
-    harness.LoadScene("Editor");
+    harness.LoadScene(SceneNames::Editor);
     harness.Frame();
     LoadCompleteEvent.Unsubscribe(handle);
     LoadScene* load = replay.GetLoadScene();
@@ -223,7 +224,7 @@ TEST_F(LoadSceneTest, UnknownCellValuesAreSkippedWithAMessage) {
     Level().LevelWidth = Level().LevelHeight = 3;
     Level().BoardSize = {-0.5f, -0.5f, 0.f};
     Level().PlayerSpawnIndex = 4;
-    harness.LoadScene("GameMobile");
+    harness.LoadScene(SceneNames::GameMobile);
     ASSERT_TRUE(replay.WaitUntilReady());
     EXPECT_TRUE(engine::Log::Contains("holds 77"));
     EXPECT_EQ(Level().Triggers->size(), 1u);

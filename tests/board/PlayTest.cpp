@@ -2,11 +2,12 @@
 #include <set>
 
 #include "game/board/Push.h"
+#include "board/BoardFixture.h"
 #include "game/board/SimpleTriggers.h"
 #include "game/board/Teleporter.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
-#include "board/BoardFixture.h"
+#include "game/core/SceneNames.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -238,7 +239,7 @@ TEST_F(PlayTest, ResultDoesNotDependOnTheUpdateOrder) {
             LevelData::ResetInstance();
             std::string error;
             ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText(c.rows, c.links), &error)) << error;
-            harness.LoadScene("GameMobile");
+            harness.LoadScene(SceneNames::GameMobile);
             engine::ActiveScene().SetReverseUpdateOrder(reversed == 1);
             ASSERT_TRUE(replay.WaitUntilReady());
             replay.Settle();

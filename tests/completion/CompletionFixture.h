@@ -19,10 +19,11 @@
 #include "engine/Services.h"
 #include "engine/UI.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/crypto/NettleCipher.h"
@@ -101,7 +102,7 @@ protected:
             handler->panel = panel;
         });
         // The menus are not part of this folder: stand-ins, so that a requested load can be seen to happen.
-        for (const char* name : {"MobilePackSelect", "MobileLevelSelect"})
+        for (const char* name : {SceneNames::MobilePackSelect, SceneNames::MobileLevelSelect})
             if (!engine::SceneManager::IsRegistered(name)) engine::SceneManager::Register(name, [](engine::Scene&) {});
     }
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "completion/CompletionFixture.h"
+#include "game/core/SceneNames.h"
 #include "game/save/Settings.h"
 #include "game/services/GPGSIds.h"
 
@@ -72,6 +74,34 @@ TEST_F(Completion, ScoreIsOnDiskBeforeThePanelShows) {
     handler.panel->AddComponent<OnShown>()->callback = [&] { seen = OnDisk("Turns"); };
     handler.ShowPanel(LevelPack::Easy, 1, "Turns", 9, 3.5f);
     EXPECT_EQ(seen, R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+}
+
+TEST_F(Completion, ACompletionThatCannotBeStoredKeepsWhatTheSaveHad) {
+    SaveManager::Instance().LoadScoresIntoManager();
+    // The database refuses the score row, after the counters of the same completion were written.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.File("store.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TRIGGER full BEFORE INSERT ON prefs WHEN NEW.key = '" +
+                                cipher.Encipher("Turns") + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LevelCompleteHandler& handler = Complete(LevelPack::Easy, 1, 9, 3.5f);
+    EXPECT_TRUE(handler.StoreFailed);
+    EXPECT_FALSE(handler.FirstComplete) << "no present for a completion that was not kept";
+    handler.RewardPlayerAds(1);
+    EXPECT_EQ(OnDisk("Turns"), "<absent>");
+    EXPECT_EQ(OnDisk("Coins"), "10");
+    EXPECT_EQ(OnDisk("LevelsSinceLastAd"), "<absent>");
+    EXPECT_EQ(OnDisk("GameTimeSinceLastAd"), "<absent>");
+    EXPECT_EQ(OnDisk("LevelsSinceReward"), "<absent>");
+    EXPECT_EQ(SaveManager::Instance().NLevelsCompleted(LevelPack::Easy), 0);
+    EXPECT_TRUE(engine::Log::Contains("could not be stored"));
+    // The next completion of another level is stored whole.
+    EXPECT_FALSE(Complete(LevelPack::Easy, 2, 9, 3.5f).StoreFailed);
+    EXPECT_EQ(OnDisk("Coins"), "13");
+    EXPECT_EQ(OnDisk("LevelsSinceLastAd"), "1");
 }
 
 TEST_F(Completion, CompletionCoinsFollowThePackAndFirstCompletion) {
@@ -349,10 +379,10 @@ TEST_F(Completion, ContinueLeadsToTheNextLevelOrBackToAMenu) {
         int indexAfter;
     };
     const std::vector<Case> cases = {
-        {"last Bonus level", LevelPack::Bonus, 44, {43, 44}, "MobileLevelSelect", "MobileLevelSelect", 44},
-        {"before an unbought Bonus level", LevelPack::Bonus, 10, {10}, "MobileLevelSelect", "MobileLevelSelect", 10},
+        {"last Bonus level", LevelPack::Bonus, 44, {43, 44}, SceneNames::MobileLevelSelect, SceneNames::MobileLevelSelect, 44},
+        {"before an unbought Bonus level", LevelPack::Bonus, 10, {10}, SceneNames::MobileLevelSelect, SceneNames::MobileLevelSelect, 10},
         {"before a bought Bonus level", LevelPack::Bonus, 43, {43, 44}, "", kRig, 44},
-        {"last Easy level", LevelPack::Easy, 16, {}, "", "MobilePackSelect", 17},
+        {"last Easy level", LevelPack::Easy, 16, {}, "", SceneNames::MobilePackSelect, 17},
         {"first Easy level", LevelPack::Easy, 0, {}, "", kRig, 1},
     };
     std::vector<std::string> requests;
@@ -380,16 +410,16 @@ TEST_F(Completion, SceneChangeRequestClearsTheLevelThenLoads) {
     data.GoalIndex = 12;
     data.PlayerMoves = 8;
     data.PushMoveStack({1, 1});
-    GameManager::RequestSceneChange.Invoke("MobilePackSelect");
+    GameManager::RequestSceneChange.Invoke(SceneNames::MobilePackSelect);
     EXPECT_EQ(data.GoalIndex, 0);
     EXPECT_EQ(data.PlayerMoves, 0);
     EXPECT_FALSE(data.PopMoveStack());
     harness.Frame();
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MobilePackSelect");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::MobilePackSelect);
 
     // Without a game manager the request does nothing, safely.
     data.PlayerMoves = 3;
-    GameManager::RequestSceneChange.Invoke("MobileLevelSelect");
+    GameManager::RequestSceneChange.Invoke(SceneNames::MobileLevelSelect);
     EXPECT_FALSE(engine::SceneManager::LoadPending());
     EXPECT_EQ(data.PlayerMoves, 3);
 }

@@ -7,7 +7,8 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/save/LevelScoreData.h"
 
 namespace quorvel::test {
@@ -89,7 +90,7 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
 
     Press(Named("ContinueButton"));
     harness.Frame();
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameMobile");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::GameMobile);
     EXPECT_EQ(LevelManager::Instance().currentLevelIndex, 1);
     EXPECT_EQ(LevelManager::Instance().CurrentLevelName(), "Turns");
     ASSERT_TRUE(replay.WaitUntilReady()) << "the second level's board comes up";
@@ -113,7 +114,7 @@ TEST_F(CompletionScene, LevelOutsideThePacksStoresNothingAndContinuePlaysItAgain
     const std::string before = Stored("Coins");
     std::string error;
     ASSERT_TRUE(LevelManager::Instance().PlayOutsidePacks("corridor", own, &error)) << error;
-    engine::SceneManager::LoadScene("GameMobile");
+    engine::SceneManager::LoadScene(SceneNames::GameMobile);
     harness.Frame();
     ASSERT_TRUE(replay.WaitUntilReady());
     replay.Settle();

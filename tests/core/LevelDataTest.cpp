@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayFixture.h"
+#include "game/core/SceneNames.h"
 
 namespace quorvel::test {
 namespace {
@@ -257,7 +258,7 @@ class WeeklyLoadTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        engine::SceneManager::Register("MobilePackSelect", [](engine::Scene&) {});
+        engine::SceneManager::Register(SceneNames::MobilePackSelect, [](engine::Scene&) {});
         std::filesystem::create_directories(std::filesystem::path(data.Path()) / "levels");
     }
     void WriteWeekly(const std::string& key, const std::string& text) {
@@ -278,7 +279,7 @@ TEST_F(WeeklyLoadTest, MissingFileEndsOnPackChoiceAndKeepsTheLevel) {
     EXPECT_TRUE(engine::Log::Contains("Fatal error"));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
     harness->Frame();
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MobilePackSelect");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::MobilePackSelect);
 }
 
 TEST_F(WeeklyLoadTest, KeysThatReachOutsideTheLevelsFolderAreNotRead) {

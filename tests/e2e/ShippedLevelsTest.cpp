@@ -8,7 +8,7 @@
 
 #include "board/BoardFixture.h"
 #include "game/core/Level.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "solver/Verify.h"
 
 namespace quorvel::test {

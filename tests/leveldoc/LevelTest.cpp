@@ -4,7 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "game/core/Level.h"
+#include "store/TempFolder.h"
 
 namespace quorvel {
 namespace {
@@ -89,7 +94,11 @@ TEST(LevelDocument, EachFaultGetsItsOwnMessage) {
         {"{\"levelDataBuffer\":[],\"levelWidth\":1,\"levelHeight\":-3}", "height is below 1"},
         {"{\"levelDataBuffer\":{},\"levelWidth\":1,\"levelHeight\":1}", "\"levelDataBuffer\" is not an array"},
         {"{\"levelDataBuffer\":[1,1,1],\"levelWidth\":2,\"levelHeight\":2}", "has 3 cells but is 2 x 2 (4 cells)"},
-        {"{\"levelDataBuffer\":[1],\"levelWidth\":65536,\"levelHeight\":65536}", "has 1 cells"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":65536,\"levelHeight\":65536}", "a level has at most 64 x 64"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":65,\"levelHeight\":1}", "65 x 1 cells; a level has at most 64 x 64"},
+        // A number beyond a double aborted every reader of level documents.
+        {"{\"levelDataBuffer\":[1e400],\"levelWidth\":1,\"levelHeight\":1}", "number too large to read"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"x\":-1e400}", "number too large to read"},
         {"{\"levelDataBuffer\":[1,34],\"levelWidth\":2,\"levelHeight\":1}", "Cell 1 holds 34"},
         {"{\"levelDataBuffer\":[-1,1],\"levelWidth\":2,\"levelHeight\":1}", "Cell 0 holds -1"},
         {"{\"levelDataBuffer\":[1,\"a\"],\"levelWidth\":2,\"levelHeight\":1}", "Cell 1 is not a whole number"},
@@ -105,6 +114,15 @@ TEST(LevelDocument, EachFaultGetsItsOwnMessage) {
          "Teleporter link 0 is not an {x, y} pair"},
         {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":1e300,\"y\":2}]}",
          "too large"},
+        // Floats an int cannot hold were cast to one (undefined behaviour); half cells name no cell.
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":3e38,\"y\":2}]}",
+         "Teleporter link 0 does not name two cells"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":1,\"y\":-2}]}",
+         "Teleporter link 0 does not name two cells"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":1,\"y\":2.5}]}",
+         "Teleporter link 0 does not name two cells"},
+        {"{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"teleporterConnections\":[{\"x\":4096,\"y\":2}]}",
+         "Teleporter link 0 does not name two cells"},
     };
     for (const Row& r : rows) {
         std::string error;
@@ -112,6 +130,39 @@ TEST(LevelDocument, EachFaultGetsItsOwnMessage) {
         EXPECT_NE(error.find(r.expected), std::string::npos) << r.text << "\n  got: " << error;
     }
     EXPECT_FALSE(ParseLevel("nonsense", nullptr));  // the message is optional
+
+    // A document past 1 MiB is refused before it is parsed, whatever it holds.
+    std::string huge = "{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"name\":\"";
+    huge += std::string(MaxLevelBytes, 'a') + "\"}";
+    std::string error;
+    EXPECT_FALSE(ParseLevel(huge, &error));
+    EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
+}
+
+// Files from anywhere: a FIFO used to block for ever, /dev/zero to grow without end.
+TEST(LevelFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    test::TempFolder folder;
+    const std::string level = folder.File("ok.json"), big = folder.File("big.json"), fifo = folder.File("fifo");
+    std::ofstream(level) << "{}";
+    std::ofstream(big) << std::string(MaxLevelBytes + 1, ' ');
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* expected;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder.Path(), "is not a regular file"},
+        {big, "is larger than 1 MiB"},
+        {folder.File("missing"), "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadLevelFile(c.path, &error)) << c.path;
+        EXPECT_NE(error.find(c.path + " " + c.expected), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadLevelFile(level, nullptr), std::optional<std::string>("{}"));
+    EXPECT_EQ(ReadRegularFile(big, MaxLevelBytes + 1, nullptr)->size(), MaxLevelBytes + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // them, the labels are drawn, a big board is drawn in a few batches, and the game's own screenshot agrees.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +31,17 @@ struct Picture {
 };
 
 float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+
+// QUORVEL_TEST_GLES=1 runs the window tests on a GLES 3.0 context, the phones' graphics path.
+bool WantGles() {
+    const char* v = std::getenv("QUORVEL_TEST_GLES");
+    return v && *v == '1';
+}
+platform::WindowSettings TestWindow(int w, int h) {
+    platform::WindowSettings s{"quorvel test", w, h, false, false};
+    s.gles = WantGles();
+    return s;
+}
 
 // Every floor cell of the level shows the floor, every wall cell the background, near the cell's corner
 // (away from the pictures at the cells' centres). The play scene must be open on that level.
@@ -79,7 +91,7 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         std::string error;
-        if (!window.Open({"quorvel test", 540, 1170, false, false}, &error)) GTEST_SKIP() << "no display: " << error;
+        if (!window.Open(TestWindow(540, 1170), &error)) GTEST_SKIP() << "no display: " << error;
         ASSERT_TRUE(renderer.Init(&error, window.IsGles())) << error;
         harness->GetEngine().SetRenderer(&renderer);
     }
@@ -98,6 +110,20 @@ protected:
     platform::SdlWindow window;
     platform::GlRenderer renderer;
 };
+
+TEST_F(GlRenderTest, ContextIsTheKindAskedFor) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    const bool es = std::string(version).rfind("OpenGL ES", 0) == 0;
+    EXPECT_EQ(window.IsGles(), WantGles()) << version;
+    EXPECT_EQ(es, WantGles()) << version;
+    if (es) {
+        // Phones promise GLES 3.0: anything older cannot compile the game's "#version 300 es" shaders.
+        GLint major = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        EXPECT_GE(major, 3) << version;
+    }
+}
 
 TEST_F(GlRenderTest, BoardCellsAndLabelsAreDrawnWhereTheyBelong) {
     ASSERT_TRUE(OpenShipped("Introduction"));
@@ -181,7 +207,7 @@ class WindowEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!window.Open({"quorvel test", 400, 600, false, false}, &error)) GTEST_SKIP() << "no display: " << error;
+        if (!window.Open(TestWindow(400, 600), &error)) GTEST_SKIP() << "no display: " << error;
         window.PollEvents();
         engine::Input::Reset();
         windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());

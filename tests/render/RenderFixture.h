@@ -12,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Resources.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/Settings.h"
@@ -43,7 +44,7 @@ protected:
             ADD_FAILURE() << error;
             return false;
         }
-        harness->LoadScene("GameMobile");
+        harness->LoadScene(SceneNames::GameMobile);
         content::MoveReplay replay(*harness);
         return replay.WaitUntilReady();
     }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "game/core/SceneNames.h"
 #include "game/save/DailyLogin.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/FaceCustomization.h"
@@ -39,7 +40,7 @@ protected:
     bool Offered() const { return login->present->ActiveSelf() && login->bonusPanel->ActiveSelf(); }
 
     PlayDate::TimePoint now = std::chrono::system_clock::from_time_t(1772366400);  // 2026-03-01 12:00:00
-    engine::Scene scene{"MainMenu"};
+    engine::Scene scene{SceneNames::MainMenu};
     DailyLogin* login = nullptr;
 };
 
@@ -118,8 +119,8 @@ TEST_F(Economy, RecentPlainPlayDateIsDroppedWithoutConversion) {
 }
 
 TEST_F(Economy, CompletionPresentShowsCoinsWithoutPaying) {
-    engine::SceneManager::Register("GameMobile", [](engine::Scene&) {});
-    engine::SceneManager::LoadSceneNow("GameMobile");
+    engine::SceneManager::Register(SceneNames::GameMobile, [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneNow(SceneNames::GameMobile);
     EncryptedPrefs::SetInt("Coins", 42);
     auto* present = login->present->AddComponent<Present>();
     auto* label = scene.CreateObject("coinsText")->AddComponent<engine::Text>();

@@ -5,6 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
@@ -24,7 +25,7 @@ protected:
         engine::Resources::SetAssetsRoot(folder.File("assets"));
         fs::create_directories(folder.File("assets/levels"));
         fs::create_directories(folder.File("levels"));
-        for (const char* name : {"GameMobile", "MobilePackSelect", "DesktopPackSelect", "MobileLevelSelect"})
+        for (const char* name : {SceneNames::GameMobile, SceneNames::MobilePackSelect, SceneNames::DesktopPackSelect, SceneNames::MobileLevelSelect})
             SceneManager::Register(name, [](engine::Scene&) {});
         LevelData::ResetInstance();
         manager.Pack = LevelPack::Easy;
@@ -64,7 +65,7 @@ TEST_F(Cursor, ChangeLevelLoadsTheFileAndTheMobilePlayScene) {
     manager.ChangeLevel(3);
     EXPECT_EQ(manager.CurrentLevelIndex(), 3);
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
-    EXPECT_EQ(SceneAfterLoad(), "GameMobile");  // MOBILE_DEBUG: also on a desktop
+    EXPECT_EQ(SceneAfterLoad(), SceneNames::GameMobile);  // MOBILE_DEBUG: also on a desktop
 }
 
 TEST_F(Cursor, ChangeLevelStopsWhenTheLevelCannotLoad) {
@@ -76,8 +77,8 @@ TEST_F(Cursor, ChangeLevelStopsWhenTheLevelCannotLoad) {
 
 TEST_F(Cursor, NextLevelReloadsTheSameScene) {
     Resource("100");
-    SceneManager::Register("GameMobile", [](engine::Scene& scene) { scene.CreateObject("game")->AddComponent<GameManager>(); });
-    SceneManager::LoadSceneNow("GameMobile");
+    SceneManager::Register(SceneNames::GameMobile, [](engine::Scene& scene) { scene.CreateObject("game")->AddComponent<GameManager>(); });
+    SceneManager::LoadSceneNow(SceneNames::GameMobile);
     ASSERT_NE(GameManager::Instance(), nullptr);
     GameManager::Instance()->Inbetweenlevels = false;
     manager.Pack = LevelPack::Bonus;
@@ -86,15 +87,15 @@ TEST_F(Cursor, NextLevelReloadsTheSameScene) {
     EXPECT_TRUE(GameManager::Instance()->Inbetweenlevels);
     EXPECT_EQ(manager.currentLevelIndex, 44);
     EXPECT_EQ(LevelData::Instance().LevelHeight, 3);
-    EXPECT_EQ(SceneAfterLoad(), "GameMobile");
+    EXPECT_EQ(SceneAfterLoad(), SceneNames::GameMobile);
 }
 
 TEST_F(Cursor, TheEndOfAPackReturnsToPackChoice) {
-    SceneManager::LoadSceneNow("GameMobile");
+    SceneManager::LoadSceneNow(SceneNames::GameMobile);
     manager.currentLevelIndex = 16;
     manager.GoToNextLevel();
     EXPECT_EQ(manager.currentLevelIndex, 17);  // left one past the last level
-    EXPECT_EQ(SceneAfterLoad(), "MobilePackSelect");
+    EXPECT_EQ(SceneAfterLoad(), SceneNames::MobilePackSelect);
 }
 
 TEST_F(Cursor, WeeklyLevelsComeFromTheDataFolder) {
@@ -103,11 +104,11 @@ TEST_F(Cursor, WeeklyLevelsComeFromTheDataFolder) {
     manager.Pack = LevelPack::Weekly;
     manager.ChangeLevel(0);
     EXPECT_EQ(manager.CurrentLevelName(), "Week One");
-    EXPECT_EQ(SceneAfterLoad(), "GameMobile");
+    EXPECT_EQ(SceneAfterLoad(), SceneNames::GameMobile);
     // The second file was never downloaded: the level state sends the player back to pack choice.
-    SceneManager::LoadSceneNow("GameMobile");
+    SceneManager::LoadSceneNow(SceneNames::GameMobile);
     manager.GoToNextLevel();
-    EXPECT_EQ(SceneAfterLoad(), "MobilePackSelect");
+    EXPECT_EQ(SceneAfterLoad(), SceneNames::MobilePackSelect);
 }
 
 }  // namespace

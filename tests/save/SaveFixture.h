@@ -9,7 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/crypto/NettleCipher.h"

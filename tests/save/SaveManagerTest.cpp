@@ -202,6 +202,82 @@ TEST_F(SaveFixture, UnreadableEntriesAreSkippedAndKept) {
     EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 2);
 }
 
+TEST_F(SaveFixture, AnUndecipherableValueIsKeptAsideBeforeAWriteReplacesIt) {
+    const std::string storedKey = cipher.Encipher("Coins");
+    store->Set(storedKey, "damaged-coins");
+    save.LoadScoresIntoManager();  // the first-run gift is a payment onto the damaged balance
+    EXPECT_EQ(save.Coins(), 10);
+    EXPECT_EQ(store->Get("damaged:" + storedKey), std::optional<std::string>("damaged-coins"));
+    // A second damaged value under the same key does not replace the first one kept.
+    store->Set(storedKey, "damaged-again");
+    save.CoinTransact(1);
+    EXPECT_EQ(store->Get("damaged:" + storedKey), std::optional<std::string>("damaged-coins"));
+    EXPECT_EQ(store->Get("damaged:" + storedKey + ":2"), std::optional<std::string>("damaged-again"));
+    EXPECT_EQ(save.Coins(), 1);
+}
+
+// A store whose writes can be made to fail, as on a full disk.
+class FailingStore final : public engine::IKeyValueStore {
+public:
+    explicit FailingStore(engine::IKeyValueStore& real) : real_(real) {}
+    bool failing = false;
+    std::optional<std::string> Get(std::string_view key) override { return real_.Get(key); }
+    bool Set(std::string_view key, std::string_view value) override { return !failing && real_.Set(key, value); }
+    bool Remove(std::string_view key) override { return !failing && real_.Remove(key); }
+    std::vector<std::pair<std::string, std::string>> All() override { return real_.All(); }
+    bool Apply(const std::vector<engine::StoreChange>& changes) override { return !failing && real_.Apply(changes); }
+    std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override {
+        return real_.GetMany(keys);
+    }
+
+private:
+    engine::IKeyValueStore& real_;
+};
+
+TEST_F(SaveFixture, ABatchIsStoredWholeOrNotAtAll) {
+    save.LoadScoresIntoManager();
+    FailingStore failing(*store);
+    engine::Prefs::SetStore(&failing);
+    {
+        SaveBatch batch;
+        save.SaveLevelScoreData(0, 11, 4.f, LevelPack::Easy);
+        save.CoinTransact(3);
+        // Reads inside the batch see its writes.
+        EXPECT_EQ(save.Coins(), 13);
+        EXPECT_TRUE(EncryptedPrefs::HasKey("Introduction"));
+        EXPECT_EQ(store->Get(cipher.Encipher("Introduction")), std::nullopt) << "nothing reaches the store before Commit";
+        failing.failing = true;
+        EXPECT_FALSE(batch.Commit());
+    }
+    // Nothing stored, and the loaded maps are as they were before the batch.
+    EXPECT_EQ(save.Coins(), 10);
+    EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 0);
+    EXPECT_EQ(EncryptedPrefs::FailedWrites(), 1);
+
+    // A batch dropped without Commit stores nothing; an inner one dropped dooms the outer one.
+    failing.failing = false;
+    { SaveBatch dropped; save.CoinTransact(5); }
+    {
+        SaveBatch outer;
+        save.CoinTransact(1);
+        { PrefsBatch inner; save.CoinTransact(2); }
+        EXPECT_FALSE(outer.Commit());
+    }
+    EXPECT_EQ(save.Coins(), 10);
+
+    // The same store takes the next batch whole.
+    {
+        SaveBatch batch;
+        EXPECT_TRUE(save.SaveLevelScoreData(0, 11, 4.f, LevelPack::Easy));
+        save.CoinTransact(3);
+        EXPECT_TRUE(batch.Commit());
+    }
+    engine::Prefs::SetStore(store.get());
+    NewRun();
+    EXPECT_EQ(save.Coins(), 13);
+    EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 1);
+}
+
 TEST_F(SaveFixture, ReadingConventions) {
     EXPECT_EQ(EncryptedPrefs::GetInt("LevelsSinceLastAd"), 0);
     EXPECT_FLOAT_EQ(EncryptedPrefs::GetFloat("AdInterval", 12.f), 12.f);

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "LevelPicture.h"
 #include "solver/Verify.h"
 
@@ -112,6 +116,24 @@ TEST(Verify, FilesAndPacks) {
     EXPECT_NE(summary.find("fail 1"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Easy  "), std::string::npos) << summary;
 }
+
+#if defined(__linux__)
+TEST(Verify, UsableCpusFollowsTheAffinitySet) {
+    // The calling thread alone is narrowed to one CPU, then given its set back.
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(solver::UsableCpus(), unsigned(CPU_COUNT(&before)));
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned narrowed = solver::UsableCpus();
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(narrowed, 1u);
+}
+#endif
 
 TEST(Show, PictureListsTheLinksAndWhereEachTeleporterSends) {
     // Rows top first: the link is written one way only; play adds the way back, and an unlinked one sends

@@ -3,6 +3,7 @@
 
 #include "TempFolder.h"
 #include "platform/crypto/NettleCipher.h"
+#include "engine/Files.h"
 #include "platform/store/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
@@ -47,14 +48,41 @@ TEST_F(SaveTransfer, ExportThenImportIntoAnEmptyFolderGivesTheSameDump) {
     EXPECT_EQ(target.All(), source.All());  // the stored form is deterministic, so even the raw rows agree
 }
 
-TEST_F(SaveTransfer, UndecipherableValuesAreLeftOutAndNamed) {
+TEST_F(SaveTransfer, DamagedEntriesAreShownByTheirBytesAndTravelWithTheExport) {
+    // A value that does not decipher, entries that are not UTF-8 (they made the JSON writer abort), and a
+    // readable key that has the name of a section of the dump.
     Put("Coins", "25");
     source.Set(cipher.Encipher("Face"), "garbage!");
+    Put("Name", "caf\xE9");
+    Put("plain", "1");
+    source.Set("old\xFF", "1");
+    source.Set("Doorp", "\xC0\x80");
     std::vector<std::string> problems;
     const auto dump = DumpStore(source, cipher, &problems);
+    EXPECT_EQ(dump["Coins"], "25");
     EXPECT_FALSE(dump.contains("Face"));
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("\"Face\""), std::string::npos);
+    ASSERT_TRUE(dump.contains("damaged"));
+    ASSERT_EQ(dump["damaged"].size(), 5u) << dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    EXPECT_EQ(problems.size(), 5u);
+    bool sawFace = false;
+    for (const auto& d : dump["damaged"]) {
+        const auto key = platform::Base64Decode(d["key"].get<std::string>());
+        ASSERT_TRUE(key);
+        if (*key == cipher.Encipher("Face")) {
+            sawFace = true;
+            EXPECT_EQ(platform::Base64Decode(d["value"].get<std::string>()), std::optional<std::string>("garbage!"));
+            EXPECT_NE(d["why"].get<std::string>().find("\"Face\""), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(sawFace);
+    EXPECT_FALSE(platform::DumpText(dump).empty());
+
+    // Exported and imported elsewhere, every stored row comes back byte for byte.
+    const std::string file = ExportProgress(source, cipher);
+    platform::SqliteStore target(folder.File("b"));
+    std::string error;
+    ASSERT_TRUE(ImportProgress(file, target, cipher, &error)) << error;
+    EXPECT_EQ(target.All(), source.All());
 }
 
 TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
@@ -73,6 +101,12 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
         R"({"quorvel-save":1,"entries":{"":"1"}})",
         R"({"quorvel-save":1,"entries":{},"plain":{"Coins":5}})",
         R"({"quorvel-save":1,"entries":{},"extra":true})",
+        // 2^32 + 1 was read as version 1.
+        R"({"quorvel-save":4294967297,"entries":{"Coins":"1"}})",
+        R"({"quorvel-save":1.0,"entries":{"Coins":"1"}})",
+        R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":[{"key":"not base64!","value":""}]})",
+        R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":{}})",
+        R"({"quorvel-save":1e400,"entries":{}})",
     };
     for (const char* text : files) {
         std::string error;
@@ -80,6 +114,12 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(source.All(), before) << text;
     }
+}
+
+TEST_F(SaveTransfer, AFileOverTheLimitIsRefusedUnread) {
+    std::string error;
+    EXPECT_FALSE(ImportProgress(std::string(platform::MaxSaveFileBytes + 1, ' '), source, cipher, &error));
+    EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
 }
 
 }  // namespace

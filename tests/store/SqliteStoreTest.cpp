@@ -3,9 +3,11 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,31 @@ TEST_P(StoreContract, TextIsStoredLiterally) {
     ASSERT_TRUE(store->Set("other", "1"));
     EXPECT_EQ(store->Get(nasty), std::optional<std::string>(nasty));
     EXPECT_EQ(store->All().size(), 2u);
+}
+
+TEST_P(StoreContract, ManyAtOnce) {
+    // Removals and writes of one batch, in order; reads of many keys, with absent and repeated ones, across
+    // more keys than one statement binds.
+    ASSERT_TRUE(store->Apply({{"a", "1"}, {"b", "2"}, {"a", std::nullopt}, {"c", "3"}}));
+    EXPECT_FALSE(store->Get("a").has_value());
+    std::vector<std::string> keys;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 1200; ++i) {
+        keys.push_back("k" + std::to_string(i));
+        if (i % 3 == 0) rows.emplace_back(keys.back(), std::to_string(i));
+    }
+    ASSERT_TRUE(store->SetMany(rows));
+    keys.push_back("c");
+    keys.push_back("k3");
+    keys.push_back("a");
+    const auto values = store->GetMany(keys);
+    ASSERT_EQ(values.size(), keys.size());
+    for (int i = 0; i < 1200; ++i)
+        EXPECT_EQ(values[i], i % 3 == 0 ? std::optional<std::string>(std::to_string(i)) : std::nullopt) << i;
+    EXPECT_EQ(values[1200], std::optional<std::string>("3"));
+    EXPECT_EQ(values[1201], std::optional<std::string>("3"));
+    EXPECT_FALSE(values[1202].has_value());
+    EXPECT_TRUE(store->GetMany({}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(false, true),
@@ -176,6 +203,105 @@ TEST(SqliteStore, SurvivesKillDuringWrites) {
         EXPECT_GE(present, last + 1);
         EXPECT_LE(present, last + 2);
         first = present;
+    }
+}
+
+// Runs SQL on the store's file through a connection of its own, as another program would.
+void Sql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string why = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << why;
+}
+
+TEST(SqliteStore, ABatchThatFailsPartWayLeavesNothingAndLaterWritesStay) {
+    TempFolder folder;
+    {
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.Set("before", "0"));
+    }
+    // The second row of the batch is refused by the database itself, after the first was written.
+    Sql(folder.File("store.db"),
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'boom' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    {
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_FALSE(store.Apply({{"a", "1"}, {"before", std::nullopt}, {"boom", "x"}, {"c", "3"}}));
+        EXPECT_FALSE(store.Get("a").has_value());
+        EXPECT_EQ(store.Get("before"), std::optional<std::string>("0"));
+        EXPECT_TRUE(store.Set("later", "1"));
+        EXPECT_TRUE(store.SetMany({{"e", "5"}, {"f", "6"}}));
+    }
+    SqliteStore again(folder.Path());
+    const std::vector<std::pair<std::string, std::string>> kept{{"before", "0"}, {"e", "5"}, {"f", "6"}, {"later", "1"}};
+    EXPECT_EQ(again.All(), kept);
+}
+
+TEST(SqliteStore, DatabaseOfAnotherProgramIsSetAsideWithItsBytes) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"prefs with other columns", "CREATE TABLE prefs(name TEXT, data BLOB, extra INT)"},
+        {"prefs without a primary key", "CREATE TABLE prefs(key TEXT, value TEXT NOT NULL)"},
+        {"a view named prefs", "CREATE TABLE t(key TEXT, value TEXT); CREATE VIEW prefs AS SELECT * FROM t"},
+        {"an index named prefs", "CREATE TABLE t(k TEXT); CREATE INDEX prefs ON t(k)"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        Sql(folder.File("store.db"), std::string(c.sql) + "; PRAGMA journal_mode=DELETE");
+        const auto size = fs::file_size(folder.File("store.db"));
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.IsOpen()) << c.what;
+        EXPECT_TRUE(store.Set("Coins", "1")) << c.what;
+        EXPECT_EQ(store.Get("Coins"), std::optional<std::string>("1")) << c.what;
+        const auto aside = MovedAside(folder);
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        EXPECT_EQ(fs::file_size(aside[0]), size) << c.what;
+    }
+}
+
+// Every file of a folder with its size and contents, to see that nothing was created, moved or written.
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder.Path())) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+TEST(SqliteStore, ReadOnlyOpenChangesNothingInTheFolder) {
+    TempFolder folder;
+    {
+        SqliteStore store(folder.Path());
+        ASSERT_TRUE(store.Set("Coins", "42"));
+    }
+    auto before = Snapshot(folder);
+    {
+        SqliteStore store(folder.Path(), SqliteStore::ReadOnly{});
+        ASSERT_TRUE(store.IsOpen()) << store.OpenError();
+        EXPECT_EQ(store.Get("Coins"), std::optional<std::string>("42"));
+        EXPECT_EQ(store.All().size(), 1u);
+        EXPECT_FALSE(store.Set("Coins", "0"));
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+
+    // A damaged file and a foreign one stay exactly where and as they are.
+    for (const std::string& junk : {std::string(), std::string(5000, 'x')}) {
+        if (junk.empty())
+            Sql(folder.File("store.db"), "DROP TABLE prefs; CREATE TABLE prefs(a, b, c); PRAGMA journal_mode=DELETE");
+        else
+            std::ofstream(folder.File("store.db"), std::ios::binary) << junk;
+        before = Snapshot(folder);
+        SqliteStore store(folder.Path(), SqliteStore::ReadOnly{});
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(store.OpenProblem(), SqliteStore::Problem::Unreadable) << store.OpenError();
+        EXPECT_EQ(Snapshot(folder), before);
     }
 }
 

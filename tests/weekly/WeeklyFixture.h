@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/crypto/NettleCipher.h"

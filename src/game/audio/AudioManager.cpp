@@ -3,6 +3,7 @@
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "game/core/SceneNames.h"
 #include "game/save/Settings.h"
 
 namespace quorvel {
@@ -19,7 +20,7 @@ AudioManager* Live() {
 AudioManager* AudioManager::Instance() { return Live(); }
 
 bool AudioManager::IsPlayScene(const std::string& sceneName) {
-    return sceneName == "GameMobile" || sceneName == "Experimental";
+    return sceneName == SceneNames::GameMobile || sceneName == SceneNames::Experimental;
 }
 
 void AudioManager::Start() {

@@ -8,7 +8,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "game/board/BoardEvents.h"
 #include "game/board/BoardMesh.h"
 #include "game/board/CameraResize.h"
 #include "game/board/Push.h"
@@ -16,7 +15,9 @@
 #include "game/board/Teleporter.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
@@ -53,8 +54,9 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 }  // namespace
 
 void LoadScene::Awake() {
-    editorMode = GetScene().Name() == "Editor";
-    LevelManager::Instance().editorMode = editorMode;
+    // The one place editor mode is decided; everything else asks LevelManager::LevelEditorMode().
+    editorMode = GetScene().Name() == SceneNames::Editor;
+    LevelManager::Instance().LevelEditorMode(editorMode);
 }
 
 void LoadScene::Start() {
@@ -209,7 +211,7 @@ void LoadScene::RebuildLevel() {
 
 void LoadScene::BuildMesh() {
     LevelData& level = LevelData::Instance();
-    const bool editor = LevelManager::Instance().editorMode;
+    const bool editor = LevelManager::Instance().LevelEditorMode();
     const BoardCells cells{level.LevelDataBuffer(), level.LevelWidth, level.LevelHeight};
     auto mesh = editor ? GetMesh(cells) : GetFlatMesh(cells);
 

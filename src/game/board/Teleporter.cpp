@@ -15,7 +15,8 @@ void Teleporter::Setup(int x_in, int y_in, int index_in, quorvel::TileID id) {
     LevelData& data = LevelData::Instance();
     if (const auto& links = data.TeleporterConnections())
         for (const Vector2f& link : *links)
-            if (link.x == static_cast<float>(index_in)) DestinationTeleporterIndex = static_cast<int>(link.y);
+            if (const int to = LinkIndex(link.y); link.x == static_cast<float>(index_in) && to >= 0)
+                DestinationTeleporterIndex = to;
     if (!data.Teleporters.Contains(index_in)) data.Teleporters.Add(index_in, this);
 }
 
@@ -30,6 +31,13 @@ void Teleporter::Update() {
             PlayerInside = true;
             engine::Log::Warning("Teleporter at cell " + std::to_string(CellIndex()) + " leads to cell " +
                                  std::to_string(DestinationTeleporterIndex) + ", which is not on the board");
+            return;
+        }
+        if (data.LevelDataBuffer()[static_cast<std::size_t>(DestinationTeleporterIndex)] != static_cast<int>(TileID::teleporter)) {
+            // The level checker refuses such a link; played anyway it would put the token inside a wall.
+            PlayerInside = true;
+            engine::Log::Warning("Teleporter at cell " + std::to_string(CellIndex()) + " leads to cell " +
+                                 std::to_string(DestinationTeleporterIndex) + ", which is not a teleporter");
             return;
         }
         if (auto* audio = AudioManager::Instance()) audio->Play(audio->teleport);

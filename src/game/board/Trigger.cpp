@@ -5,10 +5,10 @@
 #include "engine/Scene.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/player/Player.h"
 
 namespace quorvel {
@@ -35,7 +35,7 @@ void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
 
 int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth; }
 
-bool Trigger::EditorMode() { return LevelManager::Instance().editorMode; }
+bool Trigger::EditorMode() { return LevelManager::Instance().LevelEditorMode(); }
 
 void Trigger::ShowCompletion() {
     const LevelData& data = LevelData::Instance();

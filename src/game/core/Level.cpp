@@ -1,8 +1,14 @@
 // Reading and writing level documents, with a clear message for every malformed one.
 #include "game/core/Level.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +58,67 @@ bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numer
 
 }  // namespace
 
+int LinkIndex(float end) {
+    if (!(end >= 0.f) || end >= 16777216.f) return -1;  // 2^24: every whole float below it is exact
+    return static_cast<int>(end);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string* error) {
+    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = path + " " + why;
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ").");
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return fail("is not a regular file.");
+    }
+    const auto tooLarge = [&] {
+        close(fd);
+        const std::size_t mib = maxBytes >> 20;
+        return fail("is larger than " + (mib ? std::to_string(mib) + " MiB." : std::to_string(maxBytes) + " bytes."));
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
+    std::string text;
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
+    // The file may grow while it is read: at most one byte past the limit is read, to tell.
+    for (;;) {
+        if (have == text.size()) text.resize(std::min(maxBytes + 1, std::max<std::size_t>(text.size() * 2, 4096)));
+        const ssize_t n = read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            close(fd);
+            return fail(std::string("cannot be read (") + std::strerror(e) + ").");
+        }
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+        if (have > maxBytes) return tooLarge();
+    }
+    close(fd);
+    text.resize(have);
+    return text;
+}
+
+std::optional<std::string> ReadLevelFile(const std::string& path, std::string* error) {
+    return ReadRegularFile(path, MaxLevelBytes, error);
+}
+
 std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
+    if (text.size() > MaxLevelBytes) return Fail(error, "The level document is larger than 1 MiB.");
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return Fail(error, "The level is not valid JSON (error at byte " + std::to_string(e.byte) + ").");
+    } catch (const json::out_of_range&) {
+        return Fail(error, "The level holds a number too large to read.");
+    } catch (const json::exception& e) {
+        return Fail(error, std::string("The level cannot be read (") + e.what() + ").");
     }
     if (!doc.is_object()) return Fail(error, "The level is not a JSON object.");
 
@@ -71,6 +132,10 @@ std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
         return Fail(error, "The level's \"levelHeight\" is not a whole number.");
     if (level.levelWidth < 1) return Fail(error, "The level's width is below 1.");
     if (level.levelHeight < 1) return Fail(error, "The level's height is below 1.");
+    if (level.levelWidth > MaxLevelSide || level.levelHeight > MaxLevelSide)
+        return Fail(error, "The level is " + std::to_string(level.levelWidth) + " x " + std::to_string(level.levelHeight) +
+                               " cells; a level has at most " + std::to_string(MaxLevelSide) + " x " +
+                               std::to_string(MaxLevelSide) + ".");
 
     const json& cells = doc["levelDataBuffer"];
     if (!cells.is_array()) return Fail(error, "The level's \"levelDataBuffer\" is not an array.");
@@ -109,6 +174,12 @@ std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
             const double y = link["y"].get<double>();
             if (!FitsFloat(x) || !FitsFloat(y))
                 return Fail(error, "Teleporter link " + std::to_string(i) + " holds a number too large for a cell index.");
+            // A cell index of the largest level, or the float would have to be cast beyond what an int holds.
+            constexpr double limit = static_cast<double>(MaxLevelSide) * MaxLevelSide;
+            for (const double end : {x, y})
+                if (!(end >= 0) || end >= limit || end != std::floor(end))
+                    return Fail(error, "Teleporter link " + std::to_string(i) + " does not name two cells (whole numbers from 0 to " +
+                                           std::to_string(static_cast<int>(limit) - 1) + ").");
             links.push_back({static_cast<float>(x), static_cast<float>(y)});
         }
         level.teleporterConnections = std::move(links);
@@ -131,7 +202,7 @@ std::string WriteLevel(const Level& level) {
             out += "{\"x\":" + FormatFloat(link.x) + ",\"y\":" + FormatFloat(link.y) + "}";
         }
     }
-    out += "],\"name\":" + json(level.name).dump();
+    out += "],\"name\":" + json(level.name).dump(-1, ' ', false, json::error_handler_t::replace);
     out += ",\"levelWidth\":" + std::to_string(level.levelWidth);
     out += ",\"levelHeight\":" + std::to_string(level.levelHeight) + "}";
     return out;

@@ -19,6 +19,7 @@
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
 #include "game/core/PlainName.h"
+#include "game/core/SceneNames.h"
 #include "game/player/Player.h"
 
 namespace quorvel {
@@ -152,8 +153,8 @@ bool LevelData::AddTeleporter(Vector2f connection) {
     if (!links) links.emplace();
     if (connection.x != connection.y && std::find(links->begin(), links->end(), connection) == links->end())
         links->push_back(connection);
-    const int a = static_cast<int>(connection.x);
-    const int b = static_cast<int>(connection.y);
+    const int a = LinkIndex(connection.x);
+    const int b = LinkIndex(connection.y);
     if (Teleporter* t = TeleporterAt(*this, a)) t->DestinationTeleporterIndex = b;
     if (Teleporter* t = TeleporterAt(*this, b)) t->DestinationTeleporterIndex = a;
     CalculateFrequency();
@@ -164,8 +165,8 @@ void LevelData::CalculateFrequency() {
     std::map<int, int> counts;
     if (const auto& links = CurrentLevel.teleporterConnections)
         for (const Vector2f& link : *links) {
-            ++counts[static_cast<int>(link.x)];
-            ++counts[static_cast<int>(link.y)];
+            ++counts[LinkIndex(link.x)];
+            ++counts[LinkIndex(link.y)];
         }
     teleporterConnectionFrequency = std::move(counts);
 }
@@ -224,7 +225,7 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
         // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
         if (!IsPlainFileName(fileName)) {
             engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
-            engine::SceneManager::LoadScene("MobilePackSelect");
+            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
             return false;
         }
         const std::filesystem::path path =
@@ -232,17 +233,16 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             engine::Log::Error("Fatal error");
-            engine::SceneManager::LoadScene("MobilePackSelect");
+            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
-            engine::Log::Error("Level '" + fileName + "' cannot be loaded: the file cannot be read");
+        std::string why;
+        const auto text = ReadLevelFile(path.string(), &why);
+        if (!text) {
+            engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + why);
             return false;
         }
-        return LoadFromText(fileName, text.str());
+        return LoadFromText(fileName, *text);
     }
     const auto text = engine::Resources::LoadText("levels/" + fileName);
     if (!text) {

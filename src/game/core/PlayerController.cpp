@@ -184,7 +184,7 @@ void PlayerController::QueueMovement() {
     QueueMove(choice->d, false);
     // Its release was in this frame too, so its direction opens again at once.
     if (!held(*choice) && !Contains(canMove, choice->d)) canMove.push_back(choice->d);
-    if (!LevelManager::Instance().editorMode)
+    if (!LevelManager::Instance().LevelEditorMode())
         if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
 }
 

@@ -9,9 +9,10 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/flow/TimeText.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -99,6 +100,9 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     const int before = save.NLevelsCompleted(pack_in);
     const std::string key = levels.KeyAt(levelIndex_in);
 
+    // Everything this completion stores (time played, score, coins, advert counters) is one transaction,
+    // committed before anything of the panel is shown: a kill or a full disk leaves all of it or none.
+    SaveBatch batch;
     EncryptedPrefs::SetFloat("GameTimeSinceLastAd", EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f) + timeTaken_in);
 
     // The best moves and the best time are kept separately, so a record can join two runs.
@@ -114,11 +118,17 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
             time = std::min(oldTime, timeTaken_in);
         }
     }
-    // Stored (and committed by the store) before anything of the panel is shown.
     FirstComplete = save.SaveLevelScoreData(levelIndex_in, moves, time, pack_in);
+    RewardPlayerNoAds();
+    const bool advertDue = CountTowardsAdvert();
+    StoreFailed = !batch.Commit();
+    if (StoreFailed) {
+        FirstComplete = false;
+        engine::Log::Error("The result of " + levelName_in + " could not be stored; the save keeps what it had");
+    }
 
     const PackServices* services = ServicesOf(pack_in);
-    if (oldMoves != 0 && oldTime != 0.f) {
+    if (!StoreFailed && oldMoves != 0 && oldTime != 0.f) {
         // Improvements are judged on this run's own values, not on the stored minima.
         const int after = save.NLevelsCompleted(pack_in);
         if (services && timeTaken_in < oldTime && after == count)
@@ -127,7 +137,7 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
             PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack_in));
     }
 
-    if (count - before == 1 && save.NLevelsCompleted(pack_in) == count) {
+    if (!StoreFailed && count - before == 1 && save.NLevelsCompleted(pack_in) == count) {
         if (services) {
             PlayGames::UnlockAchievement(services->achievement);
             PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack_in));
@@ -138,27 +148,29 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
 
     SetShown(present, false);
     SetShown(panel, true);
-    RewardPlayerNoAds();
     SetShown(board, false);
 
     ShowResultTexts(LevelPackName(pack_in) + " - " + std::to_string(levelIndex_in + 1), levelName_in, turnsTaken_in,
                     timeTaken_in);
+    // Shown without waiting for it; its counters and reward were stored with the completion.
+    if (advertDue) engine::Services::Adverts()->Show();
+}
 
+bool LevelCompleteHandler::CountTowardsAdvert() {
     // Advert pacing: enough levels, enough play time, adverts allowed, and one ready, tested in this order.
     const int n = EncryptedPrefs::GetInt("LevelsSinceLastAd", 0) + 1;
     EncryptedPrefs::SetInt("LevelsSinceLastAd", n);
     const float h = EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f);
     const float interval = EncryptedPrefs::GetFloat("AdInterval", DefaultAdInterval);
-    if (n < AdvertAfterLevels) return;
-    if (!(h / 60.f > interval)) return;
-    if (Settings::AdsDisabled()) return;
+    if (n < AdvertAfterLevels) return false;
+    if (!(h / 60.f > interval)) return false;
+    if (Settings::AdsDisabled()) return false;
     engine::IAdvertService* adverts = engine::Services::Adverts();
-    if (!adverts || !adverts->IsReady()) return;
-    // Shown without waiting for it: the counters reset and the reward is paid now.
-    adverts->Show();
+    if (!adverts || !adverts->IsReady()) return false;
     EncryptedPrefs::SetFloat("GameTimeSinceLastAd", 0.f);
-    save.CoinTransact(EncryptedPrefs::GetInt("CoinReward", DefaultCoinReward));
+    SaveManager::Instance().CoinTransact(EncryptedPrefs::GetInt("CoinReward", DefaultCoinReward));
     EncryptedPrefs::SetInt("LevelsSinceLastAd", 0);
+    return true;
 }
 
 void LevelCompleteHandler::ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time) {
@@ -191,7 +203,7 @@ void LevelCompleteHandler::RewardPlayerNoAds() {
 }
 
 void LevelCompleteHandler::RewardPlayerAds(int levelIndex_in) {
-    if (outside) return;
+    if (outside || StoreFailed) return;
     SaveManager& save = SaveManager::Instance();
     if (IsMilestone(LevelManager::Instance().Pack, levelIndex_in, FirstComplete)) {
         SetShown(adButton20, false);
@@ -227,8 +239,8 @@ void LevelCompleteHandler::ContinueButton() {
         // IsLocked reads the completed map without loading it.
         if (!save.Completed) save.LoadScoresIntoManager();
         if (save.IsLocked(levels.CurrentLevelIndex() + 1, LevelPack::Bonus)) {
-            GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? "MobileLevelSelect"
-                                                                                  : "DesktopLevelSelect");
+            GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect
+                                                                                  : SceneNames::DesktopLevelSelect);
             return;
         }
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 
 namespace quorvel::engine {
 class Text;
@@ -37,6 +37,8 @@ public:
 
     // The level had no stored score before this completion.
     bool FirstComplete = false;
+    // The last completion could not be stored (full disk, read-only folder): nothing of it was kept.
+    bool StoreFailed = false;
     // The coin display was shown once on this panel.
     bool showedCoins = false;
 
@@ -62,6 +64,9 @@ public:
     // A level outside the packs: the panel shows this run, but nothing is stored, paid or reported.
     void ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in);
     void RewardPlayerNoAds();
+    // Counts the completion towards the next advert; when one is due, resets the counters, pays its reward
+    // and answers true (the caller shows it).
+    bool CountTowardsAdvert();
     // The panel's pack line, name, moves and time.
     void ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time);
     // The milestone reward of every fifth level, or the count towards the next reward.

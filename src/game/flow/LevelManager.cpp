@@ -5,8 +5,9 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelNameData.h"
 #include "game/save/Settings.h"
 
 namespace quorvel {
@@ -54,7 +55,7 @@ void LevelManager::ChangeLevel(int index) {
         return;
     }
     if (!LevelData::Instance().LoadJSON(entry->first, Pack == LevelPack::Weekly)) return;
-    if (UseMobileScenes()) engine::SceneManager::LoadScene("GameMobile");
+    if (UseMobileScenes()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
 }
 
 void LevelManager::GoToNextLevel() {
@@ -67,7 +68,7 @@ void LevelManager::GoToNextLevel() {
         engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
         return;
     }
-    engine::SceneManager::LoadScene(UseMobileScenes() ? "MobilePackSelect" : "DesktopPackSelect");
+    engine::SceneManager::LoadScene(UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect);
 }
 
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 
 namespace quorvel {
 

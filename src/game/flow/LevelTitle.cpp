@@ -2,7 +2,7 @@
 #include "game/flow/LevelTitle.h"
 
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 
 namespace quorvel {
 

@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/audio/AudioManager.h"
-#include "game/board/BoardEvents.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -22,8 +22,6 @@
 namespace quorvel {
 namespace {
 using D = quorvel::Direction;
-
-bool EditorMode() { return LevelManager::Instance().editorMode; }
 
 const glm::vec4 kAllCorrectColour{0.f, 0.6901961f, 1.f, 1.f};
 }  // namespace
@@ -74,7 +72,7 @@ void Player::OnDestroy() { LoadCompleteEvent.Unsubscribe(spawnHandle); }
 // ---- Per frame -----------------------------------------------------------------------------------------
 
 void Player::Update() {
-    const bool editor = EditorMode();
+    const bool editor = LevelManager::Instance().LevelEditorMode();
     const GameManager* game = GameManager::Instance();
     if (!playerSpawned || (game && game->Paused && !editor)) return;
     if (pushMoveLockMovement) {
@@ -119,7 +117,7 @@ void Player::PlacePicture() {
     const LevelData& data = LevelData::Instance();
     const float ts = data.TileScale();
     const float half = data.HalfTileScale();
-    const float depth = EditorMode() ? -2.f * half : -0.006f;
+    const float depth = LevelManager::Instance().LevelEditorMode() ? -2.f * half : -0.006f;
     GetTransform().LocalPosition = glm::vec3(data.BoardSize.x + (pushMoveOffset.x + static_cast<float>(x)) * ts + half,
                                              data.BoardSize.y + (pushMoveOffset.y + static_cast<float>(y)) * ts + half,
                                              depth);
@@ -249,7 +247,7 @@ void Player::ResetPlayer() {
 
 void Player::ResetButton() {
     if (auto* audio = AudioManager::Instance()) audio->Play(audio->resetLevel);
-    if (engine::SceneManager::ActiveSceneName() != "Editor")
+    if (!LevelManager::Instance().LevelEditorMode())
         if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
     LevelData& data = LevelData::Instance();
     const float sum = EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f) + data.Timer;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/KeyValueStore.h"
@@ -18,6 +19,62 @@ namespace {
 engine::IStoreCipher* cipher = nullptr;
 // Keys already reported as undecipherable since the last Init, so a screen reading every frame logs once.
 std::set<std::string, std::less<>> reported;
+int failedWrites = 0;
+
+// The open batch: its depth, its writes by key (nullopt deletes) in the order first written, and whether
+// an inner batch was dropped.
+struct Pending {
+    int depth = 0;
+    bool doomed = false;
+    std::vector<std::string> order;
+    std::map<std::string, std::optional<std::string>, std::less<>> values;
+
+    void Put(std::string_view key, std::optional<std::string> value) {
+        auto it = values.find(key);
+        if (it == values.end()) {
+            order.emplace_back(key);
+            values.emplace(std::string(key), std::move(value));
+        } else {
+            it->second = std::move(value);
+        }
+    }
+    void Clear() {
+        order.clear();
+        values.clear();
+        doomed = false;
+    }
+} pending;
+
+// Writes the changes in one transaction, keeping aside any stored value about to be replaced that does not
+// decipher (it may be readable by a later release, or by whoever looks into the folder).
+bool StoreWrites(const std::vector<std::pair<std::string, std::optional<std::string>>>& writes) {
+    engine::IKeyValueStore& store = Prefs::Store();
+    std::vector<std::string> storedKeys;
+    storedKeys.reserve(writes.size());
+    for (const auto& [key, value] : writes) storedKeys.push_back(cipher->Encipher(key));
+    const auto current = store.GetMany(storedKeys);
+    std::vector<engine::StoreChange> changes;
+    changes.reserve(writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        if (current[i] && !cipher->Decipher(*current[i])) {
+            std::string aside = "damaged:" + storedKeys[i];
+            for (int n = 2;; ++n) {
+                const auto there = store.Get(aside);
+                if (!there || *there == *current[i]) break;
+                aside = "damaged:" + storedKeys[i] + ":" + std::to_string(n);
+            }
+            changes.push_back({aside, *current[i]});
+        }
+        changes.push_back({storedKeys[i], writes[i].second ? std::optional<std::string>(cipher->Encipher(*writes[i].second))
+                                                           : std::nullopt});
+    }
+    if (store.Apply(changes)) return true;
+    ++failedWrites;
+    std::string names;
+    for (const auto& [key, value] : writes) names += (names.empty() ? "\"" : ", \"") + key + "\"";
+    Log::Error("Could not store " + names + "; nothing of this step was stored");
+    return false;
+}
 
 bool Ready() {
     if (cipher) return true;
@@ -65,21 +122,49 @@ std::optional<float> ParseFloat(std::string_view text) {
 void EncryptedPrefs::Init(engine::IStoreCipher* c) {
     cipher = c;
     reported.clear();
+    failedWrites = 0;
 }
+int EncryptedPrefs::FailedWrites() { return failedWrites; }
 bool EncryptedPrefs::IsReady() { return cipher != nullptr; }
 engine::IStoreCipher* EncryptedPrefs::Cipher() { return cipher; }
 
-std::optional<std::string> EncryptedPrefs::Read(std::string_view key) {
-    if (!Ready()) return std::nullopt;
-    const auto stored = Prefs::Store().Get(cipher->Encipher(key));
-    if (!stored) return std::nullopt;
-    auto value = cipher->Decipher(*stored);
+namespace {
+std::optional<std::string> Deciphered(std::string_view key, const std::string& stored) {
+    auto value = cipher->Decipher(stored);
     if (!value) {
-        // The entry stays as it is, in case a later release can read it.
+        // The entry stays as it is, in case a later release can read it; a write keeps it aside first.
         if (reported.emplace(key).second)
             Log::Warning("The stored value of \"" + std::string(key) + "\" cannot be deciphered; it is ignored and kept");
     }
     return value;
+}
+}  // namespace
+
+std::optional<std::string> EncryptedPrefs::Read(std::string_view key) {
+    if (!Ready()) return std::nullopt;
+    if (pending.depth > 0)
+        if (const auto it = pending.values.find(key); it != pending.values.end()) return it->second;
+    const auto stored = Prefs::Store().Get(cipher->Encipher(key));
+    if (!stored) return std::nullopt;
+    return Deciphered(key, *stored);
+}
+
+std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vector<std::string>& keys) {
+    std::vector<std::optional<std::string>> out(keys.size());
+    if (!Ready()) return out;
+    std::vector<std::string> storedKeys;
+    storedKeys.reserve(keys.size());
+    for (const std::string& key : keys) storedKeys.push_back(cipher->Encipher(key));
+    const auto stored = Prefs::Store().GetMany(storedKeys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (pending.depth > 0)
+            if (const auto it = pending.values.find(keys[i]); it != pending.values.end()) {
+                out[i] = it->second;
+                continue;
+            }
+        if (stored[i]) out[i] = Deciphered(keys[i], *stored[i]);
+    }
+    return out;
 }
 
 int EncryptedPrefs::GetInt(std::string_view key) { return GetInt(key, 0); }
@@ -110,16 +195,57 @@ void EncryptedPrefs::SetFloat(std::string_view key, float value) { SetString(key
 
 void EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
     if (!Ready()) return;
-    if (!Prefs::Store().Set(cipher->Encipher(key), cipher->Encipher(value)))
-        Log::Error("Could not store \"" + std::string(key) + "\"");
+    if (pending.depth > 0) {
+        pending.Put(key, std::string(value));
+        return;
+    }
+    StoreWrites({{std::string(key), std::string(value)}});
 }
 
 bool EncryptedPrefs::HasKey(std::string_view key) {
-    return Ready() && Prefs::Store().Get(cipher->Encipher(key)).has_value();
+    if (!Ready()) return false;
+    if (pending.depth > 0)
+        if (const auto it = pending.values.find(key); it != pending.values.end()) return it->second.has_value();
+    return Prefs::Store().Get(cipher->Encipher(key)).has_value();
 }
 
 void EncryptedPrefs::DeleteKey(std::string_view key) {
-    if (Ready()) Prefs::Store().Remove(cipher->Encipher(key));
+    if (!Ready()) return;
+    if (pending.depth > 0) {
+        pending.Put(key, std::nullopt);
+        return;
+    }
+    Prefs::Store().Remove(cipher->Encipher(key));
+}
+
+PrefsBatch::PrefsBatch() { ++pending.depth; }
+
+PrefsBatch::~PrefsBatch() {
+    if (done_) return;
+    if (--pending.depth == 0)
+        pending.Clear();
+    else
+        pending.doomed = true;
+}
+
+bool PrefsBatch::Open() { return pending.depth > 0; }
+
+bool PrefsBatch::Commit() {
+    if (done_) return false;
+    done_ = true;
+    if (--pending.depth > 0) return !pending.doomed;
+    const bool doomed = pending.doomed;
+    std::vector<std::pair<std::string, std::optional<std::string>>> writes;
+    writes.reserve(pending.order.size());
+    for (const std::string& key : pending.order) writes.emplace_back(key, pending.values[key]);
+    pending.Clear();
+    if (doomed) {
+        Log::Error("A part of this step failed; nothing of it was stored");
+        return false;
+    }
+    if (writes.empty()) return true;
+    if (!Ready()) return false;
+    return StoreWrites(writes);
 }
 
 int PlainPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/StoreCipher.h"
 
@@ -36,6 +37,31 @@ public:
 
     // The deciphered value, or nullopt when absent or not decipherable.
     static std::optional<std::string> Read(std::string_view key);
+    // The same for many keys, read from the store together; each key enciphered and each value deciphered once.
+    static std::vector<std::optional<std::string>> ReadMany(const std::vector<std::string>& keys);
+
+    // Writes that did not reach the store since the last Init (each one also logged).
+    static int FailedWrites();
+};
+
+// Groups writes into one store transaction: while a batch is open the writes wait in memory (reads see
+// them) and Commit stores them all or none, with one sync. Batches nest: an inner Commit hands its writes
+// to the outer batch, which alone writes. A batch dropped without Commit stores nothing, and dooms the
+// batch around it. A stored value that does not decipher is kept aside under "damaged:<stored key>" in the
+// same transaction before a write replaces it.
+class PrefsBatch {
+public:
+    PrefsBatch();
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    // True when the writes were stored (or, inside another batch, handed on to it).
+    bool Commit();
+    static bool Open();
+
+private:
+    bool done_ = false;
 };
 
 // Entries of the earlier releases, stored in the clear in the same table. Used only by the conversion.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 
 namespace quorvel {
 

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/SceneNames.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/PlayDate.h"
@@ -22,7 +23,7 @@ void PlayPresentSound() {
 void Present::Update() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, speed * engine::Time::DeltaTime()); }
 
 void Present::OnPointerDown() {
-    if (engine::SceneManager::ActiveSceneName() == "GameMobile") {
+    if (engine::SceneManager::ActiveSceneName() == SceneNames::GameMobile) {
         // The completion coins were paid when the panel opened; this only shows them.
         PlayPresentSound();
         if (showCoins) showCoins();

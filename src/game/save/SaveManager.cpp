@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/Log.h"
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 #include "game/save/EncryptedPrefs.h"
 
 namespace quorvel {
@@ -42,24 +42,29 @@ void SaveManager::LoadScoresIntoManager() {
     if (!Completed) Completed.emplace();
 
     if (EncryptedPrefs::GetInt("FirstPlay") == 0) {
+        // The gift and its mark together: never paid twice, never marked without being paid.
+        PrefsBatch gift;
         CoinTransact(FirstPlayGift);
         EncryptedPrefs::SetInt("FirstPlay", 1);
+        gift.Commit();
     }
 
-    for (LevelPack pack : AllLevelPacks) {
-        for (const auto& [key, name] : PackMap(pack).Entries()) {
-            if (!EncryptedPrefs::HasKey(key)) continue;
-            const auto text = EncryptedPrefs::Read(key);
-            if (!text) continue;  // already reported by the reader
-            std::string error;
-            const auto score = LevelScoreData::FromJson(*text, &error);
-            if (!score) {
-                Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
-                continue;
-            }
-            (*Scores)[key] = *score;
-            (*Completed)[key] = true;
+    // Every level's score in one read of the store.
+    std::vector<std::string> keys;
+    for (LevelPack pack : AllLevelPacks)
+        for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
+    const auto texts = EncryptedPrefs::ReadMany(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!texts[i]) continue;  // absent, or undecipherable and already reported by the reader
+        const std::string& key = keys[i];
+        std::string error;
+        const auto score = LevelScoreData::FromJson(*texts[i], &error);
+        if (!score) {
+            Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
+            continue;
         }
+        (*Scores)[key] = *score;
+        (*Completed)[key] = true;
     }
 }
 
@@ -172,12 +177,38 @@ bool SaveManager::PurchaseBonusPage(const std::vector<int>& lockedIndices,
                                     const std::function<void(int, const std::string&)>& setLabel) {
     const long long cost = static_cast<long long>(LevelPrice) * static_cast<long long>(lockedIndices.size());
     if (Coins() - cost < 0) return false;
+    // The coins and the levels they buy are stored together.
+    SaveBatch batch;
     CoinTransact(static_cast<int>(-cost));
-    for (int index : lockedIndices) {
-        PurchaseLevel(index, LevelPack::Bonus);
-        if (setLabel) setLabel(index % 12, std::to_string(index + 1));
-    }
+    for (int index : lockedIndices) PurchaseLevel(index, LevelPack::Bonus);
+    if (!batch.Commit()) return false;
+    if (setLabel)
+        for (int index : lockedIndices) setLabel(index % 12, std::to_string(index + 1));
     return true;
+}
+
+SaveBatch::SaveBatch() {
+    const SaveManager& save = SaveManager::Instance();
+    completed_ = save.Completed;
+    scores_ = save.Scores;
+}
+
+SaveBatch::~SaveBatch() {
+    if (!done_) Restore();
+}
+
+bool SaveBatch::Commit() {
+    if (done_) return stored_;
+    done_ = true;
+    stored_ = prefs_.Commit();
+    if (!stored_) Restore();
+    return stored_;
+}
+
+void SaveBatch::Restore() {
+    SaveManager& save = SaveManager::Instance();
+    save.Completed = completed_;
+    save.Scores = scores_;
 }
 
 void SaveManager::IncreaseLevelsSinceReward() {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
+#include "game/save/EncryptedPrefs.h"
 #include "game/save/LevelScoreData.h"
 
 namespace quorvel {
@@ -61,6 +62,28 @@ public:
 private:
     SaveManager();
     void EnsureLoaded();
+};
+
+// One step of play stored whole (a completion, a purchase): the store writes of its lifetime go to disk
+// together on Commit, or not at all. When they do not, the manager's loaded maps are put back as they were,
+// so the game goes on with what it had.
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+    bool Commit();
+
+private:
+    void Restore();
+
+    PrefsBatch prefs_;
+    std::optional<std::map<std::string, bool>> completed_;
+    std::optional<std::map<std::string, LevelScoreData>> scores_;
+    bool done_ = false;
+    bool stored_ = false;
 };
 
 }  // namespace quorvel

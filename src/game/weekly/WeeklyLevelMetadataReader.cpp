@@ -3,9 +3,7 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -96,15 +94,11 @@ void WeeklyLevelMetadataReader::ReadMetadata() {
         Log::Info("There is no weekly feed document yet; the Weekly pack stays empty");
         return;
     }
-    std::ifstream in(metadataPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    const std::optional<WeeklyMetaMaster> feed =
-        in || in.eof() ? ParseWeeklyFeed(text.str(), &why) : std::nullopt;
+    const std::optional<std::string> text = ReadRegularFile(metadataPath, kFeedByteCap, &why);
+    const std::optional<WeeklyMetaMaster> feed = text ? ParseWeeklyFeed(*text, &why) : std::nullopt;
     if (!feed) {
-        Log::Error("The stored weekly feed " + metadataPath + " is not usable (" + (why.empty() ? "unreadable" : why) +
-                   "); nothing is taken from it");
+        Log::Error("The stored weekly feed " + metadataPath + " is not usable (" + why + "); nothing is taken from it");
         return;
     }
 

@@ -632,6 +632,7 @@ void GlRenderer::SweepCaches() {
 void GlRenderer::Draw(Scene& scene) {
     if (!ready_) return;
     stats_ = {};
+    const auto drawStart = std::chrono::steady_clock::now();
     const int width = Screen::Width(), height = Screen::Height();
     glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
@@ -697,6 +698,7 @@ void GlRenderer::Draw(Scene& scene) {
     glUseProgram(0);
 
     if (++frames_ % 300 == 0) SweepCaches();
+    stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) {

@@ -27,6 +27,8 @@ public:
         int textureUploads = 0;
         // CPU time spent gathering, sorting and batching the frame's quads (everything but the GL calls).
         double batchMs = 0;
+        // CPU time of the whole Draw call, GL submission included (the GPU may still be at work after it).
+        double drawMs = 0;
     };
 
     GlRenderer() = default;

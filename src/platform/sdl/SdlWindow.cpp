@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_F2: key = Key::F2; return true;
         case SDLK_F3: key = Key::F3; return true;
         case SDLK_F12: key = Key::F12; return true;
+        case SDLK_y: key = Key::Y; return true;
+        case SDLK_LCTRL: case SDLK_RCTRL: key = Key::Control; return true;
         default: return false;
     }
 }
@@ -100,7 +103,15 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         return false;
     }
     // Desktop GL 3.3 core first; GLES 3.0 serves the same shaders where that is all the driver has.
-    if (!TryContext(window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, &context_)) {
+    // Asked for GLES, only GLES: a desktop context would hide faults of the phones' graphics path.
+    if (settings.gles) {
+        if (!TryContext(window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, &context_)) {
+            *error = std::string("no GLES 3.0 context: ") + SDL_GetError();
+            Close();
+            return false;
+        }
+        gles_ = true;
+    } else if (!TryContext(window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, &context_)) {
         if (TryContext(window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, &context_)) {
             gles_ = true;
         } else {
@@ -110,6 +121,9 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         }
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // Which graphics path is in use, so a run's log shows whether it tested the phones' one.
+    if (const auto* version = glGetString(GL_VERSION))
+        engine::Log::Info(std::string("Drawing with ") + reinterpret_cast<const char*>(version));
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     UpdateSize();
@@ -117,6 +131,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
 }
 
 void SdlWindow::Close() {
+    gles_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);

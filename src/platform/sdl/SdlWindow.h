@@ -12,6 +12,7 @@ struct WindowSettings {
     int width = 540, height = 1170;  // window units; high-DPI screens get more pixels
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // GLES 3.0 only, the phones' context, instead of desktop GL 3.3 first
 };
 
 // What happened to the window since the last poll.
@@ -29,7 +30,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // False with SDL's reason when there is no display or no GL 3.3 (or GLES 3.0) context.
+    // False with SDL's reason when there is no display or no GL 3.3 (or GLES 3.0) context; with
+    // settings.gles, when there is no GLES 3.0 context.
     bool Open(const WindowSettings& settings, std::string* error);
     void Close();
 

@@ -11,16 +11,24 @@
 
 namespace quorvel::platform {
 
-// One object: every deciphered key with its deciphered value, plus "plain" holding entries of the earlier
-// unencrypted form. Entries whose key deciphers but whose value does not are left out and named in *problems.
+// The largest save file import reads: far beyond any real save, small enough to stay cheap.
+constexpr std::size_t MaxSaveFileBytes = 16u << 20;
+
+// One object: every deciphered key with its deciphered value, in key order, then "plain" holding entries of
+// the earlier unencrypted form, then (only when there are any) "damaged": entries that do not decipher or
+// are not text, as {"key", "value"} Base64 of their stored bytes with a "why"; each also named in *problems.
+// Nothing is left out. Time and memory grow linearly with the entries (plus their sorting).
 nlohmann::ordered_json DumpStore(engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                                  std::vector<std::string>* problems = nullptr);
+// The dump indented for reading.
+std::string DumpText(const nlohmann::ordered_json& dump);
 
-// {"quorvel-save":1,"entries":{...},"plain":{...}}, indented for reading.
+// {"quorvel-save":1,"entries":{...},"plain":{...}[,"damaged":[...]]}, indented for reading.
 std::string ExportProgress(engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                            std::vector<std::string>* problems = nullptr);
 
-// Writes every entry of an exported file (replacing entries with the same keys) in one transaction.
+// Writes every entry of an exported file (replacing entries with the same keys) in one transaction; damaged
+// entries go back with their stored bytes.
 // A file that is not exactly the exported form changes nothing: false, with the reason in *error.
 bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                     std::string* error, int* imported = nullptr);

@@ -3,10 +3,17 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/Log.h"
 
@@ -43,6 +50,21 @@ bool IsBrokenFile(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A file name as the path of a file: URI (percent-escaping what a URI would read otherwise).
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -54,26 +76,59 @@ std::string Timestamp() {
 
 }  // namespace
 
+SqliteStore::Problem SqliteStore::Classify(int rc) const {
+    const int primary = rc & 0xff;
+    const int err = db_ ? sqlite3_system_errno(db_) : 0;
+    if (IsBrokenFile(rc)) return Problem::Unreadable;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Problem::Locked;
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return Problem::Full;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || err == EROFS || err == EACCES || err == EPERM)
+        return Problem::ReadOnly;
+    if (primary == SQLITE_CANTOPEN) {
+        // Usually a folder or file we may not write.
+        const std::string folder = fs::path(path_).parent_path().string();
+        if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 || (access(path_.c_str(), F_OK) == 0 && access(path_.c_str(), W_OK) != 0))
+            return Problem::ReadOnly;
+    }
+    return Problem::Other;
+}
+
 SqliteStore::SqliteStore(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     path_ = (fs::path(folder) / FileName).string();
     std::string error;
     bool broken = false;
-    if (Open(&error, &broken)) return;
+    if (Open(false, &error, &broken)) return;
     Close();
     if (!broken) {
         // Locked, unreadable or a full disk: the file may be fine, so it is left alone.
+        openError_ = error;
+        if (problem_ == Problem::None) problem_ = Problem::Other;
         Log::Error("The save store " + path_ + " cannot be opened (" + error + "); progress will not be kept this run");
         return;
     }
-    // A file that is not a database, or a damaged one, would fail again on every run.
+    // A file that is not a database, a damaged one or one of another program would fail again on every run.
     Log::Error("The save store " + path_ + " cannot be read (" + error + "); it is moved aside and play starts afresh");
     MoveAside();
-    if (!Open(&error, &broken)) {
+    problem_ = Problem::None;
+    if (!Open(false, &error, &broken)) {
+        openError_ = error;
+        if (problem_ == Problem::None) problem_ = Problem::Other;
         Log::Error("The save store " + path_ + " cannot be created (" + error + "); progress will not be kept");
         Close();
     }
+}
+
+SqliteStore::SqliteStore(const std::string& folder, ReadOnly) {
+    path_ = (fs::path(folder) / FileName).string();
+    std::string error;
+    bool broken = false;
+    if (Open(true, &error, &broken)) return;
+    Close();
+    openError_ = error;
+    if (broken) problem_ = Problem::Unreadable;
+    if (problem_ == Problem::None) problem_ = Problem::Other;
 }
 
 SqliteStore::~SqliteStore() { Close(); }
@@ -83,6 +138,7 @@ bool SqliteStore::Exec(const char* sql, std::string* error, bool* broken) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         if (broken) *broken = IsBrokenFile(rc);
+        if (problem_ == Problem::None) problem_ = Classify(rc);
         *error = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
         return false;
@@ -90,17 +146,84 @@ bool SqliteStore::Exec(const char* sql, std::string* error, bool* broken) {
     return true;
 }
 
-bool SqliteStore::Open(std::string* error, bool* broken) {
+bool SqliteStore::CheckSchema(bool readOnly, std::string* error, bool* broken) {
+    // Our table is exactly prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); anything else by that name
+    // (a view, other columns, no key) belongs to someone else and would fail on the first write.
+    sqlite3_stmt* q = nullptr;
+    std::string type;
+    if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'prefs'", -1, &q, nullptr) != SQLITE_OK) {
+        *error = sqlite3_errmsg(db_);
+        *broken = IsBrokenFile(sqlite3_errcode(db_));
+        return false;
+    }
+    int rc = sqlite3_step(q);
+    if (rc == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    sqlite3_finalize(q);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = sqlite3_errmsg(db_);
+        *broken = IsBrokenFile(rc);
+        if (problem_ == Problem::None) problem_ = Classify(rc);
+        return false;
+    }
+    if (type.empty()) {
+        if (readOnly) {
+            empty_ = true;  // a database without our table holds none of our entries
+            return true;
+        }
+        return Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", error, broken);
+    }
+    const auto foreign = [&](const std::string& why) {
+        *error = "not a quorvel save store: " + why;
+        *broken = true;
+        return false;
+    };
+    if (type != "table") return foreign("\"prefs\" is a " + type);
+    sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &q, nullptr);
+    std::vector<std::string> columns;
+    while (q && sqlite3_step(q) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
+        std::string colType = t ? t : "";
+        for (char& c : colType) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        columns.push_back(name + " " + colType + (sqlite3_column_int(q, 3) ? " notnull" : "") +
+                          (sqlite3_column_int(q, 5) ? " pk" : ""));
+    }
+    sqlite3_finalize(q);
+    const std::vector<std::string> ours{"key TEXT pk", "value TEXT notnull"};
+    if (columns != ours) return foreign("its prefs table has other columns");
+    return true;
+}
+
+bool SqliteStore::Open(bool readOnly, std::string* error, bool* broken) {
     *broken = false;
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    empty_ = false;
+    std::string uri = path_;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (readOnly) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path_, ec)) {
+            *error = "no save store at " + path_;
+            problem_ = Problem::Other;
+            return false;
+        }
+        // Without a journal beside it the file holds everything, so it is read as it stands: no lock or
+        // journal file is made in the folder.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        uri = "file:" + UriPath(path_) + (fs::exists(path_ + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1");
+    } else {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+    const int openRc = sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr);
+    if (openRc != SQLITE_OK) {
         *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        problem_ = Classify(openRc);
+        *broken = problem_ == Problem::Unreadable;
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL", error, broken) || !Exec("PRAGMA synchronous=FULL", error, broken) ||
-        !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", error, broken))
+    if (!readOnly && (!Exec("PRAGMA journal_mode=WAL", error, broken) || !Exec("PRAGMA synchronous=FULL", error, broken)))
         return false;
+    if (!CheckSchema(readOnly, error, broken)) return false;
 
     // A damaged page often shows only when it is read, so read everything once now rather than mid-game.
     sqlite3_stmt* check = nullptr;
@@ -108,6 +231,7 @@ bool SqliteStore::Open(std::string* error, bool* broken) {
     if (rc != SQLITE_OK) {
         *error = sqlite3_errmsg(db_);
         *broken = IsBrokenFile(rc);
+        problem_ = Classify(rc);
         return false;
     }
     rc = sqlite3_step(check);
@@ -120,16 +244,19 @@ bool SqliteStore::Open(std::string* error, bool* broken) {
     } else {
         verdict = sqlite3_errmsg(db_);
         *broken = IsBrokenFile(rc);
+        problem_ = Classify(rc);
     }
     sqlite3_finalize(check);
     if (verdict != "ok") {
         *error = "integrity check: " + verdict;
         return false;
     }
+    if (empty_) return true;
 
     const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) return true;
         *error = sqlite3_errmsg(db_);
+        problem_ = Classify(sqlite3_errcode(db_));
         return false;
     };
     return prepare("SELECT value FROM prefs WHERE key = ?1", &get_) &&
@@ -144,6 +271,8 @@ void SqliteStore::Close() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
+    for (auto& [count, stmt] : getMany_) sqlite3_finalize(stmt);
+    getMany_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -174,7 +303,7 @@ bool SqliteStore::Failed(int rc, const char* what) {
 }
 
 std::optional<std::string> SqliteStore::Get(std::string_view key) {
-    if (!db_) return std::nullopt;
+    if (!db_ || empty_) return std::nullopt;
     Use use(get_);
     use.Bind(1, key);
     const int rc = use.Step();
@@ -184,7 +313,7 @@ std::optional<std::string> SqliteStore::Get(std::string_view key) {
 }
 
 bool SqliteStore::Set(std::string_view key, std::string_view value) {
-    if (!db_) return false;
+    if (!db_ || empty_) return false;
     Use use(set_);
     use.Bind(1, key);
     use.Bind(2, value);
@@ -193,7 +322,7 @@ bool SqliteStore::Set(std::string_view key, std::string_view value) {
 }
 
 bool SqliteStore::Remove(std::string_view key) {
-    if (!db_) return false;
+    if (!db_ || empty_) return false;
     Use use(remove_);
     use.Bind(1, key);
     const int rc = use.Step();
@@ -202,7 +331,7 @@ bool SqliteStore::Remove(std::string_view key) {
 
 std::vector<std::pair<std::string, std::string>> SqliteStore::All() {
     std::vector<std::pair<std::string, std::string>> out;
-    if (!db_) return out;
+    if (!db_ || empty_) return out;
     Use use(all_);
     int rc;
     while ((rc = use.Step()) == SQLITE_ROW) out.emplace_back(use.Column(0), use.Column(1));
@@ -210,30 +339,84 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::All() {
     return out;
 }
 
-bool SqliteStore::SetMany(const std::vector<std::pair<std::string, std::string>>& entries) {
-    if (!db_) return false;
+bool SqliteStore::Apply(const std::vector<engine::StoreChange>& changes) {
+    if (!db_ || empty_) return false;
     std::string error;
     if (!Exec("BEGIN IMMEDIATE", &error)) {
         Log::Error("Save store write failed: " + error);
         return false;
     }
-    for (const auto& [key, value] : entries) {
-        Use use(set_);
-        use.Bind(1, key);
-        use.Bind(2, value);
+    const auto rollback = [&] {
+        // Some failures end the transaction themselves; one left open would swallow every later write.
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", &error);
+        return false;
+    };
+    for (const engine::StoreChange& c : changes) {
+        Use use(c.value ? set_ : remove_);
+        use.Bind(1, c.key);
+        if (c.value) use.Bind(2, *c.value);
         const int rc = use.Step();
         if (rc != SQLITE_DONE) {
             Failed(rc, "write");
-            Exec("ROLLBACK", &error);
-            return false;
+            return rollback();
         }
     }
     if (!Exec("COMMIT", &error)) {
         Log::Error("Save store write failed: " + error);
-        Exec("ROLLBACK", &error);
-        return false;
+        return rollback();
     }
     return true;
+}
+
+std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<std::string>& keys) {
+    std::vector<std::optional<std::string>> out(keys.size());
+    if (!db_ || empty_ || keys.empty()) return out;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> slots;
+    slots.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) slots[keys[i]].push_back(i);
+
+    constexpr std::size_t Chunk = 500;  // well under SQLite's limit of bound parameters
+    std::string error;
+    const bool several = keys.size() > Chunk;
+    if (several && !Exec("BEGIN", &error)) {
+        Log::Error("Save store read failed: " + error);
+        return out;
+    }
+    for (std::size_t from = 0; from < keys.size(); from += Chunk) {
+        const std::size_t n = std::min(Chunk, keys.size() - from);
+        auto found = getMany_.find(n);
+        if (found == getMany_.end()) {
+            if (getMany_.size() >= 8) {  // odd sizes seen once each are not all worth keeping
+                for (auto& [count, stmt] : getMany_) sqlite3_finalize(stmt);
+                getMany_.clear();
+            }
+            std::string sql = "SELECT key, value FROM prefs WHERE key IN (?";
+            for (std::size_t i = 1; i < n; ++i) sql += ",?";
+            sql += ")";
+            sqlite3_stmt* made = nullptr;
+            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &made, nullptr) != SQLITE_OK) {
+                Failed(sqlite3_errcode(db_), "read");
+                break;
+            }
+            found = getMany_.emplace(n, made).first;
+        }
+        Use use(found->second);
+        for (std::size_t i = 0; i < n; ++i) use.Bind(static_cast<int>(i + 1), keys[from + i]);
+        int rc;
+        while ((rc = use.Step()) == SQLITE_ROW) {
+            const std::string key = use.Column(0);
+            if (const auto it = slots.find(key); it != slots.end()) {
+                std::string value = use.Column(1);
+                for (std::size_t slot : it->second) out[slot] = value;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            Failed(rc, "read");
+            break;
+        }
+    }
+    if (several && !sqlite3_get_autocommit(db_)) Exec("COMMIT", &error);
+    return out;
 }
 
 }  // namespace quorvel::platform

@@ -1,6 +1,7 @@
 // The persistent key-value store: one SQLite file "store.db" in the data folder, WAL, every write durable.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,17 @@ class SqliteStore final : public engine::IKeyValueStore {
 public:
     static constexpr const char* FileName = "store.db";
 
-    // Opens (or creates) folder/store.db. A file that is not a usable database is moved aside as
-    // store.db.corrupt-<timestamp> and an empty store takes its place. The folder is created if missing.
+    // Why the store did not open.
+    enum class Problem { None, Locked, ReadOnly, Full, Unreadable, Other };
+
+    // Opens (or creates) folder/store.db. A file that is not a usable database, or a database that is not
+    // ours (no prefs table of our form), is moved aside as store.db.corrupt-<timestamp> and an empty store
+    // takes its place. The folder is created if missing.
     explicit SqliteStore(const std::string& folder);
+    // Opens an existing folder/store.db for reading only, for inspection: nothing in the folder is created,
+    // moved or written. A broken or foreign file leaves the store closed with Problem() Unreadable.
+    struct ReadOnly {};
+    SqliteStore(const std::string& folder, ReadOnly);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -30,15 +39,21 @@ public:
     const std::string& Path() const { return path_; }
     // Where a broken file was moved at start-up, or empty.
     const std::string& MovedAsidePath() const { return movedAside_; }
+    // When not open: why, and the database's own words.
+    Problem OpenProblem() const { return problem_; }
+    const std::string& OpenError() const { return openError_; }
 
     std::optional<std::string> Get(std::string_view key) override;
     bool Set(std::string_view key, std::string_view value) override;
     bool Remove(std::string_view key) override;
     std::vector<std::pair<std::string, std::string>> All() override;
-    bool SetMany(const std::vector<std::pair<std::string, std::string>>& entries) override;
+    bool Apply(const std::vector<engine::StoreChange>& changes) override;
+    std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override;
 
 private:
-    bool Open(std::string* error, bool* broken);
+    bool Open(bool readOnly, std::string* error, bool* broken);
+    bool CheckSchema(bool readOnly, std::string* error, bool* broken);
+    Problem Classify(int rc) const;
     void Close();
     bool Exec(const char* sql, std::string* error, bool* broken = nullptr);
     void MoveAside();
@@ -46,11 +61,15 @@ private:
 
     std::string path_;
     std::string movedAside_;
+    std::string openError_;
+    Problem problem_ = Problem::None;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    std::map<std::size_t, sqlite3_stmt*> getMany_;  // by number of keys
+    bool empty_ = false;  // opened for reading, without our table
 };
 
 }  // namespace quorvel::platform

@@ -1,5 +1,5 @@
 // The four built-in level tables and the Weekly pack from the stored feed document.
-#include "game/flow/LevelNameData.h"
+#include "game/core/LevelNameData.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +15,6 @@
 namespace quorvel {
 
 using engine::Log;
-
-std::string LevelPackName(LevelPack pack) {
-    switch (pack) {
-        case LevelPack::Easy: return "Easy";
-        case LevelPack::Medium: return "Medium";
-        case LevelPack::Hard: return "Hard";
-        case LevelPack::Bonus: return "Bonus";
-        case LevelPack::Weekly: return "Weekly";
-    }
-    return std::to_string(static_cast<int>(pack));
-}
 
 bool LevelMap::Add(std::string key, std::string name) {
     if (index_.count(key)) return false;

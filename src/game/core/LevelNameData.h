@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/LevelPack.h"
+#include "game/core/LevelPack.h"
 
 namespace quorvel {
 

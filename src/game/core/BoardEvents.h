@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-// Lives here rather than in LoadScene.h so that the token can subscribe without depending on the loader.
+// Lives in core rather than beside the loader so that the token (below the board) can subscribe to it.
 inline engine::Event<> LoadCompleteEvent;
 
 }  // namespace quorvel

@@ -1,0 +1,34 @@
+// The frame record: one CSV line per frame, written through the C library's buffer so a frame pays no sync.
+#include "app/FrameRecord.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quorvel::app {
+
+bool FrameRecord::Open(const std::string& path, std::string* error) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        *error = "cannot write the frame record " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = path;
+    failed_ = std::fputs("frame,update_ms,draw_ms,present_ms\n", file_) < 0;
+    return true;
+}
+
+void FrameRecord::Add(int frame, double updateMs, double drawMs, double presentMs) {
+    if (!file_) return;
+    if (std::fprintf(file_, "%d,%.3f,%.3f,%.3f\n", frame, updateMs, drawMs, presentMs) < 0) failed_ = true;
+}
+
+bool FrameRecord::Close(std::string* error) {
+    if (!file_) return true;
+    const bool ok = std::fclose(file_) == 0 && !failed_;
+    file_ = nullptr;
+    if (!ok && error) *error = "the frame record " + path_ + " is incomplete";
+    return ok;
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,334 @@
+// The editor's objects: camera framing the board on the right, the author's panel on the left.
+#include "content/EditorScene.h"
+
+#include <cmath>
+
+#include "content/TileAtlas.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/UI.h"
+#include "game/board/BoardMesh.h"
+#include "game/board/LoadScene.h"
+#include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
+#include "game/editor/EditorFiles.h"
+#include "game/editor/EditorPaintTiles.h"
+#include "game/editor/EditorTools.h"
+#include "game/editor/EditorWidgets.h"
+
+namespace quorvel::content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+// Keeps the board framed in the right part of the screen, whatever its size and the window's shape.
+class EditorCameraFit : public engine::Component {
+public:
+    engine::Camera* camera = nullptr;
+    void LateUpdate() override {
+        if (!camera) return;
+        const LevelData& d = LevelData::Instance();
+        const float aspect = camera->Aspect() > 0.f ? camera->Aspect() : 1.6f;
+        const float ratio = d.LevelHeight > 0 ? float(d.LevelWidth) / float(d.LevelHeight) : 1.f;
+        const float tanHalf = std::tan(glm::radians(camera->FieldOfView * 0.5f));
+        const float distance = std::max(1.f / (0.86f * 2.f * tanHalf), ratio / (0.56f * 2.f * tanHalf * aspect));
+        const float halfWidth = distance * tanHalf * aspect;
+        GetTransform().LocalPosition = {-(0.69f - 0.5f) * 2.f * halfWidth, 0.f, -distance};
+    }
+};
+
+// The cells of the board as faint squares behind the tiles: the author's grid.
+class EditorGrid : public engine::Component {
+public:
+    void Update() override {
+        const LevelData& d = LevelData::Instance();
+        if (d.LevelWidth == width && d.LevelHeight == height) return;
+        width = d.LevelWidth;
+        height = d.LevelHeight;
+        const std::vector<int> floor(static_cast<std::size_t>(std::max(0, width * height)), static_cast<int>(TileID::normal));
+        GetComponent<engine::MeshFilter>()->MeshData = GetFlatMesh({floor, width, height});
+    }
+    int width = -1, height = -1;
+};
+
+engine::RectTransform* Rect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
+    rt->AnchoredPosition = position;
+    rt->SizeDelta = size;
+    return rt;
+}
+
+engine::Text* Label(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size, float font,
+                    engine::TextAlign align = engine::TextAlign::MiddleLeft) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Rect(o, {0.5f, 0.5f}, position, size);
+    auto* t = o->AddComponent<engine::Text>();
+    t->FontSize = font;
+    t->Alignment = align;
+    return t;
+}
+
+engine::Button* TextButton(Scene& scene, GameObject* parent, const char* name, const char* caption, glm::vec2 position,
+                           glm::vec2 size = {180.f, 54.f}) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Rect(o, {0.5f, 0.5f}, position, size);
+    auto* plate = o->AddComponent<engine::Image>();
+    plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
+    plate->CornerRadius = 10.f;
+    plate->RaycastTarget = true;
+    auto* button = o->AddComponent<engine::Button>();
+    GameObject* label = scene.CreateObject("Caption", o);
+    label->AddComponent<engine::RectTransform>()->Stretch();
+    auto* t = label->AddComponent<engine::Text>();
+    t->Value = caption;
+    t->FontSize = 24.f;
+    return button;
+}
+
+TextField* Field(Scene& scene, GameObject* parent, const char* name, const char* value, glm::vec2 position, glm::vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Rect(o, {0.5f, 0.5f}, position, size);
+    auto* plate = o->AddComponent<engine::Image>();
+    plate->Color = {0.05f, 0.06f, 0.10f, 1.f};
+    plate->CornerRadius = 6.f;
+    plate->RaycastTarget = true;
+    GameObject* label = scene.CreateObject("Text", o);
+    label->AddComponent<engine::RectTransform>()->Stretch();
+    auto* t = label->AddComponent<engine::Text>();
+    t->Value = value;
+    t->FontSize = 24.f;
+    auto* field = o->AddComponent<TextField>();
+    field->text = t;
+    return field;
+}
+
+GameObject* Panel(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Rect(o, {0.5f, 0.5f}, position, size);
+    auto* shade = o->AddComponent<engine::Image>();
+    shade->Color = {0.08f, 0.10f, 0.17f, 0.96f};
+    shade->CornerRadius = 14.f;
+    shade->RaycastTarget = true;  // presses on the panel do not reach the board
+    o->SetActive(false);
+    return o;
+}
+
+template <class F>
+void OnClick(engine::Button* b, F&& f) {
+    b->OnClick.Subscribe(std::forward<F>(f));
+}
+
+}  // namespace
+
+void BuildEditorScene(Scene& scene) {
+    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->Tag = "MainCamera";
+    cameraObject->GetTransform().LocalPosition = {0.f, 0.f, -1.5f};
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->FieldOfView = 60.f;
+    cameraObject->AddComponent<EditorCameraFit>()->camera = camera;
+
+    GameObject* light = scene.CreateObject("Directional Light");
+    light->GetTransform().LocalRotation = glm::angleAxis(glm::radians(30.f), glm::vec3(1.f, -0.5f, 0.f));
+    light->AddComponent<engine::Light>();
+
+    // The board: not turned in the editor; its unit box, scaled to the level, maps the pointer to cells.
+    GameObject* board = scene.CreateObject("Board");
+    board->AddComponent<engine::PointerArea>();
+    GameObject* grid = scene.CreateObject("Grid");
+    grid->GetTransform().LocalPosition = {0.f, 0.f, 0.01f};
+    grid->AddComponent<engine::MeshFilter>();
+    auto gridMaterial = std::make_shared<engine::Material>();
+    gridMaterial->Name = "editorGrid";
+    gridMaterial->Color = {0.20f, 0.25f, 0.38f, 1.f};
+    gridMaterial->Lit = false;
+    grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = gridMaterial;
+    grid->AddComponent<EditorGrid>();
+
+    GameObject* loader = scene.CreateObject("LoadScene");
+    loader->AddComponent<engine::MeshFilter>();
+    loader->AddComponent<engine::MeshRenderer>();
+    auto* load = loader->AddComponent<LoadScene>();
+    load->board = board;
+    load->tileAtlas = TileAtlas();
+
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->ReferenceResolution = {1920.f, 1080.f};
+    canvas->FitWhole = true;
+    GameObject* ui = scene.CreateObject("Panel", canvasObject);
+    ui->AddComponent<engine::RectTransform>()->Stretch();
+
+    Label(scene, ui, "Title", {-640.f, 515.f}, {600.f, 50.f}, 34.f)->Value = "Level editor";
+    GameObject* palette = scene.CreateObject("Palette", ui);
+    Rect(palette, {0.5f, 0.5f}, {-560.f, -490.f}, {0.f, 0.f});
+    palette->AddComponent<AllTileDisplay>()->tileContainer = palette;
+
+    // The painter's own label is the cell readout.
+    engine::Text* selected = Label(scene, ui, "SelectedTile", {-790.f, 20.f}, {300.f, 60.f}, 22.f);
+    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {-560.f, 20.f}, {200.f, 60.f}, 22.f);
+    auto* painter = readout->GetGameObject()->AddComponent<EditorPaintTiles>();
+    painter->board = board;
+    painter->selectedTileText = selected;
+    painter->SetSelectedTile(painter->selectedTile);
+    Label(scene, ui, "PointerWorld", {-330.f, 20.f}, {220.f, 60.f}, 18.f)->GetGameObject()->AddComponent<DebugMousePos>();
+
+    GameObject* tools = scene.CreateObject("EditorTools", ui);
+    auto* tool = tools->AddComponent<EditorTools>();
+    tool->painter = painter;
+    tool->verifyText = Label(scene, ui, "VerifyResult", {-640.f, -400.f}, {600.f, 60.f}, 24.f);
+    const engine::Ref<EditorTools> toolRef(tool);
+    const engine::Ref<EditorPaintTiles> painterRef(painter);
+    OnClick(TextButton(scene, ui, "VerifyButton", "Verify", {-830.f, -60.f}), [toolRef] {
+        if (auto* t = toolRef.Get()) t->Verify();
+    });
+    OnClick(TextButton(scene, ui, "ShowSolutionButton", "Show solution", {-640.f, -60.f}), [toolRef] {
+        if (auto* t = toolRef.Get()) t->ShowSolution();
+    });
+    OnClick(TextButton(scene, ui, "PlayButton", "Play", {-450.f, -60.f}), [toolRef] {
+        if (auto* t = toolRef.Get()) t->Play();
+    });
+    OnClick(TextButton(scene, ui, "UndoButton", "Undo", {-830.f, -125.f}), [painterRef] {
+        if (auto* p = painterRef.Get()) p->Undo();
+    });
+    OnClick(TextButton(scene, ui, "RedoButton", "Redo", {-640.f, -125.f}), [painterRef] {
+        if (auto* p = painterRef.Get()) p->Redo();
+    });
+    auto* unlink = tools->AddComponent<DeleteTeleporterConnections>();
+    const engine::Ref<DeleteTeleporterConnections> unlinkRef(unlink);
+    OnClick(TextButton(scene, ui, "DeleteLinksButton", "Delete links", {-450.f, -125.f}), [unlinkRef] {
+        if (auto* u = unlinkRef.Get()) u->DeleteConnections();
+    });
+
+    // Grid size.
+    const LevelData& level = LevelData::Instance();
+    TextField* width = Field(scene, ui, "WidthField", level.LevelWidth > 0 ? std::to_string(level.LevelWidth).c_str() : "8",
+                             {-870.f, -190.f}, {100.f, 50.f});
+    Label(scene, ui, "Times", {-800.f, -190.f}, {40.f, 50.f}, 24.f, engine::TextAlign::MiddleCenter)->Value = "x";
+    TextField* height = Field(scene, ui, "HeightField", level.LevelHeight > 0 ? std::to_string(level.LevelHeight).c_str() : "8",
+                              {-730.f, -190.f}, {100.f, 50.f});
+    auto* sizer = tools->AddComponent<LevelEditor>();
+    sizer->widthTextObject = width->text->GetGameObject();
+    sizer->heightTextObject = height->text->GetGameObject();
+    sizer->board = board;
+    sizer->loadSceneEditModeOBJ = loader;
+    sizer->message = Label(scene, ui, "SizeMessage", {-640.f, -450.f}, {600.f, 50.f}, 20.f);
+    const engine::Ref<LevelEditor> sizerRef(sizer);
+    OnClick(TextButton(scene, ui, "ResizeButton", "New grid", {-545.f, -190.f}), [sizerRef] {
+        if (auto* s = sizerRef.Get()) s->ChangeLevelDimensions();
+    });
+
+    // Save panel.
+    GameObject* savePanel = Panel(scene, ui, "SavePanel", {420.f, 0.f}, {760.f, 380.f});
+    Label(scene, savePanel, "SaveTitle", {0.f, 140.f}, {700.f, 50.f}, 30.f, engine::TextAlign::MiddleCenter)->Value =
+        "Save the level as";
+    TextField* name = Field(scene, savePanel, "LevelName", "", {0.f, 70.f}, {520.f, 56.f});
+    auto* saver = savePanel->AddComponent<SaveLevel>();
+    saver->levelName = name->text;
+    saver->outputText = Label(scene, savePanel, "SaveMessage", {0.f, -120.f}, {700.f, 110.f}, 20.f, engine::TextAlign::MiddleCenter);
+    const engine::Ref<SaveLevel> saverRef(saver);
+    engine::Button* overwrite = TextButton(scene, savePanel, "OverwriteToggle", "Overwrite: off", {-190.f, -10.f}, {220.f, 54.f});
+    engine::Text* overwriteCaption = overwrite->GetGameObject()->GetComponentInChildren<engine::Text>();
+    OnClick(overwrite, [saverRef, overwriteCaption] {
+        if (auto* s = saverRef.Get()) {
+            s->ToggleOverwrite();
+            overwriteCaption->Value = s->overwriteFiles ? "Overwrite: on" : "Overwrite: off";
+        }
+    });
+    OnClick(TextButton(scene, savePanel, "SaveNowButton", "Save", {40.f, -10.f}), [saverRef] {
+        if (auto* s = saverRef.Get()) s->SaveLevelJSON();
+    });
+    const engine::Ref<GameObject> saveRef(savePanel);
+    OnClick(TextButton(scene, savePanel, "CloseSaveButton", "Close", {250.f, -10.f}), [saveRef] {
+        if (auto* p = saveRef.Get()) p->SetActive(false);
+    });
+
+    // Load panel: the list of saved levels.
+    GameObject* loadPanel = Panel(scene, ui, "LoadPanel", {420.f, 0.f}, {600.f, 520.f});
+    Label(scene, loadPanel, "LoadTitle", {0.f, 220.f}, {560.f, 50.f}, 30.f, engine::TextAlign::MiddleCenter)->Value =
+        "Load a level";
+    GameObject* list = scene.CreateObject("LevelList", loadPanel);
+    Rect(list, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
+    auto* files = loadPanel->AddComponent<DisplayFiles>();
+    files->scrollViewContent = list;
+    files->buttonTemplate = [](Scene& s, GameObject* parent) {
+        GameObject* entry = s.CreateObject("LevelButton", parent);
+        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 26.f});
+        auto* plate = entry->AddComponent<engine::Image>();
+        plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
+        plate->RaycastTarget = true;
+        GameObject* label = s.CreateObject("Name", entry);
+        label->AddComponent<engine::RectTransform>()->Stretch();
+        auto* t = label->AddComponent<engine::Text>();
+        t->FontSize = 20.f;
+        auto* loadLevel = entry->AddComponent<LoadLevelEditor>();
+        loadLevel->label = t;
+        return entry;
+    };
+    const engine::Ref<GameObject> loadRef(loadPanel);
+    OnClick(TextButton(scene, loadPanel, "CloseLoadButton", "Close", {0.f, -220.f}), [loadRef] {
+        if (auto* p = loadRef.Get()) p->SetActive(false);
+    });
+
+    const engine::Ref<DisplayFiles> filesRef(files);
+    OnClick(TextButton(scene, ui, "SaveButton", "Save...", {-830.f, -265.f}), [saveRef, loadRef] {
+        if (auto* l = loadRef.Get()) l->SetActive(false);
+        if (auto* p = saveRef.Get()) p->SetActive(true);
+    });
+    OnClick(TextButton(scene, ui, "LoadButton", "Load...", {-640.f, -265.f}), [saveRef, loadRef, filesRef] {
+        if (auto* s = saveRef.Get()) s->SetActive(false);
+        if (auto* p = loadRef.Get()) p->SetActive(true);
+        if (auto* f = filesRef.Get()) f->LoadAndDisplayFiles();
+    });
+    Label(scene, ui, "Help", {-610.f, -330.f}, {660.f, 60.f}, 17.f)->Value =
+        "Left button paints, right erases, middle picks; S: smooth painting\n"
+        "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
+    painter->savePanel = savePanel;
+    painter->loadPanel = loadPanel;
+}
+
+void RegisterEditorScene() {
+    engine::SceneManager::Register(SceneNames::Editor, BuildEditorScene);
+    engine::Resources::RegisterTemplate("Prefabs/editor/linkLine", [](Scene& scene, GameObject* parent) {
+        GameObject* o = scene.CreateObject("LinkLine", parent);
+        auto* line = o->AddComponent<engine::LineRenderer>();
+        line->UseWorldSpace = true;
+        line->StartWidth = line->EndWidth = 0.008f;
+        line->StartColor = {1.f, 0.85f, 0.2f, 1.f};
+        line->EndColor = {0.3f, 0.9f, 1.f, 1.f};
+        line->SortingOrder = 30;
+        return o;
+    });
+    engine::Resources::RegisterTemplate("Prefabs/editor/linkStart", [](Scene& scene, GameObject* parent) {
+        GameObject* o = scene.CreateObject("LinkStart", parent);
+        auto* ring = o->AddComponent<engine::LineRenderer>();
+        const float h = LevelData::Instance().TileScale() * 0.45f;
+        ring->Positions = {{-h, -h, 0.f}, {h, -h, 0.f}, {h, h, 0.f}, {-h, h, 0.f}};
+        ring->Loop = true;
+        ring->StartWidth = ring->EndWidth = 0.006f;
+        ring->StartColor = ring->EndColor = {1.f, 0.85f, 0.2f, 1.f};
+        ring->SortingOrder = 31;
+        return o;
+    });
+}
+
+void AddBackToEditor(Scene& scene, GameObject* canvas) {
+    if (!EditorSession::Current().testPlaying) return;
+    GameObject* o = scene.CreateObject("BackToEditor", canvas);
+    Rect(o, {0.f, 1.f}, {150.f, -90.f}, {220.f, 90.f});
+    auto* plate = o->AddComponent<engine::Image>();
+    plate->Color = {0.24f, 0.30f, 0.48f, 0.9f};
+    plate->CornerRadius = 16.f;
+    plate->RaycastTarget = true;
+    GameObject* label = scene.CreateObject("Caption", o);
+    label->AddComponent<engine::RectTransform>()->Stretch();
+    auto* t = label->AddComponent<engine::Text>();
+    t->Value = "Editor";
+    t->FontSize = 40.f;
+    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { engine::SceneManager::LoadScene(SceneNames::Editor); });
+}
+
+}  // namespace quorvel::content

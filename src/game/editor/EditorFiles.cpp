@@ -1,0 +1,290 @@
+// Saves go to a temporary file that is renamed over the target, so a failed save never leaves half a level.
+#include "game/editor/EditorFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/board/LoadScene.h"
+#include "game/core/LevelData.h"
+#include "game/editor/EditorPaintTiles.h"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+
+namespace {
+TextField* focusedField = nullptr;
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+// Writes beside the target and renames over it; the old file stays whole until the rename.
+bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".saving");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            out.close();
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ParseSide(const engine::GameObject* field, int& value) {
+    const auto* text = field ? field->GetComponent<engine::Text>() : nullptr;
+    if (!text) return false;
+    const std::string& s = text->Value;
+    if (s.empty() || s.size() > 4 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    value = std::stoi(s);
+    return true;
+}
+}  // namespace
+
+EditorFolders& EditorFolders::Current() {
+    static EditorFolders folders;
+    return folders;
+}
+
+// ---- TextField -----------------------------------------------------------------------------------------
+
+void TextField::Awake() {
+    if (!text) text = GetComponent<engine::Text>();
+}
+
+void TextField::Focus(bool on) {
+    focused = on;
+    if (on) {
+        if (focusedField && focusedField != this) focusedField->focused = false;
+        focusedField = this;
+    } else if (focusedField == this) {
+        focusedField = nullptr;
+    }
+}
+
+bool TextField::AnyFocused() { return focusedField && focusedField->focused; }
+
+void TextField::OnPointerClick() { Focus(true); }
+
+void TextField::OnDestroy() { Focus(false); }
+
+void TextField::Update() {
+    using engine::Input;
+    if (!focused || !text) return;
+    if (Input::GetKeyDown(engine::Key::Return) || Input::GetKeyDown(engine::Key::Escape)) {
+        Focus(false);
+        return;
+    }
+    // A press anywhere else ends the entry (this field's own click comes after, and focuses it again).
+    if (Input::GetMouseButtonDown(0)) Focus(false);
+    if (Input::GetKeyDown(engine::Key::Backspace) && !text->Value.empty()) {
+        // Whole UTF-8 characters: drop continuation bytes with their lead.
+        std::size_t n = text->Value.size() - 1;
+        while (n > 0 && (static_cast<unsigned char>(text->Value[n]) & 0xC0) == 0x80) --n;
+        text->Value.erase(n);
+    }
+    for (char c : Input::TextTyped())
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && text->Value.size() < maxBytes) text->Value += c;
+    if (Input::GetMouseButtonDown(0)) focused = false;
+}
+
+// ---- Names ---------------------------------------------------------------------------------------------
+
+bool PlainLevelName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    if (name.find_first_not_of(' ') == std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+               c == '-';
+    });
+}
+
+std::vector<std::string> ListLevelNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string file = it->path().filename().string();
+        if (file.empty() || file.back() == 'a' || file.size() <= 4) continue;
+        std::string name = file.substr(0, file.size() - 4);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        names.push_back(name);
+    }
+    // Directory order differs between systems; a sorted list is the same for every author.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- SaveLevel -----------------------------------------------------------------------------------------
+
+void SaveLevel::SaveLevelJSON() {
+    auto show = [this](const std::string& m) {
+        if (outputText) outputText->Value = m;
+    };
+    const std::string name = levelName ? levelName->Value : "";
+    if (!PlainLevelName(name)) {
+        show("\nA level name may hold only letters, digits, spaces, _ and -, at most 64 of them");
+        return;
+    }
+    LevelData& d = LevelData::Instance();
+    Level record = EditorPaintTiles::CurrentState();
+    record.name = name;
+    const EditorFolders& folders = EditorFolders::Current();
+    if (folders.levels.empty()) {
+        show("\nThere is no folder to save levels in");
+        return;
+    }
+
+    std::string message;
+    const auto listed = ListLevelNames(folders.levels);
+    // Checked in an installed build too: a silent replace would lose the author's earlier level.
+    if (std::find(listed.begin(), listed.end(), name) != listed.end()) {
+        if (!overwriteFiles) {
+            show("\nA file with this name already exists, aborting");
+            return;
+        }
+        message += "\nReplacing existing file with this name";
+    }
+    const fs::path path = fs::path(folders.levels) / (name + ".txt");
+    std::string error;
+    if (!WriteWhole(path, WriteLevel(record), error)) {
+        engine::Log::Error("Saving the level failed: " + error);
+        show(message + "\nThe level was not saved: " + error);
+        return;
+    }
+    d.CurrentLevel.name = name;
+    if (folders.development)
+        message += "\nSuccessfully wrote file to " + folders.shownAs + "/" + name;
+    else
+        message += "\nSuccessfully wrote file to " + path.string();
+    show(message);
+}
+
+// ---- DisplayFiles / LoadLevelEditor ---------------------------------------------------------------------
+
+void DisplayFiles::LoadAndDisplayFiles() {
+    if (!scrollViewContent) return;
+    for (engine::GameObject* child : scrollViewContent->Children()) GetScene().Destroy(child);
+    float y = 140.f;
+    for (const std::string& name : ListLevelNames(EditorFolders::Current().levels)) {
+        engine::GameObject* entry = buttonTemplate ? buttonTemplate(GetScene(), scrollViewContent)
+                                                   : GetScene().CreateObject("LevelButton", scrollViewContent);
+        entry->Name = "LevelButton";
+        auto* rect = entry->GetComponent<engine::RectTransform>();
+        if (!rect) rect = entry->AddComponent<engine::RectTransform>();
+        rect->AnchoredPosition = {0.f, y};
+        auto& t = entry->GetTransform();
+        t.LocalScale = {1.f, 0.7f, 1.f};
+        t.LocalPosition.z = -0.005f;
+        auto* loader = entry->GetComponent<LoadLevelEditor>();
+        if (!loader) loader = entry->AddComponent<LoadLevelEditor>();
+        if (!loader->label) loader->label = entry->GetComponentInChildren<engine::Text>();
+        if (!loader->label) loader->label = entry->AddComponent<engine::Text>();
+        loader->label->Value = name;
+        y -= 20.f;
+    }
+}
+
+void LoadLevelEditor::Awake() {
+    loadSceneEditMode = GetScene().FindObjectOfType<LoadScene>(true);
+    mousePositionDisplay = GetScene().FindObjectOfType<EditorPaintTiles>(true);
+}
+
+void LoadLevelEditor::LoadLevelInEditor() {
+    if (!label) return;
+    const std::string name = label->Value;
+    // An entry made while its panel is hidden has not woken yet.
+    if (!mousePositionDisplay || !loadSceneEditMode) Awake();
+    EditorPaintTiles* painter = mousePositionDisplay;
+    std::string text, error;
+    const fs::path path = fs::path(EditorFolders::Current().levels) / (name + ".txt");
+    if (!PlainLevelName(name) || !ReadFile(path, text)) {
+        engine::Log::Error("The level '" + name + "' cannot be read from " + path.string());
+        return;
+    }
+    const Level before = EditorPaintTiles::CurrentState();
+    // A bad file leaves the board being edited as it was.
+    if (!LevelData::Instance().LoadFromText(name, text, &error)) {
+        engine::Log::Error("The level '" + name + "' cannot be loaded: " + error);
+        return;
+    }
+    if (painter) {
+        painter->history.Record(before);
+        painter->CancelLink();
+        // Every line goes; UpdateLines makes one per link of the loaded level.
+        for (auto& line : painter->lines)
+            if (auto* o = line.Get()) GetScene().Destroy(o);
+        painter->lines.clear();
+        painter->RefitBoard();
+        painter->UpdateLines();
+    } else if (loadSceneEditMode) {
+        loadSceneEditMode->RebuildLevel();
+    }
+}
+
+// ---- LevelEditor ---------------------------------------------------------------------------------------
+
+void LevelEditor::Start() {
+    if (!loadSceneEditMode && loadSceneEditModeOBJ) loadSceneEditMode = loadSceneEditModeOBJ->GetComponent<LoadScene>();
+    // The fields start with the size of the level the editor opened with.
+    const LevelData& d = LevelData::Instance();
+    if (auto* t = widthTextObject ? widthTextObject->GetComponent<engine::Text>() : nullptr) t->Value = std::to_string(d.LevelWidth);
+    if (auto* t = heightTextObject ? heightTextObject->GetComponent<engine::Text>() : nullptr) t->Value = std::to_string(d.LevelHeight);
+}
+
+void LevelEditor::ChangeLevelDimensions() {
+    int w = 0, h = 0;
+    if (!ParseSide(widthTextObject, w) || !ParseSide(heightTextObject, h) || w < kMinSide || h < kMinSide ||
+        w > kMaxSide || h > kMaxSide) {
+        if (message)
+            message->Value = "Width and height must be whole numbers from " + std::to_string(kMinSide) + " to " +
+                             std::to_string(kMaxSide);
+        return;
+    }
+    if (message) message->Value.clear();
+    auto* painter = GetScene().FindObjectOfType<EditorPaintTiles>(true);
+    Level level = EditorPaintTiles::CurrentState();
+    if (painter) painter->RecordUndo();
+    level.levelWidth = w;
+    level.levelHeight = h;
+    level.levelDataBuffer.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), static_cast<int>(TileID::normal));
+    // The links stay: they still name cells of the old grid until the author redraws or removes them.
+    if (painter) {
+        painter->Restore(level);
+        return;
+    }
+    LevelData& d = LevelData::Instance();
+    d.CurrentLevel.levelDataBuffer = level.levelDataBuffer;
+    d.CurrentLevel.levelWidth = d.LevelWidth = w;
+    d.CurrentLevel.levelHeight = d.LevelHeight = h;
+    if (loadSceneEditMode) {
+        loadSceneEditMode->ResizeBoard();
+        loadSceneEditMode->RebuildLevel();
+    }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,91 @@
+// The editor's files and grid size: typed fields, the save panel, the list of saved levels, loading one
+// back, and a new empty grid of a typed size.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/UI.h"
+
+namespace quorvel {
+
+class EditorPaintTiles;
+class LoadScene;
+
+// Where the editor keeps its levels: in a build run from its source tree, the game's own level folder
+// (so the game can load them as resources); in an installed build, the levels folder of the data folder.
+struct EditorFolders {
+    bool development = false;
+    std::string levels;  // the folder itself
+    std::string shownAs; // how messages name it ("assets/levels" in the source tree)
+    static EditorFolders& Current();
+};
+
+// A one-line text entry: a click focuses it, typed text appends, Backspace deletes, Return or a click
+// elsewhere ends the entry.
+class TextField : public engine::Component {
+public:
+    engine::Text* text = nullptr;  // set by the scene (else the object's own)
+    std::size_t maxBytes = 64;
+    bool focused = false;
+    void Awake() override;
+    void Update() override;
+    void OnPointerClick() override;
+    void OnDestroy() override;
+    void Focus(bool on);
+    static bool AnyFocused();
+};
+
+// A plain level name: letters, digits, space, '_' and '-', 1 to 64 bytes, not only dots or spaces.
+bool PlainLevelName(const std::string& name);
+
+class SaveLevel : public engine::Component {
+public:
+    engine::Text* levelName = nullptr;
+    engine::Text* outputText = nullptr;
+    bool overwriteFiles = false;
+
+    void SaveLevelJSON();
+    void ToggleOverwrite() { overwriteFiles = !overwriteFiles; }
+};
+
+// The names listed as DisplayFiles lists them: files directly in the folder, without those ending in
+// 'a' (the .meta files kept beside each level), with the last four characters (".txt") dropped.
+std::vector<std::string> ListLevelNames(const std::string& folder);
+
+class DisplayFiles : public engine::Component {
+public:
+    engine::GameObject* scrollViewContent = nullptr;
+    // Builds one list entry (a button with a text label); a plain button stands in when unset.
+    std::function<engine::GameObject*(engine::Scene&, engine::GameObject* parent)> buttonTemplate;
+
+    void LoadAndDisplayFiles();
+};
+
+class LoadLevelEditor : public engine::Component {
+public:
+    LoadScene* loadSceneEditMode = nullptr;
+    EditorPaintTiles* mousePositionDisplay = nullptr;
+    engine::Text* label = nullptr;  // its own label: the level's name
+
+    void Awake() override;
+    void OnPointerClick() override { LoadLevelInEditor(); }
+    void LoadLevelInEditor();
+};
+
+class LevelEditor : public engine::Component {
+public:
+    engine::GameObject* widthTextObject = nullptr;
+    engine::GameObject* heightTextObject = nullptr;
+    engine::GameObject* board = nullptr;
+    engine::GameObject* loadSceneEditModeOBJ = nullptr;
+    LoadScene* loadSceneEditMode = nullptr;
+    engine::Text* message = nullptr;  // why a size is refused
+
+    static constexpr int kMinSide = 2, kMaxSide = 64;
+
+    void Start() override;
+    void ChangeLevelDimensions();
+};
+
+}  // namespace quorvel

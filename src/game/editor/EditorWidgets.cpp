@@ -1,0 +1,90 @@
+// Palette entries are UI buttons with the tile kind's own picture, so the author sees what they paint.
+#include "game/editor/EditorWidgets.h"
+
+#include <cstdio>
+
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "game/core/LevelData.h"
+#include "game/core/Tiles.h"
+#include "game/editor/EditorPaintTiles.h"
+
+namespace quorvel {
+
+glm::vec2 AllTileDisplay::EntryPosition(int a) {
+    return {float(a % 4) * 200.f - 375.f, 975.f - float(a / 4) * 50.f};
+}
+
+void AllTileDisplay::Start() {
+    engine::Scene& scene = GetScene();
+    int a = 0;
+    for (int id = 0; id < TileCount; ++id) {
+        if (id == static_cast<int>(TileID::normal)) continue;
+        const std::string name = TileName(id);
+        engine::GameObject* entry = scene.CreateObject(name, tileContainer);
+        auto* rect = entry->AddComponent<engine::RectTransform>();
+        rect->AnchorMin = rect->AnchorMax = {0.5f, 0.5f};
+        rect->Pivot = {0.f, 0.5f};
+        rect->AnchoredPosition = EntryPosition(a);
+        rect->SizeDelta = {194.f, 46.f};
+        // The whole entry takes the click: a faint plate behind the picture and the name.
+        auto* plate = entry->AddComponent<engine::Image>();
+        plate->Color = {1.f, 1.f, 1.f, 0.08f};
+        plate->CornerRadius = 6.f;
+        plate->RaycastTarget = true;
+        entry->AddComponent<SelectTile>();
+
+        engine::GameObject* picture = scene.CreateObject("Picture", entry);
+        auto* pr = picture->AddComponent<engine::RectTransform>();
+        pr->AnchorMin = pr->AnchorMax = pr->Pivot = {0.f, 0.5f};
+        pr->AnchoredPosition = {3.f, 0.f};
+        pr->SizeDelta = {40.f, 40.f};
+        picture->AddComponent<engine::Image>()->SpriteImage = engine::Resources::LoadSprite("Prefabs/tiles/" + name);
+
+        engine::GameObject* label = scene.CreateObject("Name", entry);
+        auto* lr = label->AddComponent<engine::RectTransform>();
+        lr->AnchorMin = lr->AnchorMax = lr->Pivot = {0.f, 0.5f};
+        lr->AnchoredPosition = {48.f, 0.f};
+        lr->SizeDelta = {146.f, 40.f};
+        auto* text = label->AddComponent<engine::Text>();
+        text->Value = name;
+        text->FontSize = name.size() > 14 ? 13.f : 17.f;
+        text->Alignment = engine::TextAlign::MiddleLeft;
+        ++a;
+    }
+}
+
+void SelectTile::Awake() { mousePositionDisplay = GetScene().FindObjectOfType<EditorPaintTiles>(true); }
+
+void SelectTile::OnPointerClick() {
+    if (!mousePositionDisplay) mousePositionDisplay = GetScene().FindObjectOfType<EditorPaintTiles>(true);
+    for (int id = 0; id < TileCount; ++id)
+        if (TileName(id) == GetGameObject()->Name) {
+            if (mousePositionDisplay) mousePositionDisplay->SetSelectedTile(id);
+            return;
+        }
+}
+
+void DeleteTeleporterConnections::DeleteConnections() {
+    auto* painter = GetScene().FindObjectOfType<EditorPaintTiles>(true);
+    if (painter) painter->RecordUndo();
+    if (auto& links = LevelData::Instance().TeleporterConnections()) links->clear();
+}
+
+void DebugMousePos::Awake() {
+    if (!text) text = GetComponent<engine::Text>();
+}
+
+void DebugMousePos::Update() {
+    if (!text) return;
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    const glm::vec2 m = engine::Input::MousePosition();
+    const glm::vec3 p = cam->ScreenToWorldPoint({m.x, m.y, -cam->GetTransform().Position().z});
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", double(p.x), double(p.y), double(p.z));
+    text->Value = buf;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+# Command-line checks with hostile input: level files and save files from anywhere, damaged stores,
+# planted links. Each check works in its own folder under safety-checks/, emptied first.
+set(SAFETY_CHECKS ${CMAKE_CURRENT_BINARY_DIR}/safety-checks)
+
+# $0 is the game, $1 the level tool, $2 the check's folder.
+function(safety_check name script)
+  add_test(NAME safety_${name} COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2\" && cd \"$2\" && ${script}"
+    $<TARGET_FILE:quorvel> $<TARGET_FILE:quorvel-levels> ${SAFETY_CHECKS}/${name})
+endfunction()
+
+# A number beyond a double, an endless device and a FIFO: every reader answers with a message and a
+# plain failure status (an abort or a signal is 128 and above; a hang is killed by timeout with 124).
+safety_check(hostile_level_files_fail_cleanly
+  "printf '{\"levelDataBuffer\":[1e400],\"levelWidth\":1,\"levelHeight\":1}' > big.json && mkfifo fifo.json && for f in big.json /dev/zero fifo.json; do timeout 20 \"$0\" --headless --level-file $f --moves R; echo \"game $f $?\"; timeout 20 \"$1\" verify $f; echo \"verify $f $?\"; done 2>&1")
+set_tests_properties(safety_hostile_level_files_fail_cleanly PROPERTIES PASS_REGULAR_EXPRESSION
+  "number too large to read.*game big.json 2\n.*number too large to read.*verify big.json 1\n.*/dev/zero is not a regular file.*game /dev/zero 2\n.*verify /dev/zero 1\n.*fifo.json is not a regular file.*game fifo.json 2\n.*verify fifo.json 1\n")
+
+# dump and export of a damaged store say so and leave the folder exactly as it was.
+safety_check(dump_leaves_a_damaged_store_as_it_is
+  "mkdir data && head -c 5000 /dev/zero | tr '\\\\0' x > data/store.db && before=$(ls -la data | md5sum) && sum=$(md5sum < data/store.db) && for c in dump 'export out.json'; do \"$0\" save $c --data-dir data; echo \"status $?\"; done; [ \"$(ls -la data | md5sum)\" = \"$before\" ] && [ \"$(md5sum < data/store.db)\" = \"$sum\" ] && [ ! -e out.json ] && echo unchanged")
+set_tests_properties(safety_dump_leaves_a_damaged_store_as_it_is PROPERTIES PASS_REGULAR_EXPRESSION
+  "cannot be read .*it is left as it is\nstatus 1\n.*cannot be read .*status 1\nunchanged")
+
+# export never writes through a planted link and never replaces what is not a regular file.
+safety_check(export_refuses_planted_links_and_special_files
+  "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && ln -s victim out.json.tmp && \"$0\" save export out.json --data-dir data 2>/dev/null && [ ! -e victim ] && [ -L out.json.tmp ] && grep -q Introduction out.json && echo wrote && ln -s victim2 link.json && mkfifo fifo.json && for f in link.json fifo.json; do \"$0\" save export $f --data-dir data; echo \"status $?\"; done; [ ! -e victim2 ] && [ -L link.json ] && [ -p fifo.json ] && [ -z \"$(ls -a | grep '\\.tmp$' | grep -v out.json.tmp)\" ] && echo untouched")
+set_tests_properties(safety_export_refuses_planted_links_and_special_files PROPERTIES PASS_REGULAR_EXPRESSION
+  "wrote\n.*link.json: it exists and is not a regular file\nstatus 1\n.*fifo.json: it exists and is not a regular file\nstatus 1\nuntouched")
+
+safety_check(import_reads_only_regular_files
+  "for f in /dev/zero .; do timeout 20 \"$0\" save import $f --data-dir data; echo \"status $?\"; done; [ ! -e data/store.db ] && echo \"no store\"")
+set_tests_properties(safety_import_reads_only_regular_files PROPERTIES PASS_REGULAR_EXPRESSION
+  "/dev/zero is not a regular file.\nstatus 1\n.* is not a regular file.\nstatus 1\nno store")
+
+# Without --data-dir the save commands use the game's per-user folder, wherever they are run from.
+safety_check(save_commands_use_the_game_folder
+  "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir a >/dev/null && \"$0\" save export progress.json --data-dir a 2>/dev/null && mkdir home elsewhere && cd elsewhere && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save import ../progress.json && \"$0\" save dump && \"$0\" save export ../again.json && ls -A && find \"$2/home\" -name store.db")
+set_tests_properties(safety_save_commands_use_the_game_folder PROPERTIES PASS_REGULAR_EXPRESSION
+  "entries imported into [^\n]*/home/share/quorvel/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/quorvel/store.db\n$")

@@ -1,0 +1,431 @@
+// The editor scene run headless: painting, erasing, picking, links and their lines, saving, listing,
+// loading, resizing, undo and redo, Verify and the test run, each through the real components.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/BoardFixture.h"
+#include "content/EditorScene.h"
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "game/board/TouchTile.h"
+#include "game/editor/EditorFiles.h"
+#include "game/editor/EditorPaintTiles.h"
+#include "game/editor/EditorTools.h"
+#include "game/editor/EditorWidgets.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Input;
+
+constexpr int kNormal = int(TileID::normal), kWall = int(TileID::wall), kKey = int(TileID::key),
+              kTeleporter = int(TileID::teleporter), kTouch = int(TileID::touchBlue), kGoal = int(TileID::goal);
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class EditorScene : public BoardScene {
+protected:
+    void SetUp() override {
+        BoardScene::SetUp();
+        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
+        engine::Screen::Set(1600, 900);
+        levels = folder.File("levels");
+        fs::create_directories(levels);
+        EditorFolders::Current() = {true, levels, "assets/levels"};
+        EditorSession::Current() = {};
+        Input::Reset();
+        harness.LoadScene(SceneNames::Editor);
+        harness.Frames(3);
+        painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
+        ASSERT_NE(painter, nullptr);
+    }
+    void TearDown() override {
+        Input::Reset();
+        BoardScene::TearDown();
+    }
+
+    int W() { return Level().LevelWidth; }
+    int CellValue(int x, int y) { return Level().Item(x + y * W()); }
+    glm::vec2 Screen(int x, int y) {
+        const glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(painter->CellCentre(x + y * W(), 0.f));
+        return {s.x, s.y};
+    }
+    // A stroke with one button over the cells, frame by frame.
+    void Stroke(int button, const std::vector<Cell>& cells) {
+        Input::SetMousePosition(Screen(cells.front().x, cells.front().y));
+        Input::SetMouseButton(button, true);
+        harness.Frame();
+        for (size_t i = 1; i < cells.size(); ++i) {
+            Input::SetMousePosition(Screen(cells[i].x, cells[i].y));
+            harness.Frame();
+        }
+        Input::SetMouseButton(button, false);
+        harness.Frame();
+    }
+    void Click(int x, int y, int button = 0) { Stroke(button, {{x, y}}); }
+    void Select(int tile) { painter->SetSelectedTile(tile); }
+    size_t Links() { return Level().TeleporterConnections() ? Level().TeleporterConnections()->size() : 0; }
+    size_t LiveLines() {
+        size_t n = 0;
+        for (auto& l : painter->lines) n += l.Get() != nullptr;
+        return n;
+    }
+    template <class T>
+    T* Find() { return engine::ActiveScene().FindObjectOfType<T>(true); }
+    engine::Text* TextOf(const char* name) {
+        engine::GameObject* o = engine::ActiveScene().Find(name);
+        return o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
+    }
+
+    std::string levels;
+    EditorPaintTiles* painter = nullptr;
+};
+
+TEST_F(EditorScene, OpensOnDefaultWithAPaletteOfEveryKindButFloor) {
+    EXPECT_EQ(Level().CurrentLevel.name, "Default");
+    EXPECT_EQ(painter->selectedTile, kWall);
+    EXPECT_EQ(painter->selectedTileText->Value, "Selected Tile: \nwall");
+    auto* palette = Find<AllTileDisplay>();
+    ASSERT_NE(palette, nullptr);
+    const auto& entries = palette->tileContainer->Children();
+    ASSERT_EQ(entries.size(), size_t(TileCount - 1));
+    EXPECT_EQ(entries[0]->Name, "playerSpawn");
+    EXPECT_EQ(entries[1]->Name, "wall");
+    EXPECT_EQ(AllTileDisplay::EntryPosition(5), glm::vec2(-175.f, 925.f));
+    // A press on an entry selects its kind.
+    entries[2]->GetComponent<SelectTile>()->OnPointerClick();
+    EXPECT_EQ(painter->selectedTile, kKey);
+    EXPECT_EQ(painter->selectedTileText->Value, "Selected Tile: \nkey");
+}
+
+TEST_F(EditorScene, PointerMapsToCellsAndTheReadout) {
+    Input::SetMousePosition(Screen(3, 5));
+    harness.Frame();
+    EXPECT_EQ(painter->gridX, 3);
+    EXPECT_EQ(painter->gridY, 5);
+    EXPECT_EQ(painter->textRef->Value, "(3.0, 5.0)");
+    // Half a cell left of the board still reads as column 0 (truncation toward zero).
+    const glm::vec3 c = painter->CellCentre(0 + 2 * W(), 0.f);
+    int x = -9, y = -9;
+    painter->GridOf({c.x - Level().TileScale(), c.y, 0.f}, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 2);
+}
+
+TEST_F(EditorScene, WallsPaintAlongADragAndTriggersOnlyOnThePressUnlessSmooth) {
+    Stroke(0, {{1, 3}, {2, 3}, {3, 3}});
+    EXPECT_EQ(CellValue(1, 3), kWall);
+    EXPECT_EQ(CellValue(2, 3), kWall);
+    EXPECT_EQ(CellValue(3, 3), kWall);
+
+    Select(kKey);
+    Stroke(0, {{1, 5}, {2, 5}, {3, 5}});
+    EXPECT_EQ(CellValue(1, 5), kKey);
+    EXPECT_EQ(CellValue(2, 5), kNormal);
+    EXPECT_NE(ObjectAt(1, 5), nullptr);
+
+    harness.TapKey(engine::Key::S);
+    EXPECT_TRUE(painter->smoothPaint);
+    Stroke(0, {{1, 6}, {2, 6}, {3, 6}});
+    EXPECT_EQ(CellValue(2, 6), kKey);
+    EXPECT_EQ(CellValue(3, 6), kKey);
+
+    // A wall over a key erases the key's object first.
+    Select(kWall);
+    engine::GameObject* key = ObjectAt(1, 5);
+    Click(1, 5);
+    EXPECT_EQ(CellValue(1, 5), kWall);
+    EXPECT_EQ(ObjectAt(1, 5), nullptr);
+    EXPECT_TRUE(key == nullptr || !Level().Triggers->count(1 + 5 * W()));
+}
+
+TEST_F(EditorScene, ErasingAndPicking) {
+    Select(kTouch);
+    Click(2, 2);
+    ASSERT_EQ(Level().TouchSolutionNTiles(), 1);
+    Select(kWall);
+    Click(4, 4);
+    Stroke(1, {{1, 1}, {2, 2}, {4, 4}});  // floor, touch tile, wall
+    EXPECT_EQ(CellValue(2, 2), kNormal);
+    EXPECT_EQ(CellValue(4, 4), kNormal);
+    EXPECT_EQ(Level().TouchSolutionNTiles(), 0);
+    EXPECT_EQ(ObjectAt(2, 2), nullptr);
+    Stroke(1, {{-3, 2}});  // off the board: nothing
+    EXPECT_EQ(CellValue(0, 2), kWall);
+
+    // Middle button: the kind under the pointer.
+    Input::SetMousePosition(Screen(3, 1));
+    Input::SetMouseButton(2, true);
+    harness.Frame();
+    Input::SetMouseButton(2, false);
+    harness.Frame();
+    EXPECT_EQ(painter->selectedTile, int(TileID::playerSpawn));
+}
+
+TEST_F(EditorScene, TeleporterLinksTheirLinesAndCancelling) {
+    Select(kTeleporter);
+    Click(1, 2);  // A
+    Click(5, 2);  // B
+    Click(1, 8);  // C
+    const float a = float(1 + 2 * W()), b = float(5 + 2 * W()), c = float(1 + 8 * W());
+    ASSERT_EQ(Links(), 0u);
+    Click(1, 2);
+    EXPECT_TRUE(painter->addingConnection);
+    Click(1, 2);  // the same teleporter again: still open
+    EXPECT_TRUE(painter->addingConnection);
+    Click(5, 2);
+    ASSERT_EQ(Links(), 1u);
+    EXPECT_EQ((*Level().TeleporterConnections())[0], (Vector2f{a, b}));
+    EXPECT_EQ(LiveLines(), 1u);
+    Click(1, 2);
+    Click(1, 8);  // A already starts a link: cancelled
+    EXPECT_FALSE(painter->addingConnection);
+    EXPECT_EQ(Links(), 1u);
+    EXPECT_EQ(painter->previousSquare.Get(), nullptr);
+    Click(5, 2);
+    Click(1, 2);
+    ASSERT_EQ(Links(), 2u);
+    EXPECT_EQ((*Level().TeleporterConnections())[1], (Vector2f{b, a}));
+    EXPECT_EQ(LiveLines(), 2u);
+    (void)c;
+
+    // Erasing B takes both links and their lines.
+    Stroke(1, {{5, 2}});
+    EXPECT_EQ(Links(), 0u);
+    EXPECT_EQ(LiveLines(), 0u);
+
+    // Deleting every link leaves the lines until the next update.
+    Select(kTeleporter);
+    Click(5, 2);
+    Click(1, 2);
+    Click(5, 2);
+    ASSERT_EQ(Links(), 1u);
+    Find<DeleteTeleporterConnections>()->DeleteConnections();
+    EXPECT_EQ(Links(), 0u);
+    EXPECT_EQ(LiveLines(), 1u);
+    painter->UpdateLines();
+    harness.Frame();
+    EXPECT_EQ(LiveLines(), 0u);
+}
+
+TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
+    auto* save = Find<SaveLevel>();
+    ASSERT_NE(save, nullptr);
+    for (const char* bad : {"", "   ", "../Loop", "a/b", "a\\b", "Loop.txt", "..", "tab\there",
+                            "0123456789012345678901234567890123456789012345678901234567890123x"}) {
+        save->levelName->Value = bad;
+        save->SaveLevelJSON();
+        EXPECT_NE(save->outputText->Value.find("may hold only"), std::string::npos) << bad;
+    }
+    EXPECT_TRUE(fs::is_empty(levels));
+
+    save->levelName->Value = "Loop";
+    save->SaveLevelJSON();
+    EXPECT_EQ(save->outputText->Value, "\nSuccessfully wrote file to assets/levels/Loop");
+    const std::string first = Read(fs::path(levels) / "Loop.txt");
+    auto parsed = ParseLevel(first, nullptr);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->name, "Loop");
+    EXPECT_EQ(parsed->levelDataBuffer, Level().LevelDataBuffer());
+
+    Click(2, 4);  // a wall
+    save->SaveLevelJSON();
+    EXPECT_EQ(save->outputText->Value, "\nA file with this name already exists, aborting");
+    EXPECT_EQ(Read(fs::path(levels) / "Loop.txt"), first);
+
+    save->ToggleOverwrite();
+    save->SaveLevelJSON();
+    EXPECT_EQ(save->outputText->Value,
+              "\nReplacing existing file with this name\nSuccessfully wrote file to assets/levels/Loop");
+    EXPECT_NE(Read(fs::path(levels) / "Loop.txt"), first);
+    // Nothing but the level itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(levels), fs::directory_iterator()), 1);
+}
+
+TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
+    for (const char* f : {"Loop.txt.meta", "Sofa", "Three.txt"}) std::ofstream(fs::path(levels) / f) << "x";
+    const std::string linked =
+        LevelText({"#######", "#T.T.T#", "#.S.T.#", "#T....#", "#######"}, {{{1, 3}, {3, 3}}, {{5, 3}, {4, 2}}});
+    std::ofstream(fs::path(levels) / "Loop.txt") << linked;
+    std::ofstream(fs::path(levels) / "Two.txt") << linked;
+    EXPECT_EQ(ListLevelNames(levels), (std::vector<std::string>{"Loop", "Three", "Two"}));
+
+    auto* files = Find<DisplayFiles>();
+    files->LoadAndDisplayFiles();
+    harness.Frame();
+    const auto& entries = files->scrollViewContent->Children();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 140.f);
+    EXPECT_EQ(entries[1]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 120.f);
+    EXPECT_EQ(entries[2]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 100.f);
+    EXPECT_EQ(entries[0]->Name, "LevelButton");
+
+    // A link drawn before the load goes; the loaded level's two links get one line each.
+    Select(kTeleporter);
+    Click(1, 2);
+    Click(5, 2);
+    Click(1, 8);
+    entries[0]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
+    harness.Frame();
+    EXPECT_EQ(Level().LevelWidth, 7);
+    EXPECT_EQ(Links(), 2u);
+    EXPECT_EQ(LiveLines(), 2u);
+    EXPECT_EQ(Level().Triggers->size(), 6u);  // five teleporters and the spawn
+
+    // A broken file leaves the board as it was.
+    const auto before = EditorPaintTiles::CurrentState();
+    entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
+    EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
+}
+
+TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {
+    Select(kKey);
+    Click(2, 2);
+    Select(kTeleporter);
+    Click(1, 2);
+    Click(5, 2);
+    Click(1, 2);
+    Click(5, 2);
+    ASSERT_EQ(Links(), 1u);
+    auto* sizer = Find<LevelEditor>();
+    auto* wText = sizer->widthTextObject->GetComponent<engine::Text>();
+    auto* hText = sizer->heightTextObject->GetComponent<engine::Text>();
+    EXPECT_EQ(wText->Value, "8");
+    EXPECT_EQ(hText->Value, "12");
+    const auto before = EditorPaintTiles::CurrentState();
+    for (auto [w, h] : std::vector<std::pair<const char*, const char*>>{{"", "4"}, {"abc", "4"}, {"0", "4"}, {"5", "1"},
+                                                                         {"-5", "4"}, {"65", "4"}, {"5", "4x"}}) {
+        wText->Value = w;
+        hText->Value = h;
+        sizer->ChangeLevelDimensions();
+        EXPECT_EQ(EditorPaintTiles::CurrentState(), before) << w << "x" << h;
+        EXPECT_FALSE(sizer->message->Value.empty());
+    }
+    wText->Value = "5";
+    hText->Value = "4";
+    sizer->ChangeLevelDimensions();
+    harness.Frame();
+    EXPECT_EQ(Level().LevelWidth, 5);
+    EXPECT_EQ(Level().LevelHeight, 4);
+    EXPECT_EQ(Level().LevelDataBuffer(), std::vector<int>(20, kNormal));
+    EXPECT_TRUE(Level().Triggers->empty());
+    EXPECT_EQ(Links(), 1u);  // the links stay
+    EXPECT_FLOAT_EQ(painter->board->GetTransform().LocalScale.x, 5.f / 4.f);
+    Input::SetMousePosition(Screen(4, 3));
+    harness.Frame();
+    EXPECT_EQ(painter->gridX, 4);
+    EXPECT_EQ(painter->gridY, 3);
+}
+
+TEST_F(EditorScene, UndoAndRedoWalkBackAndForthOverEveryKindOfChange) {
+    std::vector<quorvel::Level> states{EditorPaintTiles::CurrentState()};
+    Stroke(0, {{1, 3}, {2, 3}, {3, 3}});  // one step for the whole stroke
+    states.push_back(EditorPaintTiles::CurrentState());
+    Select(kTeleporter);
+    Click(1, 5);
+    states.push_back(EditorPaintTiles::CurrentState());
+    Click(5, 5);
+    states.push_back(EditorPaintTiles::CurrentState());
+    Click(1, 5);
+    Click(5, 5);  // the link
+    states.push_back(EditorPaintTiles::CurrentState());
+    Stroke(1, {{2, 3}});
+    states.push_back(EditorPaintTiles::CurrentState());
+    auto* sizer = Find<LevelEditor>();
+    sizer->widthTextObject->GetComponent<engine::Text>()->Value = "6";
+    sizer->heightTextObject->GetComponent<engine::Text>()->Value = "6";
+    sizer->ChangeLevelDimensions();
+    states.push_back(EditorPaintTiles::CurrentState());
+    ASSERT_EQ(painter->history.UndoSteps(), states.size() - 1);
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        Input::SetKey(engine::Key::Control, true);
+        harness.TapKey(engine::Key::Z);
+        Input::SetKey(engine::Key::Control, false);
+        ASSERT_EQ(EditorPaintTiles::CurrentState(), states[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(painter->Undo());
+    EXPECT_EQ(LiveLines(), 0u);
+    for (size_t i = 1; i < states.size(); ++i) {
+        Input::SetKey(engine::Key::Control, true);
+        harness.TapKey(engine::Key::Y);
+        Input::SetKey(engine::Key::Control, false);
+        ASSERT_EQ(EditorPaintTiles::CurrentState(), states[i]) << "redo to " << i;
+    }
+    // A board put back by undo is rebuilt: one object per interactive cell, the lines of its links.
+    painter->Undo();
+    harness.Frame();
+    EXPECT_EQ(LiveLines(), 1u);
+    EXPECT_EQ(Level().Triggers->size(), 3u);  // spawn and two teleporters
+    // A new change drops what could be redone.
+    Select(kWall);
+    Click(6, 9);
+    EXPECT_FALSE(painter->history.CanRedo());
+}
+
+TEST_F(EditorScene, KeepsAtLeastAHundredUndoSteps) {
+    Select(kWall);
+    // Paint a wall, erase it, on cell after cell: every click a change.
+    for (int i = 0; i < 150; ++i) Click(1 + (i / 2) % 6, 2 + (i / 12) % 9, i % 2);
+    int undone = 0;
+    while (painter->Undo()) ++undone;
+    EXPECT_GE(undone, 100);
+    EXPECT_EQ(undone, std::min<int>(150, int(EditHistory::kSteps)));
+}
+
+TEST_F(EditorScene, VerifySaysWhatTheSolverFindsWithoutHoldingAFrame) {
+    auto* tools = Find<EditorTools>();
+    auto verify = [&] {
+        tools->Verify();
+        EXPECT_EQ(tools->verifyText->Value, "Verifying...");
+        EXPECT_TRUE(harness.RunUntil([&] { return !tools->Verifying(); }, 6000));
+        return tools->verifyText->Value;
+    };
+    EXPECT_EQ(verify(), "The level has neither a goal nor a touch tile, so it cannot be completed.");
+    Select(kGoal);
+    Click(3, 8);
+    EXPECT_EQ(verify(), "Solvable in 7 moves");
+    tools->ShowSolution();
+    EXPECT_TRUE(harness.RunUntil([&] { return tools->verifyText->Value.rfind("Solution: ", 0) == 0; }, 1200));
+    Select(kWall);
+    Stroke(0, {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}});
+    EXPECT_EQ(verify(), "No solution");
+    Stroke(1, {{3, 1}});  // the spawn
+    EXPECT_EQ(verify(), "The level has no spawn tile.");
+}
+
+TEST_F(EditorScene, PlayTestsTheBoardAndComesBackUnchanged) {
+    Select(kGoal);
+    Click(3, 3);
+    const quorvel::Level painted = EditorPaintTiles::CurrentState();
+    const size_t steps = painter->history.UndoSteps();
+    Find<EditorTools>()->Play();
+    harness.Frame();
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::GameMobile);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    Moves("UU");
+    EXPECT_TRUE(Completed());
+    engine::GameObject* back = engine::ActiveScene().Find("BackToEditor");
+    ASSERT_NE(back, nullptr);
+    back->GetComponent<engine::Button>()->OnPointerClick();
+    harness.Frames(3);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::Editor);
+    painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
+    EXPECT_EQ(EditorPaintTiles::CurrentState(), painted);
+    EXPECT_EQ(painter->history.UndoSteps(), steps);
+    EXPECT_EQ(CellValue(3, 3), kGoal);
+    EXPECT_NE(ObjectAt(3, 3), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel::test
