@@ -15,7 +15,7 @@ endfunction()
 save_check(headless_completion_is_stored
   "\"$0\" --headless --level Introduction --moves ${INTRODUCTION_SOLUTION} --data-dir \"$1/data\" >/dev/null && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(save_headless_completion_is_stored PROPERTIES PASS_REGULAR_EXPRESSION
-  "\"Coins\": \"13\",\n  \"FirstPlay\": \"1\",\n  \"GameTimeSinceLastAd\": \"[0-9.]+\",\n  ${INTRODUCTION_SCORE},\n  \"LevelsSinceLastAd\": \"1\"")
+  "\"Coins\": \"13\",\n  \"FirstPlay\": \"1\",\n(  \"GameServices[^\n]*\n)*  \"GameTimeSinceLastAd\": \"[0-9.]+\",\n  ${INTRODUCTION_SCORE},\n  \"LevelsSinceLastAd\": \"1\"")
 
 # A second run replays it: no second gift, 1 coin for the replay, the advert counter goes on.
 save_check(headless_replay_adds_to_the_store

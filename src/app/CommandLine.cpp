@@ -41,6 +41,9 @@ const char* UsageText() {
            "  --frames N           run N frames and exit\n"
            "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
+           "  --script FILE        run a session from FILE, one command a line, then exit:\n"
+           "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
+           "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
            "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
@@ -84,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.levelFile)) return ParseResult::Error;
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--script") {
+            if (!value(options.script)) return ParseResult::Error;
         } else if (a == "--frame-stats") {
             if (!value(options.frameStats)) return ParseResult::Error;
         } else if (a == "--screenshot") {

@@ -1,9 +1,13 @@
 // quorvel --headless: one level played from a move string through the real play scene, without a window.
 #include "app/HeadlessReplay.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <memory>
 
+#include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "content/Content.h"
 #include "content/MoveReplay.h"
@@ -36,7 +40,10 @@ const char* kHelp =
     "                     --data-dir); its progress is stored\n"
     "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run\n"
     "  --hint             add \"hint\": the next move of a shortest solution from where play ended (U D L R),\n"
-    "                     or null when no solution exists from there (undo is needed); it costs nothing here\n";
+    "                     or null when no solution exists from there (undo is needed); it costs nothing here\n"
+
+    "   or: quorvel --headless --script FILE [--data-dir DIR] [--level KEY | --level-file PATH]\n"
+    "  runs a script through the real scenes (see quorvel --help); exit status 3 names the failing line\n";
 
 struct ReplayOptions {
     std::string levelFile, levelKey, moves, dataDir;
@@ -47,6 +54,22 @@ struct ReplayOptions {
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "quorvel --headless: %s\n", message.c_str());
     return code;
+}
+
+std::string TemporaryDataDir() {
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::error_code ec;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const fs::path dir = fs::temp_directory_path(ec) / ("quorvel-script-" + std::to_string(seed()));
+        if (fs::create_directory(dir, ec)) return dir.string();
+    }
+    return {};
+}
+
+void RemoveTemporaryDataDir(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 
 // Empty on success, else the one-line reason.
@@ -81,6 +104,61 @@ std::string Parse(const std::vector<std::string>& args, ReplayOptions& o) {
     return {};
 }
 
+// quorvel --headless --script FILE [--data-dir DIR] [--level KEY | --level-file PATH]
+int RunHeadlessScript(const std::vector<std::string>& args) {
+    std::string script, dataDir, levelKey, levelFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") continue;
+        std::string* slot = a == "--script" ? &script : a == "--data-dir" ? &dataDir : a == "--level" ? &levelKey
+                          : a == "--level-file" ? &levelFile : nullptr;
+        if (!slot) return Fail("unknown argument '" + a + "' with --script (see quorvel --headless --help)", kUsage);
+        if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
+            return Fail(a + " needs a value", kUsage);
+        *slot = args[++i];
+    }
+    if (!levelKey.empty() && !levelFile.empty()) return Fail("--level and --level-file exclude each other", kUsage);
+    ScriptRunner runner;
+    std::string error;
+    // A script that cannot be read is a usage mistake; a line that is wrong fails as a script line does.
+    if (!runner.Load(script, &error))
+        return Fail(error, error.rfind("script line", 0) == 0 ? ScriptRunner::kFailed : kUsage);
+
+    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    Startup startup;
+    std::unique_ptr<platform::NettleCipher> cipher;
+    StartupOptions start;
+    start.dataDir = dataDir;
+    start.music = false;
+    if (dataDir.empty()) {
+        // No data folder: a fresh one that goes with the run, so a script never touches the player's progress.
+        start.dataDir = TemporaryDataDir();
+        if (start.dataDir.empty()) return Fail("cannot make a temporary data folder", kFailed);
+    }
+    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+
+    int status = 0;
+    {
+        engine::Harness harness(1.f / 60.f);
+        if (levelKey.empty() && levelFile.empty()) {
+            OpenMainMenu();
+        } else if (!OpenFirstLevel(levelKey, levelFile, &error)) {
+            status = Fail(error, kUsage);
+        }
+        if (status == 0) {
+            while (runner.BeforeFrame()) {
+                harness.Frame();
+                runner.AfterFrame();
+            }
+            if (runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
+        }
+        engine::SceneManager::Reset();
+    }
+    startup.End();
+    if (dataDir.empty()) RemoveTemporaryDataDir(start.dataDir);
+    return status;
+}
+
 // The summary with the hint for where play ended; false when the search stopped before it could decide.
 bool AddHint(std::string& json, bool completed) {
     std::string hint = "null";
@@ -107,6 +185,7 @@ bool AddHint(std::string& json, bool completed) {
 }  // namespace
 
 int RunHeadlessReplay(const std::vector<std::string>& args) {
+    if (std::find(args.begin(), args.end(), "--script") != args.end()) return RunHeadlessScript(args);
     ReplayOptions options;
     if (const std::string error = Parse(args, options); !error.empty()) return Fail(error, kUsage);
     if (options.help) {

@@ -7,11 +7,13 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "content/Content.h"
+#include "content/MenuScenes.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/KeyValueStore.h"
@@ -19,6 +21,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Services.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
@@ -28,10 +31,13 @@
 #include "game/flow/PauseGame.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/weekly/WeeklyLevelMetadataGenerator.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
+#include "platform/ads/LocalAdverts.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 
@@ -135,12 +141,41 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
 
     content::RegisterContent();
     content::RegisterSounds(options.music);
+    InstallServices(options);
     return true;
+}
+
+void Startup::InstallServices(const StartupOptions& options) {
+    const char* env = std::getenv("QUORVEL_TEST_ADVERTS");
+    const bool testAdverts = options.testAdverts || (env && std::string(env) == "1");
+    adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
+    gameServices_ = std::make_unique<platform::LocalGameServices>(*store_, cipher_.get());
+    // The stand-in's screens are the game's own scenes.
+    gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
+    gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene(SceneNames::Leaderboards); };
+    engine::Services::SetAdverts(adverts_.get());
+    engine::Services::SetGameServices(gameServices_.get());
+    platform::LocalGameServices* services = gameServices_.get();
+    content::LocalServicesView() = {
+        [services](const std::string& id) { return services->IsUnlocked(id); },
+        [services](const std::string& id) { return services->BestScore(id); },
+        [services] { return services->IsAuthenticated(); },
+    };
+    content::AdvertGameId() = platform::build::AdsGameId();
+    MenuLinks::ApplicationId() = platform::build::ApplicationId();
+    MenuLinks::PlayStorePrefix() = platform::build::PlayStoreLink();
+    MenuLinks::AmazonStorePrefix() = platform::build::AmazonStoreLink();
+    MenuLinks::CommunityInvite() = platform::build::CommunityLink();
 }
 
 void Startup::End() {
     if (!begun_) return;
     begun_ = false;
+    content::LocalServicesView() = {};
+    engine::Services::SetAdverts(nullptr);
+    engine::Services::SetGameServices(nullptr);
+    gameServices_.reset();
+    adverts_.reset();
     SaveManager::Instance().Unload();
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
@@ -222,6 +257,11 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
         return false;
     }
     return OpenPlayScene();
+}
+
+void OpenMainMenu() {
+    engine::SceneManager::LoadScene(SceneNames::MainMenu);
+    engine::SceneManager::ApplyPendingLoad();
 }
 
 bool PauseForBackground() {

@@ -7,6 +7,8 @@
 namespace quorvel::platform {
 class SqliteStore;
 class NettleCipher;
+class LocalAdverts;
+class LocalGameServices;
 }  // namespace quorvel::platform
 
 namespace quorvel::app {
@@ -18,6 +20,9 @@ struct StartupOptions {
     std::string assetsRoot;
     // Render the music tracks too (a few tenths of a second); runs without sound output can skip them.
     bool music = true;
+    // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
+    // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
+    bool testAdverts = false;
 };
 
 // The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the
@@ -41,11 +46,16 @@ public:
     void End();
 
     const std::string& DataDir() const { return dataDir_; }
+    platform::LocalGameServices* GameServices() const { return gameServices_.get(); }
+    platform::LocalAdverts* Adverts() const { return adverts_.get(); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
 
 private:
+    void InstallServices(const StartupOptions& options);
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;
+    std::unique_ptr<platform::LocalAdverts> adverts_;
+    std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::string dataDir_;
     std::string assetsRoot_;
     bool begun_ = false;
@@ -55,6 +65,8 @@ private:
 // level document file (levelFile), or, with both empty, on the player's current level (Easy level 1 on a
 // fresh install). False with a one-line reason when the level cannot be found or read.
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error);
+// The main menu, the first scene of a run without a level option.
+void OpenMainMenu();
 
 // The window went to the background during play: pause as Escape does. True when this paused the game.
 bool PauseForBackground();

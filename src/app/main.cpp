@@ -11,6 +11,7 @@
 #include "app/FrameRecord.h"
 #include "app/HeadlessReplay.h"
 #include "app/SaveCommands.h"
+#include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/WeeklyCommands.h"
 #include "content/MoveReplay.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    app::ScriptRunner runner;
+    if (!options.script.empty() && !runner.Load(options.script, &error))
+        return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
     // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
@@ -98,6 +102,8 @@ int main(int argc, char** argv) {
     PlayHint::Price() = platform::build::HintPrice();
     if (options.editor)
         engine::SceneManager::LoadSceneNow(SceneNames::Editor);
+    else if (options.levelKey.empty() && options.levelFile.empty())
+        app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
     // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
@@ -107,12 +113,17 @@ int main(int argc, char** argv) {
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
-    const bool fixedFrames = options.frames > 0;
+    const bool scripted = !options.script.empty();
+    const bool fixedFrames = options.frames > 0 || scripted;
+    if (scripted)
+        runner.screenshot = [&renderer](const std::string& file, std::string* why) {
+            return renderer.SaveScreenshot(file, why);
+        };
     // Paused because the window went to the background: the sound waits until the player resumes.
     bool backgroundPause = false;
     content::MoveScript script(options.moves);
     Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 0; !fixedFrames || frame < options.frames; ++frame) {
+    for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
@@ -128,7 +139,9 @@ int main(int argc, char** argv) {
         script.BeforeFrame();
         music.Poll();
         const Uint64 stepStart = SDL_GetPerformanceCounter();
+        if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
+        if (scripted) runner.AfterFrame();
         const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
@@ -142,6 +155,9 @@ int main(int argc, char** argv) {
     }
     if (!frameRecord.Close(&error)) engine::Log::Warning(error);
 
+    int status = 0;
+    if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
+
     // 5. Shut down in reverse.
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
@@ -152,5 +168,5 @@ int main(int argc, char** argv) {
     CursorReplacer::SystemPointer() = nullptr;
     renderer.Shutdown();
     window.Close();
-    return 0;
+    return status;
 }

@@ -365,6 +365,11 @@ const Entry kIcons[] = {
     {"shapeDiamond", [](cairo_t* cr) { DrawShape(cr, 5); }},
     {"shapeStar", [](cairo_t* cr) { DrawShape(cr, 6); }},
     {"cursor", DrawCursor},
+    // The colours' own shapes in white, to be tinted: the menus mark each pack with one.
+    {"markBlue", [](cairo_t* cr) { FillColorMark(cr, 1, 0.5, 0.5, 0.36, kWhite); }},
+    {"markPink", [](cairo_t* cr) { FillColorMark(cr, 2, 0.5, 0.5, 0.36, kWhite); }},
+    {"markGreen", [](cairo_t* cr) { FillColorMark(cr, 3, 0.5, 0.5, 0.36, kWhite); }},
+    {"markPurple", [](cairo_t* cr) { FillColorMark(cr, 4, 0.5, 0.5, 0.36, kWhite); }},
 };
 
 }  // namespace

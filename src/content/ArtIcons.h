@@ -16,6 +16,7 @@ namespace quorvel::art {
 //   "panel" "button" (white rounded rectangles to be tinted and stretched)
 //   "shapeCircle" "shapeTriangle" "shapeSquare" "shapeHexagon" "shapeRing" "shapeDiamond" "shapeStar"
 //   "cursor" (the pointer replacement, its tip at the picture's centre)
+//   "markBlue" "markPink" "markGreen" "markPurple" (each colour's own shape, white for tinting)
 Atlas BuildIconAtlas(int pixels = 128);
 
 // The names BuildIconAtlas holds, in order.

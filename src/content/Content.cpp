@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/ArtCanvas.h"
+#include "content/MenuScenes.h"
 #include "content/EditorScene.h"
 #include "content/PlayScene.h"
 #include "content/TileAtlas.h"
@@ -45,6 +46,7 @@ void RegisterContent() {
     RegisterIndicatorTemplate();
     RegisterBoardMaterial();
     RegisterPlayScenes();
+    RegisterMenuScenes();
     RegisterEditorScene();
 }
 

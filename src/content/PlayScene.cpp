@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CompletionPanel.h"
+#include "content/MenuScenes.h"
 #include "content/EditorScene.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
@@ -264,6 +265,7 @@ void BuildPlayScene(Scene& scene) {
     AddBackToEditor(scene, canvasObject);
     DressPlayScene(scene);
     BuildCompletionPanel(scene, completion);
+    AddPlayMenuParts(scene, completion);
 }
 
 void RegisterPlayScenes() {

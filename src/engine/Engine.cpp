@@ -58,6 +58,8 @@ GameObject* HitWorld(Scene& scene, glm::vec2 pointer) {
 
 }  // namespace
 
+GameObject* TopmostUIAt(glm::vec2 screen) { return HitUI(SceneManager::ActiveScene(), screen); }
+
 Engine::Engine() {
     Time::Reset();
     Input::Reset();

@@ -42,6 +42,10 @@
 
 namespace quorvel::engine {
 
+// The UI object that a press at this screen point (pixels, origin bottom-left) would reach: the same rule
+// as the engine's pointer delivery (highest canvas order, then latest created). Null when none.
+GameObject* TopmostUIAt(glm::vec2 screen);
+
 class IRenderer {
 public:
     virtual ~IRenderer() = default;

@@ -9,7 +9,10 @@ namespace quorvel::engine {
 
 enum class Key {
     W, A, S, D, E, R, Z, X, Up, Down, Left, Right, Escape, Space, Return, Backspace, Tab, Delete,
-    F1, F2, F3, F12, Y, Control, Count
+    F1, F2, F3, F12, Y, Control,
+    // Gamepad buttons (the d-pad arrives as the arrow keys).
+    PadA, PadB, PadX, PadY, PadStart, PadBack,
+    Count
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

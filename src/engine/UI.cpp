@@ -58,4 +58,29 @@ bool Graphic::HitTest(glm::vec2 screen) const {
     return screen.x >= r.x && screen.x <= r.x + r.z && screen.y >= r.y && screen.y <= r.y + r.w;
 }
 
+namespace {
+const Text* FirstText(const GameObject* o) {
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (auto* t = o->GetComponent<Text>(); t && !t->Value.empty()) return t;
+    for (const GameObject* child : o->Children())
+        if (const Text* t = FirstText(child)) return t;
+    return nullptr;
+}
+}  // namespace
+
+std::string Button::AccessibleName() const {
+    if (!Label.empty()) return Label;
+    if (NameLabel) return NameLabel->Value;
+    const Text* t = FirstText(GetGameObject());
+    return t ? t->Value : std::string();
+}
+
+bool Button::ScreenRect(glm::vec4& rect) const {
+    if (auto* rt = GetComponent<RectTransform>()) {
+        rect = rt->ScreenRect();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace quorvel::engine

@@ -63,13 +63,20 @@ public:
     float CornerRadius = 0.f;  // canvas units, for plain rounded panels without a sprite
 };
 
+// Anything the player can press. Every button has a name, as a screen reader would need: Label when set,
+// else the text of NameLabel, else the first text shown on the button itself or below it.
 class Button : public Component {
 public:
     Event<> OnClick;
     bool Interactable = true;
+    std::string Label;
+    Text* NameLabel = nullptr;
     void OnPointerClick() override {
         if (Interactable) OnClick.Invoke();
     }
+    std::string AccessibleName() const;
+    // Its rectangle on screen (the object's own, else its first child's), or false when it has none.
+    bool ScreenRect(glm::vec4& rect) const;
 };
 
 }  // namespace quorvel::engine

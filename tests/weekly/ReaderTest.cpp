@@ -166,6 +166,17 @@ TEST_F(Reader, AFailedFetchFallsBackOnTheStoredDocumentAndARefusedOneChangesNoth
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
+// A run without a window has no client: nothing is fetched, and what earlier runs stored stays as it was.
+TEST_F(Reader, WithoutANetworkClientNothingIsFetchedOrChanged) {
+    Write("weeklymetadata", Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("one")));
+    engine::Http::SetClient(nullptr);
+    const WeeklyUpdateReport report = Run("https://host/feed");
+    EXPECT_EQ(report.feed, WeeklyUpdateReport::Feed::Failed);
+    EXPECT_EQ(Stored("CoinReward"), "<absent>");
+    EXPECT_TRUE(report.downloaded.empty() && report.failed.empty());
+    EXPECT_EQ(engine::Log::Lines(), std::vector<std::string>{"No network in this run; the weekly feed is not fetched"});
+}
+
 TEST_F(Reader, WithNoDocumentAtAllNothingIsStoredAndThePackStaysEmpty) {
     Run("https://host/feed");
     EXPECT_EQ(reader->Report().feed, WeeklyUpdateReport::Feed::Failed);

@@ -11,5 +11,10 @@ inline constexpr const char* DesktopLevelSelect = "DesktopLevelSelect";
 inline constexpr const char* GameMobile = "GameMobile";   // play on phones, and everywhere with MOBILE_DEBUG
 inline constexpr const char* Experimental = "Experimental";  // play on desktop
 inline constexpr const char* Editor = "Editor";
+// The menu screens beside pack and level choice.
+inline constexpr const char* Settings = "Settings";
+inline constexpr const char* Faces = "Faces";
+inline constexpr const char* Achievements = "Achievements";
+inline constexpr const char* Leaderboards = "Leaderboards";
 
 }  // namespace quorvel::SceneNames

@@ -187,6 +187,17 @@ bool SaveManager::PurchaseBonusPage(const std::vector<int>& lockedIndices,
     return true;
 }
 
+SaveManager::BonusPage& SaveManager::CurrentBonusPage() {
+    static BonusPage page;
+    return page;
+}
+
+bool SaveManager::PurchaseBonusPage() {
+    const BonusPage& page = CurrentBonusPage();
+    if (!page.lockedIndices) return false;
+    return PurchaseBonusPage(page.lockedIndices(), page.setLabel);
+}
+
 SaveBatch::SaveBatch() {
     const SaveManager& save = SaveManager::Instance();
     completed_ = save.Completed;

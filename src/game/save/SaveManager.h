@@ -49,6 +49,15 @@ public:
     // setLabel(button, text) relabels the page's button i mod 12 with i + 1. True when bought.
     bool PurchaseBonusPage(const std::vector<int>& lockedIndices,
                            const std::function<void(int button, const std::string& label)>& setLabel = {});
+    // The same for the page on the level choice screen: its locked indices and its level labels, which the
+    // screen offers through the hook below while it is open. False when no screen is open or coins are short.
+    bool PurchaseBonusPage();
+    struct BonusPage {
+        std::function<std::vector<int>()> lockedIndices;
+        std::function<void(int button, const std::string& label)> setLabel;
+    };
+    // Installed by the level choice screen (which lives above the save layer), cleared when it goes.
+    static BonusPage& CurrentBonusPage();
     void IncreaseLevelsSinceReward();
 
     // Moves entries of the earlier plain form into the encrypted store; a second run changes nothing.

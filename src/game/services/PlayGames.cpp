@@ -26,6 +26,7 @@ void Ignore(bool) {}
 }  // namespace
 
 void PlayGames::ResetForTests() { clientStarted = false; }
+bool PlayGames::Started() { return clientStarted; }
 
 void PlayGames::Start() {
     auto* client = Client();

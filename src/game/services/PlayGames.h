@@ -24,6 +24,8 @@ public:
     // Signs in instead when signed out (and shows nothing).
     static void ShowLeaderboardsUI();
 
+    // The client was initialised by some PlayGames object in this run.
+    static bool Started();
     // Forgets that the client was started (tests start it again with a new stand-in).
     static void ResetForTests();
 };

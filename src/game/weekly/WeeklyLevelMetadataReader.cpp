@@ -58,6 +58,13 @@ void WeeklyLevelMetadataReader::Start() { StartRoutine(UpdateMetadata()); }
 engine::Routine WeeklyLevelMetadataReader::UpdateMetadata() {
     const std::string folder = engine::Platform::PersistentDataPath();
     const std::string path = (fs::path(folder) / "weeklymetadata").string();
+    if (!engine::Http::Client()) {
+        // Runs without a window have no network: nothing is fetched, and nothing stored changes.
+        Log::Info("No network in this run; the weekly feed is not fetched");
+        report_.feed = WeeklyUpdateReport::Feed::Failed;
+        feedStepDone_ = true;
+        co_return;
+    }
     WeeklyDownload::RemoveLeftovers(folder);
     {
         WeeklyDownload feed(engine::Http::Client(), metadataUri, path, kFeedByteCap, FeedUsable);

@@ -98,6 +98,7 @@ void LocalGameServices::ShowAchievementsUI() {
     const auto ids = UnlockedAchievements();
     Log::Info("Achievements unlocked: " + std::to_string(ids.size()));
     for (const auto& id : ids) Log::Info("  " + id);
+    if (onShowAchievements) onShowAchievements();
 }
 
 void LocalGameServices::ShowLeaderboardsUI() {
@@ -105,6 +106,7 @@ void LocalGameServices::ShowLeaderboardsUI() {
     const auto boards = Entries(LeaderboardPrefix);
     Log::Info("Leaderboards: " + std::to_string(boards.size()));
     for (const auto& [id, score] : boards) Log::Info("  " + id + ": " + score);
+    if (onShowLeaderboards) onShowLeaderboards();
 }
 
 }  // namespace quorvel::platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +34,10 @@ public:
     void ReportProgress(std::string_view achievementId, double progress, ResultCallback callback) override;
     // Keeps the lowest score per board: every board of this game is a total of times or moves.
     void ReportScore(std::int64_t score, std::string_view leaderboardId, ResultCallback callback) override;
-    // The game's own screens: the lists are written to the log.
+    // The game's own screens: the lists are written to the log, and the screens open when the app gave them.
     void ShowAchievementsUI() override;
     void ShowLeaderboardsUI() override;
+    std::function<void()> onShowAchievements, onShowLeaderboards;
 
     bool IsUnlocked(std::string_view achievementId);
     std::optional<std::int64_t> BestScore(std::string_view leaderboardId);

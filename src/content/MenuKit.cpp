@@ -1,0 +1,331 @@
+// The menu screens' shared parts: canvas scaling, buttons with feedback, panels, grids and the top bar.
+#include "content/MenuKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/ArtIcons.h"
+#include "content/Sounds.h"
+#include "engine/Platform.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "game/fx/BackgroundShapes.h"
+#include "game/fx/LerpLight.h"
+#include "game/fx/ResizeToSafeArea.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/Settings.h"
+#include "game/ui/FocusNavigation.h"
+#include "game/ui/MenuWidgets.h"
+
+namespace quorvel::content::menu {
+
+glm::vec4 Rgba(const art::Rgba& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+std::shared_ptr<engine::Sprite> UiSprite(const std::string& name) {
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    return atlas && atlas->Has(name) ? atlas->GetSprite(name) : nullptr;
+}
+
+// ---- Scaling and layout ----------------------------------------------------------------------------------
+
+namespace {
+float ShortSide() {
+    return float(std::max(1, std::min(engine::Screen::Width(), engine::Screen::Height())));
+}
+}  // namespace
+
+void MenuScaler::Apply() {
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    canvas->FitWhole = false;
+    canvas->ReferenceResolution = {1080.f, 1080.f};
+    canvas->MatchWidthOrHeight = engine::Screen::Width() > engine::Screen::Height() ? 1.f : 0.f;
+}
+
+float MenuScaler::Width() { return 1080.f * float(engine::Screen::Width()) / ShortSide(); }
+float MenuScaler::Height() { return 1080.f * float(engine::Screen::Height()) / ShortSide(); }
+
+void ButtonLook::Awake() {
+    if (!face) face = GetComponent<engine::Image>();
+    if (face) baseColor = face->Color;
+}
+
+void ButtonLook::SetBase(glm::vec4 c) {
+    baseColor = c;
+    if (face) face->Color = c;
+}
+
+namespace {
+glm::vec4 Toward(glm::vec4 c, float target, float t) {
+    return {c.r + (target - c.r) * t, c.g + (target - c.g) * t, c.b + (target - c.b) * t, c.a};
+}
+}  // namespace
+
+void ButtonLook::OnPointerEnter() {
+    over_ = true;
+    if (face) face->Color = Toward(baseColor, 1.f, 0.22f);
+}
+void ButtonLook::OnPointerExit() {
+    over_ = false;
+    if (face) face->Color = baseColor;
+}
+void ButtonLook::OnPointerDown() {
+    if (face) face->Color = Toward(baseColor, 0.f, 0.3f);
+}
+void ButtonLook::OnPointerUp() {
+    if (face) face->Color = over_ ? Toward(baseColor, 1.f, 0.22f) : baseColor;
+}
+
+void Responsive::LateUpdate() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const Place& p = MenuScaler::Landscape() ? landscape : portrait;
+    if (p.stretch) {
+        rt->AnchorMin = {0.f, 0.f};
+        rt->AnchorMax = {1.f, 1.f};
+        rt->Pivot = {0.5f, 0.5f};
+        rt->AnchoredPosition = p.position;
+        rt->SizeDelta = p.size;
+        return;
+    }
+    rt->AnchorMin = rt->AnchorMax = rt->Pivot = p.anchor;
+    rt->AnchoredPosition = p.position;
+    rt->SizeDelta = p.size;
+}
+
+void GridLayout::LateUpdate() {
+    auto* area = GetComponent<engine::RectTransform>();
+    if (!area) return;
+    std::vector<engine::RectTransform*> items;
+    for (GameObject* child : GetGameObject()->Children())
+        if (child->ActiveSelf())
+            if (auto* rt = child->GetComponent<engine::RectTransform>()) items.push_back(rt);
+    const int count = std::max<int>(fixedCount, int(items.size()));
+    if (count == 0) return;
+    // The area in canvas units.
+    const glm::vec4 px = area->ScreenRect();
+    const float scale = area->GetCanvas() ? area->GetCanvas()->ScaleFactor() : 1.f;
+    const float w = px.z / scale, h = px.w / scale;
+    int cols = 1, rows = count;
+    float k = 0.f;
+    for (int n = std::max(1, minColumns); n <= std::max(minColumns, maxColumns) && n <= count; ++n) {
+        const int r = (count + n - 1) / n;
+        const float needW = n * cell.x + (n - 1) * spacing.x, needH = r * cell.y + (r - 1) * spacing.y;
+        const float fit = std::min({1.f, w / needW, h / needH});
+        if (fit > k + 1e-4f) {
+            k = fit;
+            cols = n;
+            rows = r;
+        }
+    }
+    if (k <= 0.f) return;
+    const glm::vec2 c = cell * k, s = spacing * k;
+    const float totalW = cols * c.x + (cols - 1) * s.x, totalH = rows * c.y + (rows - 1) * s.y;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int col = int(i) % cols, row = int(i) / cols;
+        engine::RectTransform* rt = items[i];
+        rt->AnchorMin = rt->AnchorMax = rt->Pivot = {0.5f, 0.5f};
+        rt->SizeDelta = c;
+        rt->AnchoredPosition = {-totalW * 0.5f + c.x * 0.5f + float(col) * (c.x + s.x),
+                                totalH * 0.5f - c.y * 0.5f - float(row) * (c.y + s.y)};
+    }
+}
+
+// ---- Building blocks -------------------------------------------------------------------------------------
+
+GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
+    rt->AnchoredPosition = position;
+    rt->SizeDelta = size;
+    return o;
+}
+
+engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& value,
+                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float fontSize, bool bold, glm::vec4 color,
+                    engine::TextAlign align) {
+    auto* text = Box(scene, parent, name, anchor, position, size)->AddComponent<engine::Text>();
+    text->Value = value;
+    text->FontSize = fontSize;
+    text->Bold = bold;
+    text->Color = color;
+    text->Alignment = align;
+    return text;
+}
+
+engine::Image* Picture(Scene& scene, GameObject* parent, const std::string& name, const std::string& sprite,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    auto* image = Box(scene, parent, name, anchor, position, size)->AddComponent<engine::Image>();
+    image->SpriteImage = UiSprite(sprite);
+    image->Color = color;
+    return image;
+}
+
+engine::Image* Panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, glm::vec4 color, float radius) {
+    auto* image = Box(scene, parent, name, anchor, position, size)->AddComponent<engine::Image>();
+    image->Color = color;
+    image->CornerRadius = radius;
+    return image;
+}
+
+namespace {
+engine::Button* MakePressable(GameObject* o, engine::Image* face, std::function<void()> onClick) {
+    face->RaycastTarget = true;
+    auto* look = o->AddComponent<ButtonLook>();
+    look->face = face;
+    look->baseColor = face->Color;
+    auto* button = o->AddComponent<engine::Button>();
+    if (onClick) button->OnClick.Subscribe(std::move(onClick));
+    return button;
+}
+}  // namespace
+
+GameObject* TextButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+                       std::function<void()> onClick, float fontSize) {
+    GameObject* o = Box(scene, parent, name, anchor, position, size);
+    auto* face = o->AddComponent<engine::Image>();
+    face->Color = color;
+    face->CornerRadius = std::min(size.y * 0.3f, 44.f);
+    MakePressable(o, face, std::move(onClick));
+    auto* text = Label(scene, o, "Caption", caption, {0.5f, 0.5f}, {0.f, 0.f}, size - glm::vec2(24.f, 8.f), fontSize, true);
+    text->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+GameObject* IconButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& icon,
+                       const std::string& accessibleName, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       glm::vec4 color, std::function<void()> onClick) {
+    GameObject* o = Box(scene, parent, name, anchor, position, size);
+    auto* face = o->AddComponent<engine::Image>();
+    face->Color = color;
+    face->CornerRadius = size.y * 0.5f;
+    engine::Button* button = MakePressable(o, face, std::move(onClick));
+    button->Label = accessibleName;
+    Picture(scene, o, "Icon", icon, {0.5f, 0.5f}, {0.f, 0.f}, size * 0.62f);
+    return o;
+}
+
+void MarkBack(GameObject* button) {
+    if (button) button->Tag = FocusNavigation::BackTag;
+}
+
+Modal MakeModal(Screen& screen, const std::string& name, const std::string& title, const std::string& body,
+                glm::vec2 cardSize) {
+    Scene& scene = *screen.scene;
+    Modal m;
+    m.root = scene.CreateObject(name, screen.safe);
+    m.root->AddComponent<engine::RectTransform>()->Stretch();
+    auto* shade = m.root->AddComponent<engine::Image>();
+    shade->Color = colors::shade;
+    shade->RaycastTarget = true;  // nothing behind the panel takes presses
+    m.card = Panel(scene, m.root, name + "Card", {0.5f, 0.5f}, {0.f, 0.f}, cardSize, colors::card, 48.f)->GetGameObject();
+    m.card->GetComponent<engine::Image>()->RaycastTarget = true;
+    m.title = Label(scene, m.card, "Title", title, {0.5f, 1.f}, {0.f, -50.f}, {cardSize.x - 80.f, 110.f}, 64.f, true);
+    m.body = Label(scene, m.card, "Body", body, {0.5f, 1.f}, {0.f, -170.f}, {cardSize.x - 100.f, 260.f}, 44.f, false,
+                   colors::caption, engine::TextAlign::UpperCenter);
+    m.root->SetActive(false);
+    return m;
+}
+
+art::Rgba PackColor(int pack) {
+    switch (pack) {
+        case 0: return art::palette::green;
+        case 1: return art::palette::blue;
+        case 2: return art::palette::pink;
+        case 3: return art::palette::purple;
+        default: return art::palette::gold;
+    }
+}
+
+std::string PackMark(int pack) {
+    switch (pack) {
+        case 0: return "markGreen";
+        case 1: return "markBlue";
+        case 2: return "markPink";
+        case 3: return "markPurple";
+        default: return "star";
+    }
+}
+
+GameObject* CoinCounter(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
+    GameObject* o = Box(scene, parent, "Coins", anchor, position, {300.f, 110.f});
+    Picture(scene, o, "CoinIcon", "coin", {0.f, 0.5f}, {0.f, 0.f}, {96.f, 96.f});
+    auto* text = Label(scene, o, "CoinText", "", {1.f, 0.5f}, {0.f, 0.f}, {196.f, 100.f}, 60.f, true,
+                       Rgba(art::palette::gold), engine::TextAlign::MiddleRight);
+    text->GetGameObject()->AddComponent<DisplayCoins>();
+    return o;
+}
+
+// ---- The screen ------------------------------------------------------------------------------------------
+
+namespace {
+GameObject* AddShapes(Scene& scene) {
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    GameObject* holder = scene.CreateObject("BackgroundShapes");
+    holder->GetTransform().LocalPosition = {0.f, 0.f, 0.7f};
+    if (!atlas) return holder;
+    auto* shapes = holder->AddComponent<BackgroundShapes>();
+    const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
+    shapes->yMin = -1.4f, shapes->yMax = 1.4f;
+    shapes->xMin = -std::max(0.8f, 1.4f * aspect), shapes->xMax = -shapes->xMin;
+    shapes->velocityMultiplier = 0.08f;
+    shapes->rotationMultiplier = 25.f;
+    shapes->sizeScalar = 0.7f;
+    const art::Rgba tints[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::green};
+    const auto& names = art::BackgroundShapeNames();
+    for (int i = 0; i < 14; ++i) {
+        GameObject* shape = scene.CreateObject("Shape", holder);
+        auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
+        sprite->SpriteImage = atlas->GetSprite(names[size_t(i) % names.size()]);
+        sprite->Color = Rgba(tints[i % 4], 0.08f + 0.02f * float(i % 3));
+        sprite->SortingOrder = -20;
+        shapes->shapes.push_back(shape);
+    }
+    if (Settings::BackgroundShapesDisabled()) holder->SetActive(false);
+    return holder;
+}
+}  // namespace
+
+Screen BeginScreen(Scene& scene, const std::string& title, const std::string& backScene, bool coins) {
+    Screen s;
+    s.scene = &scene;
+    GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->Tag = "MainCamera";
+    cameraObject->GetTransform().LocalPosition = {0.f, 0.f, -2.f};
+    cameraObject->AddComponent<engine::Camera>();
+    GameObject* light = scene.CreateObject("Directional Light");
+    light->AddComponent<engine::Light>()->Intensity = 0.8f;
+    s.shapes = AddShapes(scene);
+
+    AddAudioManager(scene, true);
+    AddSongPlayer(scene);
+
+    s.canvas = scene.CreateObject("Canvas");
+    s.canvas->AddComponent<engine::Canvas>();
+    s.canvas->AddComponent<MenuScaler>();
+    s.safe = scene.CreateObject("SafeArea", s.canvas);
+    auto* safeRect = s.safe->AddComponent<engine::RectTransform>();
+    safeRect->Stretch();
+    auto* fit = s.safe->AddComponent<ResizeToSafeArea>();
+    fit->safeAreaTransform = safeRect;
+    fit->ApplySafeArea();
+    s.focus = s.canvas->AddComponent<FocusNavigation>();
+
+    if (!title.empty())
+        s.title = Label(scene, s.safe, "Title", title, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 120.f}, 72.f, true);
+    if (!backScene.empty()) {
+        GameObject* back = IconButton(scene, s.safe, "BackButton", "arrowLeft", "Back", {0.f, 1.f}, {40.f, -40.f},
+                                      {120.f, 120.f}, colors::muted, [backScene] {
+                                          engine::SceneManager::LoadScene(backScene);
+                                      });
+        MarkBack(back);
+    }
+    if (coins) CoinCounter(scene, s.safe, {1.f, 1.f}, {-40.f, -45.f});
+    return s;
+}
+
+}  // namespace quorvel::content::menu

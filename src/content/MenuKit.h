@@ -1,0 +1,150 @@
+// The building blocks of the menu screens: a scaled canvas inside the safe area, labels, rounded buttons
+// with hover and press feedback, icon buttons with names of their own, modal panels, and layouts that
+// rearrange a screen for portrait, square and landscape windows.
+#pragma once
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ArtCanvas.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+namespace quorvel {
+class FocusNavigation;
+}
+
+namespace quorvel::content::menu {
+
+using engine::GameObject;
+using engine::Scene;
+
+glm::vec4 Rgba(const art::Rgba& c, float alpha = 1.f);
+std::shared_ptr<engine::Sprite> UiSprite(const std::string& name);
+
+// Colours of the screens, taken from the play screen.
+namespace colors {
+inline const glm::vec4 text{1.f, 1.f, 1.f, 1.f};
+inline const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.9f};
+inline const glm::vec4 card{0.09f, 0.10f, 0.16f, 1.f};
+inline const glm::vec4 shade{0.f, 0.f, 0.f, 0.6f};
+inline const glm::vec4 muted{0.22f, 0.24f, 0.33f, 1.f};
+}  // namespace colors
+
+// The canvas's units: the shorter side of the window is always 1080 units, so text keeps its size
+// relative to the screen on phones and desktops alike. Width() and Height() give the canvas in units.
+class MenuScaler : public engine::Component {
+public:
+    void Awake() override { Apply(); }
+    void Update() override { Apply(); }
+    void Apply();
+    static float Width();
+    static float Height();
+    static bool Landscape() { return Width() > Height() * 1.15f; }
+};
+
+// Hover lightens, pressing darkens the button's face; the face is found on the object or set.
+class ButtonLook : public engine::Component {
+public:
+    engine::Image* face = nullptr;
+    glm::vec4 baseColor{1.f};
+    void Awake() override;
+    void SetBase(glm::vec4 c);
+    void OnPointerEnter() override;
+    void OnPointerExit() override;
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+
+private:
+    bool over_ = false;
+};
+
+// Places a rectangle differently for a portrait and a landscape canvas (anchor, position, size in units).
+class Responsive : public engine::Component {
+public:
+    struct Place {
+        glm::vec2 anchor{0.5f, 0.5f};
+        glm::vec2 position{0.f};
+        glm::vec2 size{100.f};
+        // Fill the parent instead, size then being what is taken off (negative) and position the offset.
+        bool stretch = false;
+    };
+    Place portrait, landscape;
+    void Awake() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+// Lays its shown children out in a centred grid of equal cells: of the column counts allowed, the one that
+// lets the cells be largest (shrunk only as far as the area needs). The object's own rectangle is the area.
+class GridLayout : public engine::Component {
+public:
+    glm::vec2 cell{300.f, 300.f};
+    glm::vec2 spacing{30.f, 30.f};
+    int maxColumns = 4;
+    int minColumns = 1;
+    // How many rows the cells must fit in (the full page, even when fewer children are shown).
+    int fixedCount = 0;
+    void Awake() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+struct Screen {
+    Scene* scene = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* safe = nullptr;      // the safe area; everything of the screen lives under it
+    GameObject* shapes = nullptr;    // the drifting background shapes
+    FocusNavigation* focus = nullptr;
+    engine::Text* title = nullptr;
+};
+
+// Camera, light, background shapes, the menu's sound players, a scaled canvas with its safe area and the
+// focus navigation. With a title, a back button (to backScene when given) and optionally the coin balance.
+Screen BeginScreen(Scene& scene, const std::string& title, const std::string& backScene, bool coins);
+
+// An empty rectangle anchored in its parent (anchor doubles as pivot).
+GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size);
+engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, const std::string& value,
+                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float fontSize, bool bold = false,
+                    glm::vec4 color = colors::text, engine::TextAlign align = engine::TextAlign::MiddleCenter);
+engine::Image* Picture(Scene& scene, GameObject* parent, const std::string& name, const std::string& sprite,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color = glm::vec4(1.f));
+// A rounded plain panel.
+engine::Image* Panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                     glm::vec2 size, glm::vec4 color, float radius = 40.f);
+// A rounded button with a caption (its name); hover and press feedback. onClick may be empty (the widget on it
+// reacts by itself).
+GameObject* TextButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+                       std::function<void()> onClick = {}, float fontSize = 52.f);
+// A picture button; accessibleName is its name for the script and screen readers.
+GameObject* IconButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& icon,
+                       const std::string& accessibleName, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                       glm::vec4 color, std::function<void()> onClick = {});
+
+// A modal panel: a shade over the whole screen that takes every press, with a card in its middle. Hidden.
+struct Modal {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* body = nullptr;
+};
+Modal MakeModal(Screen& screen, const std::string& name, const std::string& title, const std::string& body,
+                glm::vec2 cardSize = {900.f, 760.f});
+
+// Marks a button as the screen's way back: Escape and B press it.
+void MarkBack(GameObject* button);
+
+// Pack colour and mark: Easy green triangle, Medium blue circle, Hard pink diamond, Bonus purple square,
+// Weekly gold star.
+art::Rgba PackColor(int pack);
+std::string PackMark(int pack);
+
+// The coin balance: a coin and the padded count, anchored at the screen's top right.
+GameObject* CoinCounter(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 position);
+
+}  // namespace quorvel::content::menu

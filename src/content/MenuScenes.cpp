@@ -1,0 +1,802 @@
+// The menu scenes' objects and how they are wired to the menu classes.
+#include "content/MenuScenes.h"
+
+#include <algorithm>
+
+#include "content/MenuKit.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/Services.h"
+#include "game/core/SceneNames.h"
+#include "game/audio/UIMute.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Initialization.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/LevelManager.h"
+#include "game/core/LevelNameData.h"
+#include "game/flow/PauseGame.h"
+#include "game/flow/TimeText.h"
+#include "game/player/Player.h"
+#include "game/save/DailyLogin.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/FaceCustomization.h"
+#include "game/save/Present.h"
+#include "game/save/SaveManager.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/PlayGames.h"
+#include "game/ui/FocusNavigation.h"
+#include "game/ui/MenuWidgets.h"
+#include "game/ui/ScoreDisplays.h"
+#include "game/ui/UIManager.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
+
+namespace quorvel::content {
+
+using namespace menu;
+using engine::TextAlign;
+
+namespace {
+
+const char* LevelSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect; }
+const char* PackSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect; }
+
+void RefreshCoins() {
+    for (auto* coins : engine::ActiveScene().FindObjectsOfType<DisplayCoins>()) coins->UpdateDisplay();
+}
+
+engine::Button* ButtonOf(GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; }
+
+GameObject* Descendant(GameObject* o, const std::string& name) {
+    for (GameObject* child : o->Children()) {
+        if (child->Name == name) return child;
+        if (GameObject* deeper = Descendant(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+void Show(GameObject* o, bool shown) {
+    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+Responsive* Responsive2(GameObject* o, Responsive::Place portrait, Responsive::Place landscape) {
+    auto* r = o->AddComponent<Responsive>();
+    r->portrait = portrait;
+    r->landscape = landscape;
+    r->LateUpdate();
+    return r;
+}
+
+// The two buttons at the foot of a panel card: confirm on the right, cancel (the way back) on the left.
+void ConfirmCancel(Scene& scene, const Modal& m, glm::vec2 cardSize, std::function<void()> confirm,
+                   std::function<void()> cancel = {}) {
+    const float w = (cardSize.x - 140.f) * 0.5f;
+    GameObject* root = m.root;
+    GameObject* no = TextButton(scene, m.card, "Cancel", "Cancel", {0.5f, 0.f}, {-(w * 0.5f + 20.f), 60.f}, {w, 140.f},
+                                colors::muted, [root, cancel] {
+                                    if (cancel) cancel();
+                                    Show(root, false);
+                                });
+    no->AddComponent<UIDisablePanelWrapper>()->toDisable = root;
+    MarkBack(no);
+    TextButton(scene, m.card, "Confirm", "Confirm", {0.5f, 0.f}, {w * 0.5f + 20.f, 60.f}, {w, 140.f},
+               Rgba(art::palette::green.Darker(0.35f)), std::move(confirm));
+}
+
+// The blocking and focus rules every screen shares: Enter presses `preferred` before any arrow was used.
+void PreferButton(Screen& s, GameObject* preferred) {
+    const engine::Ref<engine::Button> ref(ButtonOf(preferred));
+    s.focus->defaultButton = [ref] { return ref.Get(); };
+}
+
+// Shows "On" with a check, or the cross and "Off", following the cross that the switch flips.
+class SwitchMirror : public engine::Component {
+public:
+    GameObject* X = nullptr;
+    GameObject* check = nullptr;
+    engine::Text* state = nullptr;
+    void LateUpdate() override {
+        const bool off = X && X->ActiveSelf();
+        Show(check, !off);
+        if (state) state->Value = off ? "Off" : "On";
+    }
+};
+
+// A settings row that is one big button: caption on the left, the switch's state on the right.
+GameObject* SwitchRow(Scene& scene, GameObject* parent, const std::string& caption, GameObject*& X) {
+    GameObject* row = TextButton(scene, parent, caption + "Row", caption, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f},
+                                 colors::muted);
+    if (auto* text = row->FindChild("Caption")->GetComponent<engine::Text>()) {
+        text->Alignment = TextAlign::MiddleLeft;
+        auto* rt = text->GetComponent<engine::RectTransform>();
+        rt->SizeDelta = {-80.f, 0.f};
+        rt->AnchoredPosition = {-20.f, 0.f};
+    }
+    ButtonOf(row)->Label = caption;
+    auto* mirror = row->AddComponent<SwitchMirror>();
+    mirror->state = Label(scene, row, "State", "On", {1.f, 0.5f}, {-130.f, 0.f}, {160.f, 90.f}, 46.f, true, colors::caption,
+                          TextAlign::MiddleRight);
+    mirror->check = Picture(scene, row, "Check", "check", {1.f, 0.5f}, {-30.f, 0.f}, {84.f, 84.f},
+                            Rgba(art::palette::green))->GetGameObject();
+    X = Picture(scene, row, "X", "cross", {1.f, 0.5f}, {-30.f, 0.f}, {84.f, 84.f}, Rgba(art::palette::danger))
+            ->GetGameObject();
+    mirror->X = X;
+    return row;
+}
+
+}  // namespace
+
+std::vector<MainMenuEntry>& MainMenuEntries() {
+    static std::vector<MainMenuEntry> entries = {
+        {"Faces", SceneNames::Faces, {}, false},
+        {"Settings", SceneNames::Settings, {}, false},
+        {"Achievements", "", [] { UIShowAchievements().ShowAchievements(); }, false},
+        {"Leaderboards", "", [] { UIShowLeaderboards().ShowLeaderboards(); }, false},
+        {"Quit", "", [] { engine::Platform::Quit(); }, true},
+    };
+    return entries;
+}
+
+ServicesView& LocalServicesView() {
+    static ServicesView view;
+    return view;
+}
+
+std::string& AdvertGameId() {
+    static std::string id;
+    return id;
+}
+
+// ---- Main menu -----------------------------------------------------------------------------------------
+
+void BuildMainMenu(Scene& scene) {
+    // First: the store and the advertising service are ready before anything asks for them.
+    GameObject* init = scene.CreateObject("Initialization");
+    init->SetActive(false);
+    init->AddComponent<Initialization>()->advertGameId = AdvertGameId();
+    init->SetActive(true);
+    scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
+    // The weekly feed is fetched from the first scene; its downloads go on while the player moves on.
+    PlaceWeeklyReader(scene);
+
+    Screen s = BeginScreen(scene, "", "", true);
+
+    // The name over the four colours, each with its own mark.
+    GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
+    Responsive2(head, {{0.5f, 1.f}, {0.f, -190.f}, {1000.f, 420.f}}, {{0.27f, 0.5f}, {0.f, 40.f}, {900.f, 420.f}});
+    Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
+    const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
+    const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
+    for (int i = 0; i < 4; ++i)
+        Picture(scene, head, marks[i], marks[i], {0.5f, 1.f}, {-195.f + 130.f * float(i), -250.f}, {100.f, 100.f},
+                Rgba(tints[i]));
+    Label(scene, head, "Tagline", "Light every tile. Reach the goal.", {0.5f, 1.f}, {0.f, -350.f}, {960.f, 70.f}, 44.f,
+          false, colors::caption);
+
+    GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
+    Responsive2(list, {{0.5f, 0.f}, {0.f, 90.f}, {760.f, 1120.f}}, {{0.75f, 0.5f}, {0.f, -20.f}, {760.f, 860.f}});
+    auto* grid = list->AddComponent<GridLayout>();
+    grid->cell = {720.f, 140.f};
+    grid->spacing = {0.f, 30.f};
+    grid->maxColumns = 1;
+
+    GameObject* play = TextButton(scene, list, "PlayEntry", "Play", {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
+                                  Rgba(art::palette::green.Darker(0.25f)), {}, 64.f);
+    auto* entry = play->AddComponent<PondrelMenuItem>();
+    entry->sceneToLoad = SceneNames::MobilePackSelect;
+    play->AddComponent<UIMouseOver>();
+    PreferButton(s, play);
+
+    const art::Rgba entryColors[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::gold};
+    int n = 0;
+    for (const MainMenuEntry& e : MainMenuEntries()) {
+        if (e.desktopOnly && engine::Platform::IsMobile()) continue;
+        const glm::vec4 color = e.caption == "Quit" ? colors::muted : Rgba(entryColors[n++ % 4].Darker(0.45f));
+        const std::string sceneName = e.scene;
+        const auto action = e.action;
+        GameObject* b = TextButton(scene, list, e.caption + "Entry", e.caption, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
+                                   color, [sceneName, action] {
+                                       if (action)
+                                           action();
+                                       else if (engine::SceneManager::IsRegistered(sceneName))
+                                           engine::SceneManager::LoadScene(sceneName);
+                                   });
+        b->AddComponent<UIMouseOver>();
+    }
+
+    // The daily present, over the menu when it is due. Panels are made after what they cover: the later
+    // object wins a press.
+    Modal present = MakeModal(s, "DailyPresent", "Daily present", "A present for today: tap it for 10 coins.",
+                              {900.f, 980.f});
+    auto* gift = Picture(scene, present.card, "Present", "present", {0.5f, 0.5f}, {0.f, -20.f}, {300.f, 300.f});
+    gift->RaycastTarget = true;
+    auto* presentComponent = gift->GetGameObject()->AddComponent<Present>();
+    gift->GetGameObject()->AddComponent<ButtonLook>()->face = gift;
+    auto* giftButton = gift->GetGameObject()->AddComponent<engine::Button>();
+    giftButton->Label = "Open present";
+    giftButton->OnClick.Subscribe(RefreshCoins);
+    GameObject* coins = Box(scene, present.card, "PresentCoins", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 160.f});
+    Picture(scene, coins, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+    Label(scene, coins, "Amount", "+10", {1.f, 0.5f}, {0.f, 0.f}, {200.f, 140.f}, 96.f, true, Rgba(art::palette::gold));
+    coins->SetActive(false);
+    auto* note = Label(scene, present.card, "Notification", "10 coins added!", {0.5f, 0.f}, {0.f, 230.f}, {800.f, 80.f},
+                       52.f, true, Rgba(art::palette::gold));
+    note->GetGameObject()->SetActive(false);
+    presentComponent->coins = coins;
+    presentComponent->notification = note->GetGameObject();
+    GameObject* presentRoot = present.root;
+    GameObject* close = TextButton(scene, present.card, "Close", "Close", {0.5f, 0.f}, {0.f, 60.f}, {420.f, 140.f},
+                                   colors::muted, [presentRoot] { Show(presentRoot, false); });
+    close->AddComponent<UIDisablePanelWrapper>()->toDisable = present.root;
+    MarkBack(close);
+
+    entry->stopIfTheseAreActive = {present.root};
+
+    // Last, so that it finds the present panel made above when it checks the day.
+    GameObject* daily = scene.CreateObject("DailyLogin");
+    auto* login = daily->AddComponent<DailyLogin>();
+    login->present = gift->GetGameObject();
+    login->bonusPanel = present.root;
+}
+
+// ---- Pack choice ---------------------------------------------------------------------------------------
+
+void BuildPackSelect(Scene& scene) {
+    Screen s = BeginScreen(scene, "Packs", SceneNames::MainMenu, true);
+    GameObject* area = Box(scene, s.safe, "Packs", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
+    Responsive2(area, {{}, {0.f, -60.f}, {-100.f, -420.f}, true}, {{}, {0.f, -70.f}, {-160.f, -300.f}, true});
+    auto* grid = area->AddComponent<GridLayout>();
+    grid->cell = {860.f, 220.f};
+    grid->spacing = {40.f, 36.f};
+    grid->maxColumns = 2;
+
+    std::vector<LevelPack> packs = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
+    if (LevelNameData::Instance().GetLevelPack(LevelPack::Weekly).Count() > 0) packs.push_back(LevelPack::Weekly);
+    GameObject* first = nullptr;
+    for (LevelPack pack : packs) {
+        const int p = int(pack);
+        const std::string name = LevelPackName(pack);
+        GameObject* card = Box(scene, area, name + "Pack", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 220.f});
+        card->SetActive(false);  // filled first: the pack button reads its parts on its first frame
+        auto* face = card->AddComponent<engine::Image>();
+        face->Color = Rgba(PackColor(p).Darker(0.55f));
+        face->CornerRadius = 44.f;
+        face->RaycastTarget = true;
+        card->AddComponent<ButtonLook>()->face = face;
+        card->AddComponent<engine::Button>()->Label = name;
+        card->AddComponent<UIMouseOver>()->image = face;
+        auto* selector = card->AddComponent<LevelSelectPack>();
+        selector->pack = pack;
+
+        Picture(scene, card, "Mark", PackMark(p), {0.f, 0.5f}, {40.f, 0.f}, {130.f, 130.f}, Rgba(PackColor(p)));
+        GameObject* text = Box(scene, card, "PackText", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+        text->GetComponent<engine::RectTransform>()->Stretch();
+        Label(scene, text, "Name", name, {0.f, 0.5f}, {210.f, 30.f}, {420.f, 90.f}, 66.f, true, colors::text,
+              TextAlign::MiddleLeft);
+        const char* blurb = pack == LevelPack::Bonus    ? "Levels bought with coins"
+                            : pack == LevelPack::Weekly ? "New levels every week"
+                                                        : "Levels in order";
+        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {440.f, 60.f}, 38.f, false, colors::caption,
+              TextAlign::MiddleLeft);
+        auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 0.f}, {200.f, 90.f}, 56.f, true, colors::text,
+                            TextAlign::MiddleRight);
+        count->GetGameObject()->AddComponent<UINLevelsComplete>()->pack = pack;
+        selector->packText = text;
+
+        if (pack == LevelPack::Medium || pack == LevelPack::Hard) {
+            GameObject* lock = Box(scene, card, "Locked", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+            lock->GetComponent<engine::RectTransform>()->Stretch();
+            Label(scene, lock, "Name", name, {0.f, 0.5f}, {210.f, 30.f}, {420.f, 90.f}, 66.f, true, colors::caption,
+                  TextAlign::MiddleLeft);
+            Label(scene, lock, "Why", pack == LevelPack::Medium ? "Finish every Easy level" : "Finish every Medium level",
+                  {0.f, 0.5f}, {210.f, -45.f}, {480.f, 60.f}, 38.f, false, colors::caption, TextAlign::MiddleLeft);
+            Picture(scene, lock, "Lock", "lock", {1.f, 0.5f}, {-40.f, 0.f}, {120.f, 120.f});
+            lock->SetActive(false);
+            selector->lockImage = lock;
+        }
+        card->SetActive(true);
+        if (!first) first = card;
+    }
+    PreferButton(s, first);
+}
+
+// ---- Level choice --------------------------------------------------------------------------------------
+
+namespace {
+
+// A level button looks locked (grey) while its lock picture shows.
+class LevelButtonLook : public engine::Component {
+public:
+    engine::Image* face = nullptr;
+    GameObject* lock = nullptr;
+    glm::vec4 open{1.f}, closed{1.f};
+    ButtonLook* look = nullptr;
+    void LateUpdate() override {
+        const glm::vec4 want = lock && lock->ActiveSelf() ? closed : open;
+        if (look && look->baseColor != want) look->SetBase(want);
+    }
+};
+
+// Only in the Bonus pack can a level be bought.
+class BonusOnly : public engine::Component {
+public:
+    void Start() override {
+        if (LevelManager::Instance().Pack != LevelPack::Bonus) GetGameObject()->SetActive(false);
+    }
+};
+
+// The page's price follows the lock pass, which runs on the controller's own first frame.
+class PriceFollowsPage : public engine::Component {
+public:
+    void Update() override {
+        for (auto* price : FindObjectsOfType<UIBonusPurchaseAllCost>()) price->UpdateDisplay();
+    }
+};
+
+GameObject* LevelButton(Scene& scene, GameObject* grid, int slot, glm::vec4 color) {
+    const std::string number = std::to_string(slot + 1);
+    // The number label's object is the button's root; its other parts lie below it.
+    GameObject* root = Box(scene, grid, "Level" + number, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
+    auto* face = root->AddComponent<engine::Image>();
+    face->Color = color;
+    face->CornerRadius = 40.f;
+    auto* label = root->AddComponent<engine::Text>();
+    label->Value = number;
+    label->FontSize = 96.f;
+    label->Bold = true;
+    label->Alignment = TextAlign::UpperCenter;
+    root->Tag = "LevelNumber";
+
+    // The part that takes presses covers the whole button.
+    GameObject* press = Box(scene, root, "Press", {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+    press->GetComponent<engine::RectTransform>()->Stretch();
+    auto* hit = press->AddComponent<engine::Image>();
+    hit->Color = {1.f, 1.f, 1.f, 0.f};
+    hit->RaycastTarget = true;
+    press->AddComponent<engine::Text>();  // the item's own label, emptied past the end of the pack
+    auto* look = press->AddComponent<ButtonLook>();
+    look->face = face;
+    look->baseColor = color;
+    press->AddComponent<engine::Button>()->NameLabel = label;
+    press->AddComponent<LevelSelectItem>();
+    press->AddComponent<UIMouseOver>();
+
+    GameObject* scores = Box(scene, root, "Scores", {0.5f, 0.f}, {0.f, 20.f}, {270.f, 130.f});
+    scores->Tag = "DisableIfLocked";
+    Label(scene, scores, "MovesCaption", "MOVES", {0.f, 1.f}, {8.f, 0.f}, {130.f, 60.f}, 30.f, true, colors::caption,
+          TextAlign::MiddleLeft);
+    Label(scene, scores, "Turns", "", {1.f, 1.f}, {-8.f, 0.f}, {130.f, 60.f}, 38.f, true, colors::text,
+          TextAlign::MiddleRight)
+        ->GetGameObject()
+        ->Tag = "Turns";
+    Label(scene, scores, "TimeCaption", "TIME", {0.f, 0.f}, {8.f, 4.f}, {100.f, 60.f}, 30.f, true, colors::caption,
+          TextAlign::MiddleLeft);
+    Label(scene, scores, "Time", "", {1.f, 0.f}, {-8.f, 4.f}, {180.f, 60.f}, 38.f, true, colors::text,
+          TextAlign::MiddleRight)
+        ->GetGameObject()
+        ->Tag = "Time";
+
+    GameObject* lock = Box(scene, root, "Lock", {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+    lock->GetComponent<engine::RectTransform>()->Stretch();
+    lock->Tag = "DisableIfUnlocked";
+    Picture(scene, lock, "LockPicture", "lock", {0.5f, 0.5f}, {0.f, 40.f}, {150.f, 150.f});
+    // The buy mark: its own button, above the level's press area.
+    auto* buyFace = Picture(scene, lock, "Buy", "buyMark", {0.5f, 0.f}, {0.f, 16.f}, {200.f, 86.f});
+    buyFace->RaycastTarget = true;
+    buyFace->PreserveAspect = true;
+    GameObject* buy = buyFace->GetGameObject();
+    buy->AddComponent<ButtonLook>()->face = buyFace;
+    buy->AddComponent<engine::Button>()->Label = "Buy";
+    buy->AddComponent<UITryPurchaseLevel>()->levelIndex = slot;
+    buy->AddComponent<BonusOnly>();
+    lock->SetActive(false);
+
+    GameObject* mark = Picture(scene, root, "New", "newIcon", {1.f, 1.f}, {14.f, 14.f}, {90.f, 90.f})->GetGameObject();
+    mark->Tag = "NewIcon";
+    mark->SetActive(false);
+
+    auto* locked = root->AddComponent<LevelButtonLook>();
+    locked->face = face;
+    locked->lock = lock;
+    locked->open = color;
+    locked->closed = colors::muted;
+    locked->look = look;
+    return root;
+}
+
+}  // namespace
+
+void BuildLevelSelect(Scene& scene) {
+    const LevelPack pack = LevelManager::Instance().Pack;
+    Screen s = BeginScreen(scene, "", PackSelectScene(), true);
+    auto* packTitle = Label(scene, s.safe, "PackName", "", {0.5f, 1.f}, {0.f, -40.f}, {560.f, 120.f}, 72.f, true);
+    packTitle->GetGameObject()->AddComponent<UIPackDisplay>();
+    auto* levelName = Label(scene, s.safe, "LevelName", LevelPackName(pack), {0.5f, 1.f}, {0.f, -160.f}, {900.f, 80.f},
+                            48.f, false, colors::caption);
+    levelName->GetGameObject()->Tag = "LevelName";
+
+    GameObject* grid = Box(scene, s.safe, "LevelButtons", {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 1300.f});
+    Responsive2(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -10.f}, {-200.f, -520.f}, true});
+    auto* layout = grid->AddComponent<GridLayout>();
+    layout->cell = {300.f, 300.f};
+    layout->spacing = {36.f, 36.f};
+    layout->maxColumns = 6;
+    layout->minColumns = 2;
+    layout->fixedCount = UIManager::LevelsPerPage;
+    const glm::vec4 color = Rgba(PackColor(int(pack)).Darker(0.5f));
+    GameObject* firstLevel = nullptr;
+    for (int i = 0; i < UIManager::LevelsPerPage; ++i) {
+        GameObject* b = LevelButton(scene, grid, i, color);
+        if (!firstLevel) firstLevel = b->FindChild("Press");
+    }
+    PreferButton(s, firstLevel);
+
+    // Page arrows and counter.
+    GameObject* pager = Box(scene, s.safe, "Pager", {0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f});
+    auto* shifter = pager->AddComponent<ShiftTextByAmount>();
+    const engine::Ref<ShiftTextByAmount> shift(shifter);
+    IconButton(scene, pager, "PreviousPage", "arrowLeft", "Previous page", {0.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f},
+               colors::muted, [shift] {
+                   if (shift) shift->ShiftLevels(-UIManager::LevelsPerPage);
+               });
+    IconButton(scene, pager, "NextPage", "arrowRight", "Next page", {1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f},
+               colors::muted, [shift] {
+                   if (shift) shift->ShiftLevels(UIManager::LevelsPerPage);
+               });
+    auto* pageText = Label(scene, pager, "PageText", "1/1", {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, 60.f, true);
+
+    GameObject* pageButton = TextButton(scene, s.safe, "BuyPage", "Buy page", {0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f},
+                                        Rgba(art::palette::purple.Darker(0.3f)), {}, 46.f);
+    if (auto* caption = pageButton->FindChild("Caption")) {
+        auto* rt = caption->GetComponent<engine::RectTransform>();
+        rt->SizeDelta = {-220.f, 0.f};
+        rt->AnchoredPosition = {-90.f, 0.f};
+    }
+    Picture(scene, pageButton, "Coin", "coin", {1.f, 0.5f}, {-140.f, 0.f}, {64.f, 64.f});
+    Label(scene, pageButton, "Cost", "0", {1.f, 0.5f}, {-24.f, 0.f}, {110.f, 90.f}, 46.f, true, Rgba(art::palette::gold),
+          TextAlign::MiddleRight)
+        ->GetGameObject()
+        ->AddComponent<UIBonusPurchaseAllCost>();
+    ButtonOf(pageButton)->Label = "Buy page";
+    auto* offer = pageButton->AddComponent<UIBonusPurchasePage>();
+    Responsive2(pageButton, {{0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f}}, {{1.f, 0.f}, {-40.f, 60.f}, {520.f, 120.f}});
+    // The single-level purchase panel (panels after what they cover: the later object wins a press).
+    const glm::vec2 cardSize{900.f, 700.f};
+    Modal buy = MakeModal(s, "PurchasePanel", "Buy level", "Unlock this level for 5 coins?", cardSize);
+    CoinCounter(scene, buy.card, {0.5f, 0.5f}, {0.f, -20.f});
+    GameObject* buyRoot = buy.root;
+    ConfirmCancel(scene, buy, cardSize, {});
+    buy.card->FindChild("Confirm")->AddComponent<UIPurchaseWrapper>();
+
+    // The bonus page purchase: offered only in the Bonus pack.
+    Modal page = MakeModal(s, "BonusPagePanel", "Buy page", "Unlock every locked level on this page?", cardSize);
+    GameObject* pricePanel = Box(scene, page.card, "Price", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 110.f});
+    Picture(scene, pricePanel, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {96.f, 96.f});
+    Label(scene, pricePanel, "Cost", "0", {1.f, 0.5f}, {0.f, 0.f}, {240.f, 100.f}, 64.f, true, Rgba(art::palette::gold),
+          TextAlign::MiddleRight)
+        ->GetGameObject()
+        ->AddComponent<UIBonusPurchaseAllCost>();
+    GameObject* pageRoot = page.root;
+    offer->ButtonClicked.Subscribe([pageRoot] { Show(pageRoot, true); });
+    ConfirmCancel(scene, page, cardSize, [pageRoot] { Show(pageRoot, false); });
+    page.card->FindChild("Confirm")->AddComponent<UIPurchaseBonusPage>();
+
+    scene.CreateObject("PriceFollowsPage")->AddComponent<PriceFollowsPage>();
+
+    scene.CreateObject("DisplayScores")->AddComponent<DisplayScores>();
+
+    // The controller last: it gathers the buttons made above when it wakes.
+    GameObject* controller = scene.CreateObject("UIManager");
+    controller->SetActive(false);
+    auto* ui = controller->AddComponent<UIManager>();
+    ui->levelButtonsHolder = grid;
+    ui->purchaseLevelHolderPanel = buyRoot;
+    ui->coinDisplay = s.safe->FindChild("Coins")->FindChild("CoinText")->GetComponent<DisplayCoins>();
+    ui->pageText = pageText;
+    controller->SetActive(true);
+}
+
+// ---- Settings ------------------------------------------------------------------------------------------
+
+namespace {
+class SignInState : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    void Update() override {
+        const auto& view = LocalServicesView();
+        auto* client = engine::Services::GameServices();
+        const bool in = view.signedIn ? view.signedIn() : client && client->IsAuthenticated();
+        if (text) text->Value = !client ? "Game services: none here" : in ? "Game services: signed in" : "Game services: signed out";
+    }
+};
+}  // namespace
+
+void BuildSettings(Scene& scene) {
+    Screen s = BeginScreen(scene, "Settings", SceneNames::MainMenu, false);
+    GameObject* area = Box(scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
+    Responsive2(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
+    auto* grid = area->AddComponent<GridLayout>();
+    grid->cell = {900.f, 130.f};
+    grid->spacing = {40.f, 26.f};
+    grid->maxColumns = 2;
+
+    GameObject* X = nullptr;
+    GameObject* sound = SwitchRow(scene, area, "Sound", X);
+    auto* muteSound = sound->AddComponent<UIMute>();
+    muteSound->audioType = AudioType::Sound;
+    muteSound->X = X;
+    GameObject* music = SwitchRow(scene, area, "Music", X);
+    auto* muteMusic = music->AddComponent<UIMute>();
+    muteMusic->audioType = AudioType::Music;
+    muteMusic->X = X;
+
+    GameObject* adverts = SwitchRow(scene, area, "Adverts", X);
+    auto* toggleAds = adverts->AddComponent<UIToggleAds>();
+    toggleAds->X = X;
+
+    GameObject* shapes = SwitchRow(scene, area, "Background shapes", X);
+    auto* toggleShapes = shapes->AddComponent<ToggleBackgroundShapes>();
+    toggleShapes->X = X;
+    toggleShapes->shapesParent = s.shapes;
+
+    GameObject* services = Box(scene, area, "ServicesRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
+    auto* state = Label(scene, services, "State", "", {0.f, 0.5f}, {20.f, 0.f}, {460.f, 110.f}, 38.f, false,
+                        colors::caption, TextAlign::MiddleLeft);
+    state->GetGameObject()->AddComponent<SignInState>()->text = state;
+    GameObject* in = TextButton(scene, services, "SignIn", "Sign in", {1.f, 0.5f}, {-220.f, 0.f}, {200.f, 110.f},
+                                Rgba(art::palette::blue.Darker(0.4f)), {}, 40.f);
+    auto* signIn = in->AddComponent<SignIn>();
+    ButtonOf(in)->OnClick.Subscribe([signIn] { signIn->DoSignIn(); });
+    GameObject* out = TextButton(scene, services, "SignOut", "Sign out", {1.f, 0.5f}, {0.f, 0.f}, {200.f, 110.f},
+                                 colors::muted, {}, 40.f);
+    auto* signOut = out->AddComponent<SignOut>();
+    ButtonOf(out)->OnClick.Subscribe([signOut] { signOut->SignOutButton(); });
+
+    GameObject* links = Box(scene, area, "LinksRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
+    GameObject* rate = TextButton(scene, links, "Rate", "Rate the game", {0.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
+                                  Rgba(art::palette::gold.Darker(0.5f)), {}, 44.f);
+    auto* rater = rate->AddComponent<UIRate>();
+    ButtonOf(rate)->OnClick.Subscribe([rater] { rater->Rate(); });
+    GameObject* chat = TextButton(scene, links, "Community", "Community", {1.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
+                                  Rgba(art::palette::purple.Darker(0.45f)), {}, 44.f);
+    auto* discord = chat->AddComponent<UIOpenDiscord>();
+    ButtonOf(chat)->OnClick.Subscribe([discord] { discord->OpenLink(); });
+
+    GameObject* folder = Box(scene, area, "DataRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
+    Label(scene, folder, "DataCaption", "Progress is kept in", {0.f, 1.f}, {20.f, 0.f}, {860.f, 50.f}, 34.f, true,
+          colors::caption, TextAlign::MiddleLeft);
+    Label(scene, folder, "DataFolder", engine::Platform::PersistentDataPath(), {0.f, 0.f}, {20.f, 0.f}, {860.f, 80.f},
+          32.f, false, colors::text, TextAlign::UpperLeft);
+    PreferButton(s, sound);
+
+    // The confirm panel, after what it covers.
+    const glm::vec2 cardSize{900.f, 700.f};
+    Modal ads = MakeModal(s, "AdsPanel", "Adverts off?", "No more adverts between levels. Adverts also pay coins.",
+                          cardSize);
+    toggleAds->adsPanel = ads.root;
+    const engine::Ref<UIToggleAds> adsRef(toggleAds);
+    GameObject* adsRoot = ads.root;
+    ConfirmCancel(scene, ads, cardSize, [adsRef, adsRoot] {
+        if (adsRef) adsRef->DisableAds();
+        Show(adsRoot, false);
+    });
+}
+
+// ---- Face shop -----------------------------------------------------------------------------------------
+
+void BuildFaceShop(Scene& scene) {
+    Screen s = BeginScreen(scene, "Faces", SceneNames::MainMenu, true);
+    GameObject* stage = Box(scene, s.safe, "Stage", {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f});
+    Responsive2(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
+    Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, Rgba(art::palette::purple), 120.f);
+    auto* face = Picture(scene, stage, "Face", "", {0.5f, 0.5f}, {0.f, 90.f}, {400.f, 400.f});
+
+    GameObject* shopObject = scene.CreateObject("FaceShop");
+    shopObject->SetActive(false);
+    auto* shop = shopObject->AddComponent<FaceCustomization>();
+    shop->faces = engine::Resources::LoadAtlas("faces");
+    shop->faceObject = face;
+    const engine::Ref<FaceCustomization> ref(shop);
+    IconButton(scene, stage, "PreviousFace", "arrowLeft", "Previous face", {0.f, 0.5f}, {10.f, 90.f}, {150.f, 150.f},
+               colors::muted, [ref] {
+                   if (ref) ref->ShiftLeft();
+               });
+    IconButton(scene, stage, "NextFace", "arrowRight", "Next face", {1.f, 0.5f}, {-10.f, 90.f}, {150.f, 150.f},
+               colors::muted, [ref] {
+                   if (ref) ref->ShiftRight();
+               });
+
+    GameObject* main = TextButton(scene, stage, "FaceButton", "In use", {0.5f, 0.f}, {0.f, 0.f}, {520.f, 150.f},
+                                  Rgba(art::palette::green.Darker(0.3f)), [ref] {
+                                      if (ref) ref->ButtonPress();
+                                  },
+                                  60.f);
+    shop->bottomText = main->FindChild("Caption")->GetComponent<engine::Text>();
+    GameObject* price = Box(scene, main, "Price", {0.5f, 0.5f}, {0.f, 0.f}, {460.f, 130.f});
+    Label(scene, price, "BuyWord", "Buy", {0.f, 0.5f}, {20.f, 0.f}, {150.f, 110.f}, 60.f, true, colors::text,
+          TextAlign::MiddleLeft);
+    Picture(scene, price, "Coin", "coin", {0.5f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
+    shop->priceText = Label(scene, price, "PriceText", "", {1.f, 0.5f}, {-20.f, 0.f}, {150.f, 110.f}, 60.f, true,
+                            Rgba(art::palette::gold), TextAlign::MiddleRight);
+    price->SetActive(false);
+    shop->priceParent = price;
+    PreferButton(s, main);
+
+    const glm::vec2 cardSize{900.f, 720.f};
+    Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins - its price:", cardSize);
+    shop->purchasePanel = buy.root;
+    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {700.f, 110.f}, 72.f, true,
+                                    Rgba(art::palette::gold));
+    GameObject* buyRoot = buy.root;
+    ConfirmCancel(scene, buy, cardSize, [ref, buyRoot] {
+        if (ref) ref->PurchaseFace();
+        Show(buyRoot, false);
+        RefreshCoins();
+    });
+    shopObject->SetActive(true);
+}
+
+// ---- Game services screens -----------------------------------------------------------------------------
+
+namespace {
+GameObject* ServicesList(Screen& s) {
+    GameObject* area = Box(*s.scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
+    Responsive2(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
+    auto* grid = area->AddComponent<GridLayout>();
+    grid->cell = {900.f, 150.f};
+    grid->spacing = {40.f, 26.f};
+    grid->maxColumns = 2;
+    return area;
+}
+}  // namespace
+
+void BuildAchievements(Scene& scene) {
+    Screen s = BeginScreen(scene, "Achievements", SceneNames::MainMenu, false);
+    GameObject* area = ServicesList(s);
+    struct Row {
+        const char* id;
+        const char* name;
+        int pack;
+    };
+    const Row rows[] = {{GPGSIds::achievement_easy_pack_complete, "Easy pack complete", 0},
+                        {GPGSIds::achievement_medium_pack_complete, "Medium pack complete", 1},
+                        {GPGSIds::achievement_hard_pack_complete, "Hard pack complete", 2},
+                        {GPGSIds::achievement_bonus_pack_complete, "Bonus pack complete", 3},
+                        {GPGSIds::achievement_all_levels_complete, "Every level complete", 4}};
+    const auto& view = LocalServicesView();
+    for (const Row& r : rows) {
+        const bool unlocked = view.isUnlocked && view.isUnlocked(r.id);
+        GameObject* row = Panel(scene, area, r.name, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 150.f},
+                                unlocked ? Rgba(PackColor(r.pack).Darker(0.55f)) : colors::muted, 40.f)
+                              ->GetGameObject();
+        Picture(scene, row, "Mark", unlocked ? "trophy" : "lock", {0.f, 0.5f}, {30.f, 0.f}, {110.f, 110.f});
+        Label(scene, row, "Name", r.name, {0.f, 0.5f}, {170.f, 0.f}, {480.f, 100.f}, 48.f, true, colors::text,
+              TextAlign::MiddleLeft);
+        Label(scene, row, "State", unlocked ? "Unlocked" : "Locked", {1.f, 0.5f}, {-30.f, 0.f}, {220.f, 100.f}, 40.f,
+              false, unlocked ? Rgba(art::palette::gold) : colors::caption, TextAlign::MiddleRight);
+    }
+}
+
+void BuildLeaderboards(Scene& scene) {
+    Screen s = BeginScreen(scene, "Best totals", SceneNames::MainMenu, false);
+    GameObject* area = ServicesList(s);
+    struct Row {
+        const char* name;
+        const char* time;
+        const char* moves;
+        int pack;
+    };
+    const Row rows[] = {
+        {"Easy", GPGSIds::leaderboard_easy_pack_total_time, GPGSIds::leaderboard_easy_pack_total_moves, 0},
+        {"Medium", GPGSIds::leaderboard_medium_pack_total_time, GPGSIds::leaderboard_medium_pack_total_moves, 1},
+        {"Hard", GPGSIds::leaderboard_hard_pack_total_time, GPGSIds::leaderboard_hard_pack_total_moves, 2},
+        {"Bonus", GPGSIds::leaderboard_bonus_pack_total_time, GPGSIds::leaderboard_bonus_pack_total_moves, 3}};
+    const auto& view = LocalServicesView();
+    for (const Row& r : rows) {
+        const auto time = view.bestScore ? view.bestScore(r.time) : std::nullopt;
+        const auto moves = view.bestScore ? view.bestScore(r.moves) : std::nullopt;
+        GameObject* row = Panel(scene, area, r.name, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 150.f},
+                                Rgba(PackColor(r.pack).Darker(0.55f)), 40.f)
+                              ->GetGameObject();
+        Picture(scene, row, "Mark", PackMark(r.pack), {0.f, 0.5f}, {30.f, 0.f}, {100.f, 100.f}, Rgba(PackColor(r.pack)));
+        Label(scene, row, "Name", r.name, {0.f, 0.5f}, {160.f, 0.f}, {240.f, 100.f}, 50.f, true, colors::text,
+              TextAlign::MiddleLeft);
+        Label(scene, row, "TimeCaption", "TIME", {1.f, 1.f}, {-290.f, -14.f}, {200.f, 50.f}, 28.f, true, colors::caption);
+        Label(scene, row, "Time", time ? FormatTime(float(*time) / 1000.f) : "N/A", {1.f, 0.f}, {-290.f, 18.f},
+              {220.f, 70.f}, 44.f, true);
+        Label(scene, row, "MovesCaption", "MOVES", {1.f, 1.f}, {-40.f, -14.f}, {200.f, 50.f}, 28.f, true, colors::caption);
+        Label(scene, row, "Moves", moves ? std::to_string(*moves) : "N/A", {1.f, 0.f}, {-40.f, 18.f}, {200.f, 70.f},
+              44.f, true);
+    }
+}
+
+// ---- The play screen's menu parts ----------------------------------------------------------------------
+
+void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
+    GameObject* canvas = nullptr;
+    GameObject* pausePanel = nullptr;
+    for (GameObject* o : scene.Objects()) {
+        if (o->Name == "Canvas" && !canvas) canvas = o;
+        if (o->Name == "PausePanel") pausePanel = o;
+    }
+    if (!canvas) return;
+    // The picture buttons' names, as a screen reader (and a script) asks for them.
+    for (GameObject* o : scene.Objects()) {
+        auto* b = o->GetComponent<engine::Button>();
+        if (!b || !b->Label.empty()) continue;
+        if (o->Name == "UndoButton") b->Label = "Undo";
+        if (o->Name == "ResetButton") b->Label = "Reset";
+        if (o->Name == "PauseButton") b->Label = "Pause";
+    }
+    if (!PlayGames::Started()) scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
+
+    // The tutorial card of the first Easy level.
+    auto* card = Panel(scene, canvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 230.f}, colors::card, 40.f);
+    Label(scene, card->GetGameObject(), "Words",
+          "Move with the arrow keys, or press beside the token.\nLight every tile, then reach the goal.",
+          {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 200.f}, 40.f, false, colors::text);
+    card->GetGameObject()->AddComponent<UITutorial>();
+
+    PauseGame* pause = scene.FindObjectOfType<PauseGame>(true);
+    const engine::Ref<PauseGame> pauseRef(pause);
+    auto togglePause = [pauseRef] {
+        PauseGame* p = pauseRef.Get();
+        if (!p) return;
+        if (GameManager::Instance() && GameManager::Instance()->Paused)
+            p->DoUnpauseGame();
+        else
+            p->DoPauseGame();
+    };
+    GameObject* resume = nullptr;
+    if (pausePanel) {
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -200.f}, {560.f, 140.f},
+                            Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
+                                if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
+                            });
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -370.f}, {560.f, 140.f},
+                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); });
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -540.f}, {560.f, 140.f},
+                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); });
+    }
+
+    // Keys drive the panels only; over the board the arrows move the token.
+    const engine::Ref<LevelCompleteHandler> handler(completion);
+    auto* focus = canvas->AddComponent<FocusNavigation>();
+    focus->activeWhen = [handler] {
+        const GameManager* game = GameManager::Instance();
+        const LevelCompleteHandler* h = handler.Get();
+        return (game && game->Paused) || (h && h->panel && h->panel->ActiveInHierarchy());
+    };
+    const engine::Ref<engine::Button> resumeButton(ButtonOf(resume));
+    focus->defaultButton = [handler, resumeButton]() -> engine::Button* {
+        const GameManager* game = GameManager::Instance();
+        if (game && game->Paused) return resumeButton.Get();
+        const LevelCompleteHandler* h = handler.Get();
+        if (!h || !h->panel) return nullptr;
+        return ButtonOf(Descendant(h->panel, "ContinueButton"));
+    };
+
+    Player* player = scene.FindObjectOfType<Player>(true);
+    const engine::Ref<Player> token(player);
+    auto* pad = canvas->AddComponent<GamepadPlayControls>();
+    pad->undo = [token] {
+        if (auto* p = token.Get()) p->UndoOneMove();
+    };
+    pad->reset = [token] {
+        if (auto* p = token.Get()) p->ResetButton();
+    };
+    pad->pause = togglePause;
+}
+
+void RegisterMenuScenes() {
+    engine::SceneManager::Register(SceneNames::MainMenu, BuildMainMenu);
+    engine::SceneManager::Register(SceneNames::MobilePackSelect, BuildPackSelect);
+    engine::SceneManager::Register(SceneNames::DesktopPackSelect, BuildPackSelect);
+    engine::SceneManager::Register(SceneNames::MobileLevelSelect, BuildLevelSelect);
+    engine::SceneManager::Register(SceneNames::DesktopLevelSelect, BuildLevelSelect);
+    engine::SceneManager::Register(SceneNames::Settings, BuildSettings);
+    engine::SceneManager::Register(SceneNames::Faces, BuildFaceShop);
+    engine::SceneManager::Register(SceneNames::Achievements, BuildAchievements);
+    engine::SceneManager::Register(SceneNames::Leaderboards, BuildLeaderboards);
+}
+
+}  // namespace quorvel::content

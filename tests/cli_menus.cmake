@@ -1,0 +1,41 @@
+# Scripted sessions through the real scenes (quorvel --script), each in its own emptied folder.
+set(MENU_CHECKS ${CMAKE_CURRENT_BINARY_DIR}/menu-checks)
+set(MENU_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
+
+function(menu_check name script)
+  add_test(NAME menus_${name} COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && ${script}"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/${name} ${MENU_SCRIPTS})
+endfunction()
+
+# A new player's first session from an empty folder: the first-play shortcut into Easy 1, Continue, back to
+# level choice from the pause menu, every Easy level, Continue into pack choice, one Bonus level bought.
+# The store then holds the first-run gift, 3 coins for each of the 17 first completions, 10 for each of the
+# three milestone levels (5, 10, 15), minus 5 for the bought level; the purchase entry; every Easy score; and
+# the local game services hold the Easy achievement and the pack totals.
+menu_check(first_session_headless
+  "\"$0\" --headless --script \"$2/first_session.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
+  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:26,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"342\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
+
+# The same session in a window (under Xvfb in the suite), with a picture taken on the way.
+menu_check(first_session_windowed
+  "{ printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_first_session_windowed PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"color4p\": \"1\"")
+
+# A script that goes wrong stops with status 3 and one line naming its line.
+menu_check(script_failure_names_the_line
+  "printf 'expect-scene MainMenu\\npress Close\\npress Nowhere\\n' > \"$1/bad.txt\"; \"$0\" --headless --script \"$1/bad.txt\"; echo \"status $?\"")
+set_tests_properties(menus_script_failure_names_the_line PROPERTIES PASS_REGULAR_EXPRESSION
+  "script line 3 \\(press Nowhere\\): no shown button named \"Nowhere\"\nstatus 3")
+menu_check(script_expectation_fails
+  "printf 'expect-scene GameMobile\\n' > \"$1/bad.txt\"; \"$0\" --headless --script \"$1/bad.txt\"; echo \"status $?\"")
+set_tests_properties(menus_script_expectation_fails PROPERTIES PASS_REGULAR_EXPRESSION
+  "script line 1 \\(expect-scene GameMobile\\): the scene is MainMenu, not GameMobile\nstatus 3")
+menu_check(script_unknown_command_is_refused
+  "printf 'dance\\n' > \"$1/bad.txt\"; \"$0\" --headless --script \"$1/bad.txt\"; echo \"status $?\"")
+set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REGULAR_EXPRESSION
+  "script line 1 \\(dance\\): unknown command 'dance'.*status 3")
+# With --level the script starts in that level.
+menu_check(script_starts_in_the_level
+  "printf 'expect-level Door\\nmoves RDDRRUURRLLDDDDLLL\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
+set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
