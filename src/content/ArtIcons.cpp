@@ -107,7 +107,7 @@ void DrawPause(cairo_t* cr) {
     Fill(cr);
 }
 
-// A circular arrow; mirrored it becomes undo.
+// A circular arrow, clockwise: reset (mirrored, it turns the other way).
 void DrawCircleArrow(cairo_t* cr, bool mirrored) {
     cairo_save(cr);
     if (mirrored) {
@@ -124,6 +124,20 @@ void DrawCircleArrow(cairo_t* cr, bool mirrored) {
     cairo_close_path(cr);
     Fill(cr);
     cairo_restore(cr);
+}
+
+// Undo: a hooked arrow turning back to the left, unlike reset's closed circle.
+void DrawUndoArrow(cairo_t* cr) {
+    cairo_move_to(cr, 0.36, 0.36);
+    cairo_line_to(cr, 0.58, 0.36);
+    cairo_arc(cr, 0.58, 0.56, 0.2, -M_PI * 0.5, M_PI * 0.5);
+    cairo_line_to(cr, 0.3, 0.76);
+    Stroke(cr, 0.1);
+    cairo_move_to(cr, 0.14, 0.36);
+    cairo_line_to(cr, 0.38, 0.16);
+    cairo_line_to(cr, 0.38, 0.56);
+    cairo_close_path(cr);
+    Fill(cr);
 }
 
 void DrawArrow(cairo_t* cr, bool left) {
@@ -341,7 +355,7 @@ const Entry kIcons[] = {
     {"play", DrawPlay},
     {"pause", DrawPause},
     {"reset", [](cairo_t* cr) { DrawCircleArrow(cr, false); }},
-    {"undo", [](cairo_t* cr) { DrawCircleArrow(cr, true); }},
+    {"undo", DrawUndoArrow},
     {"arrowLeft", [](cairo_t* cr) { DrawArrow(cr, true); }},
     {"arrowRight", [](cairo_t* cr) { DrawArrow(cr, false); }},
     {"home", DrawHome},

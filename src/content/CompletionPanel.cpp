@@ -1,12 +1,19 @@
 // The completion panel's objects, laid out on a canvas of its own above the play screen's labels.
 #include "content/CompletionPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/ArtCanvas.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
+#include "game/board/TouchTile.h"
+#include "game/board/TouchTileDouble.h"
+#include "game/core/LevelData.h"
+#include "game/player/Player.h"
 #include "game/save/Coin.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/Present.h"
@@ -67,15 +74,109 @@ glm::vec4 Rgba(const art::Rgba& c, float alpha = 1.f) { return {c.r, c.g, c.b, a
 }  // namespace
 
 void CompletionPanelAnimation::OnEnable() {
+    if (card) card->SetActive(false);
     StopAllRoutines();
     StartRoutine(Play());
 }
 
+void CompletionPanelAnimation::OnDisable() {
+    if (LevelCompleteHandler* h = handler.Get(); h && h->board)
+        if (auto* party = h->board->GetComponent<Celebration>()) GetScene().Destroy(party);
+}
+
 engine::Routine CompletionPanelAnimation::Play() {
+    // ShowPanel hides the board after it shows the panel: the celebration starts on the next frame.
     co_await engine::NextFrame{};
-    if (auto* h = handler.Get()) h->RewardPlayerAds(h->levelIndex);
+    LevelCompleteHandler* h = handler.Get();
+    if (!h) co_return;
+    // The board comes back for a moment under a clear shade that still holds presses off it.
+    if (card) card->SetActive(false);
+    if (milestoneNote) milestoneNote->SetActive(false);
+    const float shadeAlpha = shade ? shade->Color.a : 0.f;
+    if (shade) shade->Color.a = 0.f;
+    if (h->board) {
+        h->board->SetActive(true);
+        if (!h->board->GetComponent<Celebration>()) {
+            auto* party = h->board->AddComponent<Celebration>();
+            if (auto* player = GetScene().FindObjectOfType<Player>(true)) {
+                player->DisableIndicators();
+                const LevelData& data = LevelData::Instance();
+                party->tokenAt = {data.BoardSize.x + float(player->x) * data.TileScale() + data.HalfTileScale(),
+                                  data.BoardSize.y + float(player->y) * data.TileScale() + data.HalfTileScale(), -0.01f};
+                party->tokenSize = data.TileScale() * 0.8f;
+                party->body = player->bodySprite;
+                if (player->faceSprite) party->face = player->faceSprite->SpriteImage;
+            }
+        }
+    }
+    co_await engine::WaitSeconds{CelebrationTime};
+
+    h = handler.Get();
+    if (!h) co_return;
+    if (h->board) {
+        if (auto* party = h->board->GetComponent<Celebration>()) GetScene().Destroy(party);
+        h->board->SetActive(false);
+    }
+    if (shade) shade->Color.a = shadeAlpha;
+    if (card) card->SetActive(true);
+    h->RewardPlayerAds(h->levelIndex);
+    // Every payment of this completion is in now: the card shows the balance as it stands.
+    if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
+    if (milestoneNote && !h->outside)
+        milestoneNote->SetActive(LevelCompleteHandler::IsMilestone(h->pack, h->levelIndex, h->FirstComplete));
     co_await engine::WaitSeconds{PresentDelay};
     if (auto* caller = GetComponent<LevelCompleteAnimationEventCaller>()) caller->ShowPresent();
+}
+
+void Celebration::Start() {
+    if (body) {
+        GameObject* made = GetScene().CreateObject("CelebrationToken", GetGameObject());
+        token = engine::Ref<GameObject>(made);
+        made->GetTransform().LocalPosition = tokenAt;
+        auto* picture = made->AddComponent<engine::SpriteRenderer>();
+        picture->SpriteImage = body;
+        picture->SortingOrder = 5;
+        if (face) {
+            GameObject* faceObject = GetScene().CreateObject("CelebrationFace", made);
+            faceObject->GetTransform().LocalPosition = {0.f, 0.f, -0.001f};
+            auto* facePicture = faceObject->AddComponent<engine::SpriteRenderer>();
+            facePicture->SpriteImage = face;
+            facePicture->SortingOrder = 6;
+            const glm::vec2 size = face->WorldSize(), bodySize = body->WorldSize();
+            if (size.x > 0.f) faceObject->GetTransform().LocalScale = glm::vec3(bodySize.x / size.x);
+        }
+    }
+    const auto& triggers = LevelData::Instance().Triggers;
+    if (!triggers) return;
+    for (const auto& [index, object] : *triggers) {
+        GameObject* o = object.Get();
+        if (!o || !o->ActiveSelf()) continue;
+        const auto* single = o->GetComponent<TouchTile>();
+        const auto* twin = o->GetComponent<TouchTileDouble>();
+        if ((single && single->Lit) || (twin && (twin->LeftLit || twin->RightLit)))
+            tiles.emplace_back(engine::Ref<GameObject>(o), o->GetTransform().LocalScale);
+    }
+}
+
+void Celebration::Update() {
+    age += engine::Time::DeltaTime();
+    if (GameObject* t = token.Get(); t && body) {
+        // A hop and a swell, twice a second, settling as the panel nears.
+        const float hop = std::abs(std::sin(age * 6.f)) * std::max(0.f, 1.f - age / 1.4f);
+        const glm::vec2 size = body->WorldSize();
+        const float scale = size.x > 0.f ? tokenSize / size.x * (1.f + 0.25f * hop) : 1.f;
+        t->GetTransform().LocalScale = glm::vec3(scale, scale, 1.f);
+        t->GetTransform().LocalPosition = tokenAt + glm::vec3(0.f, tokenSize * 0.35f * hop, 0.f);
+    }
+    const float pulse = 1.f + 0.12f * std::sin(age * 9.f);
+    for (auto& [tile, scale] : tiles)
+        if (GameObject* o = tile.Get()) o->GetTransform().LocalScale = scale * glm::vec3(pulse, pulse, 1.f);
+}
+
+void Celebration::OnDestroy() {
+    for (auto& [tile, scale] : tiles)
+        if (GameObject* o = tile.Get()) o->GetTransform().LocalScale = scale;
+    if (GameObject* t = token.Get()) GetScene().Destroy(t);
 }
 
 void CoinAnimation::OnEnable() {
@@ -89,11 +190,14 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     GameObject* canvasObject = scene.CreateObject("CompletionCanvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 10;
-    canvas->FitWhole = true;  // the card stays whole on a landscape desktop window too
+    // The card stays whole on a landscape desktop window too, and fills most of the screen's height there,
+    // so its words are sized by the screen.
+    canvas->FitWhole = true;
+    canvas->ReferenceResolution = {1000.f, 1400.f};
 
     // Hidden while it is filled, so the animation starts only when ShowPanel shows the panel.
-    // The panel shades the whole screen, so the play screen's counters behind it (the clock is back at
-    // zero between levels) recede, and presses never reach the board.
+    // The panel shades the whole screen, so the play screen's counters behind it recede, and presses never
+    // reach the board.
     GameObject* panel = scene.CreateObject("CompletionPanel", canvasObject);
     panel->SetActive(false);
     panel->AddComponent<engine::RectTransform>()->Stretch();
@@ -101,35 +205,38 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     shade->Color = {0.f, 0.f, 0.f, 0.55f};
     shade->RaycastTarget = true;
     panel->AddComponent<LevelCompleteAnimationEventCaller>();
-    panel->AddComponent<CompletionPanelAnimation>()->handler = ref;
+    auto* animation = panel->AddComponent<CompletionPanelAnimation>();
+    animation->handler = ref;
+    animation->shade = shade;
     GameObject* card = scene.CreateObject("CompletionCard", panel);
     card->AddComponent<engine::RectTransform>()->SizeDelta = {920.f, 1320.f};
     auto* back = card->AddComponent<engine::Image>();
     back->Color = {0.09f, 0.10f, 0.16f, 0.97f};
     back->CornerRadius = 48.f;
     back->RaycastTarget = true;
+    animation->card = card;
 
-    const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.85f};
-    handler->levelPackAndIndex = TextBox(scene, card, "PackAndIndex", {0.f, 540.f}, 44.f, {}, caption, true);
-    handler->levelNameText = TextBox(scene, card, "LevelName", {0.f, 450.f}, 72.f, {}, glm::vec4(1.f), true);
-    TextBox(scene, card, "MovesCaption", {-200.f, 330.f}, 32.f, "MOVES", caption, true);
-    handler->levelTurnsTaken = TextBox(scene, card, "Moves", {-200.f, 260.f}, 64.f);
-    TextBox(scene, card, "TimeCaption", {200.f, 330.f}, 32.f, "TIME", caption, true);
-    handler->levelTimeTaken = TextBox(scene, card, "Time", {200.f, 260.f}, 64.f);
+    const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.9f};
+    handler->levelPackAndIndex = TextBox(scene, card, "PackAndIndex", {0.f, 545.f}, 50.f, {}, caption, true);
+    handler->levelNameText = TextBox(scene, card, "LevelName", {0.f, 450.f}, 84.f, {}, glm::vec4(1.f), true);
+    TextBox(scene, card, "MovesCaption", {-210.f, 325.f}, 42.f, "MOVES", caption, true);
+    handler->levelTurnsTaken = TextBox(scene, card, "Moves", {-210.f, 250.f}, 76.f);
+    TextBox(scene, card, "TimeCaption", {210.f, 325.f}, 42.f, "TIME", caption, true);
+    handler->levelTimeTaken = TextBox(scene, card, "Time", {210.f, 250.f}, 76.f);
 
-    // The balance beside a coin; the present writes it once opened.
-    GameObject* balance = Box(scene, card, "CoinBalance", {0.f, 140.f}, {600.f, 90.f});
+    // The balance beside a coin, as it stands once this completion has paid.
+    GameObject* balance = Box(scene, card, "CoinBalance", {0.f, 130.f}, {600.f, 100.f});
     handler->coinBalance = balance;
-    Picture(scene, balance, "CoinIcon", "coin", {-150.f, 0.f}, {80.f, 80.f});
-    handler->coinsText = TextBox(scene, balance, "CoinsText", {40.f, 0.f}, 56.f,
-                                 DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold));
+    Picture(scene, balance, "CoinIcon", "coin", {-150.f, 0.f}, {90.f, 90.f});
+    handler->coinsText = TextBox(scene, balance, "CoinsText", {40.f, 0.f}, 64.f,
+                                 DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold), true);
 
     // The present and the glow behind it, both shown by the animation after a first completion.
-    auto* glow = Picture(scene, card, "SpotLight", "star", {0.f, -90.f}, {340.f, 340.f});
+    auto* glow = Picture(scene, card, "SpotLight", "star", {0.f, -110.f}, {340.f, 340.f});
     glow->Color = Rgba(art::palette::gold, 0.35f);
     glow->GetGameObject()->SetActive(false);
     handler->spotLight = glow->GetGameObject();
-    auto* presentImage = Picture(scene, card, "Present", "present", {0.f, -90.f}, {240.f, 240.f});
+    auto* presentImage = Picture(scene, card, "Present", "present", {0.f, -110.f}, {240.f, 240.f});
     presentImage->RaycastTarget = true;
     auto* present = presentImage->GetGameObject()->AddComponent<Present>();
     present->showCoins = [ref] {
@@ -141,7 +248,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     // The coin animations: the first opening of the coins, then the bonus burst.
     for (int bonus = 0; bonus < 2; ++bonus) {
-        auto* coin = Picture(scene, card, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -90.f},
+        auto* coin = Picture(scene, card, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -110.f},
                              {120.f, 120.f});
         GameObject* o = coin->GetGameObject();
         o->AddComponent<Coin>();
@@ -150,20 +257,13 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
         (bonus ? handler->coinsBonus : handler->coins) = o;
     }
 
-    // The two reward tags: the milestone one goes once its reward is paid, the other after a long streak.
-    // Pressing either shows the balance, as the present does.
-    auto showBalance = [ref] {
-        if (auto* h = ref.Get()) {
-            h->ShowCoins();
-            if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
-        }
-    };
-    GameObject* ad10 = CaptionButton(scene, card, "AdButton10", "+10", {-210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::blue));
-    GameObject* ad20 = CaptionButton(scene, card, "AdButton20", "+20", {210.f, -330.f}, {340.f, 130.f}, Rgba(art::palette::pink));
-    ad10->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
-    ad20->GetComponent<engine::Button>()->OnClick.Subscribe(showBalance);
-    handler->adButton10 = ad10;
-    handler->adButton20 = ad20;
+    // There is no advert to offer on this build, so there are no reward buttons: the milestone reward of
+    // every fifth level is paid anyway, and a plain line (not a button) says so.
+    GameObject* note = TextBox(scene, card, "MilestoneNote", {0.f, -330.f}, 46.f, "+10 coins: every fifth level",
+                               Rgba(art::palette::gold), true)
+                           ->GetGameObject();
+    note->SetActive(false);
+    animation->milestoneNote = note;
 
     GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
                                      Rgba(art::palette::green));

@@ -1,11 +1,13 @@
-// The level completion panel of the play scene: result texts, the present, the coin displays, the reward
-// buttons and "Continue", bound to the scene's LevelCompleteHandler.
+// The level completion panel of the play scene: result texts, the present, the coin display, the milestone
+// note and "Continue", bound to the scene's LevelCompleteHandler.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "game/flow/LevelCompleteHandler.h"
 
 namespace quorvel::content {
@@ -14,16 +16,40 @@ namespace quorvel::content {
 // panel stays hidden until ShowPanel.
 void BuildCompletionPanel(engine::Scene& scene, LevelCompleteHandler* handler);
 
-// The panel's opening animation: the frame after the panel shows it pays the milestone reward, and after
-// a short beat it asks for the present (which only a first completion shows).
+// The panel's opening: first a short celebration on the board (the token bounces on its last cell, the lit
+// tiles pulse) with presses held off, then the card with the true coin balance; the frame the card shows it
+// pays the milestone reward, and after a short beat it asks for the present (which only a first completion
+// shows).
 class CompletionPanelAnimation : public engine::Component {
 public:
-    static constexpr float PresentDelay = 0.6f;  // seconds of game time
+    static constexpr float CelebrationTime = 1.1f;  // seconds of game time
+    static constexpr float PresentDelay = 0.6f;     // seconds of game time, once the card shows
     engine::Ref<LevelCompleteHandler> handler;
+    engine::GameObject* card = nullptr;
+    engine::Image* shade = nullptr;
+    engine::GameObject* milestoneNote = nullptr;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Routine Play();
+};
+
+// The celebration on the board: the token's picture bouncing where the token ended, and every lit touch tile
+// pulsing.
+class Celebration : public engine::Component {
+public:
+    glm::vec3 tokenAt{0.f};
+    float tokenSize = 0.1f;
+    std::shared_ptr<engine::Sprite> body, face;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<engine::GameObject> token;
+    std::vector<std::pair<engine::Ref<engine::GameObject>, glm::vec3>> tiles;
+    float age = 0.f;
 };
 
 // The coin animation: starts the coin sounds when it is shown.

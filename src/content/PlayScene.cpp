@@ -11,6 +11,8 @@
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
@@ -151,6 +153,13 @@ void PointerRelay::OnPointerOver() {
     if (auto* t = target.Get()) t->OnPointerOver();
 }
 
+void StuckNotice::Update() {
+    using engine::Input;
+    using engine::Key;
+    if (!Input::GetKeyDown(Key::Space) && !Input::GetKeyDown(Key::Return) && !Input::GetKeyDown(Key::Backspace)) return;
+    if (auto* p = player.Get()) p->UndoOneMove();
+}
+
 void BuildPlayScene(Scene& scene) {
     // The camera looks along +Z at the board; its distance and height are fitted once the mesh exists.
     GameObject* cameraObject = scene.CreateObject("Main Camera");
@@ -194,12 +203,16 @@ void BuildPlayScene(Scene& scene) {
         ->GetGameObject()
         ->AddComponent<LevelTitle>();
 
-    GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
-    UiRect(stuck, {0.5f, 0.f}, {0.f, 420.f}, {480.f, 240.f});
-    stuck->AddComponent<engine::Image>()->SpriteImage = AtlasSprite("player", "cantMove1");
-    stuck->AddComponent<BoardOverlay>();
-    stuck->SetActive(false);
-    player->cantMove1 = stuck;
+    // Behind the undo and reset buttons: a glow shown while the token is stuck, pointing at the way out.
+    for (const char* name : {"UndoGlow", "ResetGlow"}) {
+        GameObject* glow = scene.CreateObject(name, canvasObject);
+        UiRect(glow, bottom, {0.f, 0.f}, {190.f, 190.f});
+        auto* image = glow->AddComponent<engine::Image>();
+        image->CornerRadius = 95.f;
+        image->Color = {1.f, 0.78f, 0.3f, 0.f};
+        glow->AddComponent<BoardOverlay>();
+        glow->SetActive(false);
+    }
 
     const engine::Ref<Player> token(player);
     IconButton(scene, canvasObject, "UndoButton", "undo", bottom, {-120.f, 120.f})->OnClick.Subscribe([token] {
@@ -208,6 +221,34 @@ void BuildPlayScene(Scene& scene) {
     IconButton(scene, canvasObject, "ResetButton", "reset", bottom, {120.f, 120.f})->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->ResetButton();
     });
+
+    // The stuck notice says so in words; a click on it (or Space, Return, Backspace, as E always does) undoes.
+    // It lies over the bottom of the screen while shown, so the board keeps its place.
+    GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
+    UiRect(stuck, bottom, {0.f, 24.f}, {480.f, 190.f});
+    auto* pill = stuck->AddComponent<engine::Image>();
+    pill->Color = {0.78f, 0.2f, 0.3f, 1.f};
+    pill->CornerRadius = 44.f;
+    pill->RaycastTarget = true;
+    stuck->AddComponent<engine::Button>()->OnClick.Subscribe([token] {
+        if (auto* p = token.Get()) p->UndoOneMove();
+    });
+    stuck->AddComponent<StuckNotice>()->player = token;
+    stuck->AddComponent<BoardOverlay>();
+    GameObject* stuckWords = scene.CreateObject("CantMoveText", stuck);
+    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 34.f}, {460.f, 70.f});
+    auto* words = stuckWords->AddComponent<engine::Text>();
+    words->Value = "No move possible";
+    words->FontSize = 46.f;
+    words->Bold = true;
+    GameObject* stuckHint = scene.CreateObject("CantMoveHint", stuck);
+    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -38.f}, {460.f, 56.f});
+    auto* hintText = stuckHint->AddComponent<engine::Text>();
+    hintText->Value = engine::Platform::IsMobile() ? "Tap here to undo" : "Click here or press E to undo";
+    hintText->FontSize = 27.f;
+    hintText->Color = {1.f, 0.92f, 0.92f, 1.f};
+    stuck->SetActive(false);
+    player->cantMove1 = stuck;
 
     // The hint: a small text button above the level title, its price on it; the answer shows above it.
     GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "game/player/Player.h"
 
 namespace quorvel::content {
 
@@ -23,6 +24,13 @@ public:
     void OnPointerUp() override;
     void OnPointerClick() override;
     void OnPointerOver() override;
+};
+
+// The stuck notice's keys: Space, Return or Backspace undo while it shows (E undoes anyway).
+class StuckNotice : public engine::Component {
+public:
+    engine::Ref<Player> player;
+    void Update() override;
 };
 
 }  // namespace quorvel::content

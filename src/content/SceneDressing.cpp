@@ -3,6 +3,7 @@
 #include "content/SceneDressing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -13,13 +14,17 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/fx/AmbientEffects.h"
 #include "game/fx/BackgroundShapes.h"
 #include "game/fx/LerpLight.h"
 #include "game/player/Player.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/SaveManager.h"
 
 namespace quorvel::content {
 
@@ -95,30 +100,48 @@ public:
     }
 };
 
-// Keeps the top band in order: moves, time and touch tiles in a row on a portrait screen, stacked in the left
-// margin on a landscape one (where the band above the board is thin). The touch counter shows only on levels
-// with touch tiles. Runs every frame, so resizing the window and board objects registering late both count.
+// Keeps the top band in order: moves, time and touch tiles in a row on a portrait screen with the coins under
+// the moves; stacked in the left margin on a landscape one (where the band above the board is thin), the key
+// count with them. The touch counter shows only on levels with touch tiles. Runs every frame, so resizing the
+// window and board objects registering late both count.
 class HudLayout : public engine::Component {
 public:
     struct Entry {
         engine::RectTransform* caption = nullptr;
         engine::RectTransform* value = nullptr;
     };
-    Entry moves, time, touch;
+    Entry moves, time, touch, coins;
+    engine::RectTransform* keys = nullptr;
+    // The hint button and its answer: over the title on a portrait screen; on a landscape one, where the key
+    // count has moved to the margin, they take its place so the board keeps its height.
+    engine::RectTransform* hint = nullptr;
+    engine::RectTransform* hintMessage = nullptr;
+    glm::vec2 hintAt{0.f}, hintMessageAt{0.f};
 
     void LateUpdate() override {
         const bool touchLevel = LevelData::Instance().TouchSolutionNTiles() > 0;
         for (engine::RectTransform* rt : {touch.caption, touch.value})
             if (rt && rt->GetGameObject()->ActiveSelf() != touchLevel) rt->GetGameObject()->SetActive(touchLevel);
         const bool landscape = engine::Screen::Width() > engine::Screen::Height();
+        using engine::TextAlign;
         if (landscape) {
-            Put(moves, {0.f, 1.f}, {56.f, -22.f}, engine::TextAlign::MiddleLeft);
-            Put(time, {0.f, 1.f}, {56.f, -170.f}, engine::TextAlign::MiddleLeft);
-            Put(touch, {0.f, 1.f}, {56.f, -318.f}, engine::TextAlign::MiddleLeft);
+            float y = -22.f;
+            for (Entry* e : {&moves, &time, &touch, &coins}) {
+                if (e == &touch && !touchLevel) continue;
+                Put(*e, {0.f, 1.f}, {56.f, y}, TextAlign::MiddleLeft);
+                y -= 148.f;
+            }
+            PutKeys({0.f, 1.f}, {56.f, y - 10.f}, TextAlign::MiddleLeft);
+            if (hint) hint->AnchoredPosition = {hintAt.x, 140.f};
+            if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 225.f};
         } else {
-            Put(moves, {0.f, 1.f}, {56.f, -22.f}, engine::TextAlign::MiddleLeft);
-            Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, engine::TextAlign::MiddleCenter);
-            Put(touch, {0.5f, 1.f}, {190.f, -22.f}, engine::TextAlign::MiddleCenter);
+            if (hint) hint->AnchoredPosition = hintAt;
+            if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
+            Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
+            Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, TextAlign::MiddleCenter);
+            Put(touch, {0.5f, 1.f}, {190.f, -22.f}, TextAlign::MiddleCenter);
+            Put(coins, {0.f, 1.f}, {56.f, -150.f}, TextAlign::MiddleLeft);
+            PutKeys({0.5f, 0.f}, {0.f, 140.f}, TextAlign::MiddleCenter);
         }
     }
 
@@ -130,6 +153,61 @@ private:
             rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
             rt->AnchoredPosition = rt == e.caption ? at : glm::vec2(at.x, at.y - 38.f);
             if (auto* text = rt->GetComponent<engine::Text>()) text->Alignment = align;
+        }
+    }
+    void PutKeys(glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
+        if (!keys) return;
+        keys->AnchorMin = keys->AnchorMax = keys->Pivot = anchor;
+        keys->AnchoredPosition = at;
+        keys->SizeDelta = anchor.x == 0.f ? glm::vec2(300.f, 70.f) : glm::vec2(620.f, 70.f);
+        if (auto* text = keys->GetComponent<engine::Text>()) text->Alignment = align;
+    }
+};
+
+// The undo button says what it costs before it is pressed, and the coin balance beside the moves follows
+// every undo.
+class UndoCost : public engine::Component {
+public:
+    engine::Text* caption = nullptr;
+    DisplayCoins* balance = nullptr;
+    engine::Ref<Player> player;
+    void Start() override {
+        Refresh();
+        if (Player* p = player.Get()) handle = p->UpdateCoinsTextEvent.Subscribe([this] { Refresh(); });
+    }
+    void OnDestroy() override {
+        if (Player* p = player.Get()) p->UpdateCoinsTextEvent.Unsubscribe(handle);
+    }
+    // The completion pays coins: the balance behind the panel follows once.
+    void Update() override {
+        const GameManager* game = GameManager::Instance();
+        const bool done = game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
+        if (done && !refreshedAtEnd) Refresh();
+        refreshedAtEnd = done;
+    }
+    void Refresh() {
+        const int coins = SaveManager::Instance().Coins();
+        if (caption) caption->Value = coins > 0 ? "UNDO -1 COIN" : "UNDO (FREE)";
+        if (balance) balance->UpdateDisplay();
+    }
+
+private:
+    int handle = 0;
+    bool refreshedAtEnd = false;
+};
+
+// While the stuck notice shows, the undo and reset buttons glow, pulsing, so the way out is plain to see.
+class StuckHighlight : public engine::Component {
+public:
+    engine::GameObject* notice = nullptr;
+    std::vector<engine::Image*> glows;
+    void Update() override {
+        const bool stuck = notice && notice->ActiveSelf();
+        const float pulse = 0.35f + 0.25f * std::sin(float(engine::Time::UnscaledTime()) * 6.f);
+        for (engine::Image* glow : glows) {
+            if (!glow) continue;
+            if (glow->GetGameObject()->ActiveSelf() != stuck) glow->GetGameObject()->SetActive(stuck);
+            glow->Color.a = pulse;
         }
     }
 };
@@ -221,10 +299,13 @@ void DressLabels(Scene& scene) {
         }
     }
 
-    // The two round arrows look alike; a word under each says which is which.
+    // A word under each button says which is which; the undo's says what it costs.
     Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 66.f}, {150.f, 150.f});
     Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 66.f}, {150.f, 150.f});
-    Caption(scene, canvas, "UndoCaption", "UNDO", bottomLeft, {70.f, 22.f}, {150.f, 40.f}, TextAlign::MiddleCenter);
+    Place(Named(scene, "UndoGlow"), bottomLeft, {50.f, 46.f}, {190.f, 190.f});
+    Place(Named(scene, "ResetGlow"), bottomRight, {-50.f, 46.f}, {190.f, 190.f});
+    GameObject* undoCaption =
+        Caption(scene, canvas, "UndoCaption", "UNDO", bottomLeft, {5.f, 22.f}, {280.f, 40.f}, TextAlign::MiddleCenter);
     Caption(scene, canvas, "ResetCaption", "RESET", bottomRight, {-70.f, 22.f}, {150.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* title = Named(scene, "LevelTitle");
     Place(title, bottom, {0.f, 70.f}, {620.f, 70.f});
@@ -232,6 +313,26 @@ void DressLabels(Scene& scene) {
     GameObject* keys = Named(scene, "KeyLabel");
     Place(keys, bottom, {0.f, 140.f}, {620.f, 70.f});
     Style(keys, 44.f, true, TextAlign::MiddleCenter, Rgba(art::palette::gold, 1.f));
+
+    // The coin balance, so the price of an undo is never a surprise.
+    GameObject* coinsCaption =
+        Caption(scene, canvas, "CoinsCaption", "COINS", topLeft, {56.f, -150.f}, {260.f, 40.f}, TextAlign::MiddleLeft);
+    GameObject* coins = scene.CreateObject("CoinsValue", canvas);
+    Place(coins, topLeft, {56.f, -188.f}, {260.f, 80.f});
+    coins->AddComponent<engine::Text>();
+    Style(coins, 56.f, true, TextAlign::MiddleLeft, Rgba(art::palette::gold, 1.f));
+    auto* balance = coins->AddComponent<DisplayCoins>();
+    balance->text = coins->GetComponent<engine::Text>();
+    if (GameObject* token = Named(scene, "Player")) {
+        auto* cost = canvas->AddComponent<UndoCost>();
+        cost->caption = undoCaption->GetComponent<engine::Text>();
+        cost->balance = balance;
+        cost->player = token->GetComponent<Player>();
+    }
+    auto* highlight = canvas->AddComponent<StuckHighlight>();
+    highlight->notice = Named(scene, "CantMove");
+    for (const char* name : {"UndoGlow", "ResetGlow"})
+        if (GameObject* glow = Named(scene, name)) highlight->glows.push_back(glow->GetComponent<engine::Image>());
 
     // What the pause panel says, so that a game paused behind the player's back explains itself.
     if (GameObject* panel = Named(scene, "PausePanel")) {
@@ -250,6 +351,12 @@ void DressLabels(Scene& scene) {
     hud->moves = {rect(movesCaption), rect(moves)};
     hud->time = {rect(timeCaption), rect(timer)};
     hud->touch = {rect(touchCaption), rect(touch)};
+    hud->coins = {rect(coinsCaption), rect(coins)};
+    hud->keys = rect(keys);
+    hud->hint = rect(Named(scene, "HintButton"));
+    hud->hintMessage = rect(Named(scene, "HintMessage"));
+    if (hud->hint) hud->hintAt = hud->hint->AnchoredPosition;
+    if (hud->hintMessage) hud->hintMessageAt = hud->hintMessage->AnchoredPosition;
 }
 
 }  // namespace

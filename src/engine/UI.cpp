@@ -58,6 +58,32 @@ bool Graphic::HitTest(glm::vec2 screen) const {
     return screen.x >= r.x && screen.x <= r.x + r.z && screen.y >= r.y && screen.y <= r.y + r.w;
 }
 
+void Button::LateUpdate() {
+    auto* picture = GetComponent<Graphic>();
+    if (!picture) return;
+    const int state = State();
+    if (state == shown_) {
+        if (state == 0) return;
+    } else if (shown_ == 0) {
+        base_ = picture->Color;  // the colour others gave it, put back when the pointer leaves
+    }
+    shown_ = state;
+    if (state == 0) {
+        picture->Color = base_;
+    } else if (state == 1) {
+        picture->Color = glm::vec4(glm::vec3(base_) * 0.5f + glm::vec3(HoverTint) * 0.5f, base_.a);
+    } else {
+        picture->Color = glm::vec4(glm::vec3(base_) * 0.6f, base_.a);
+    }
+}
+
+void Button::OnDisable() {
+    hovered_ = pressed_ = false;
+    if (shown_ != 0)
+        if (auto* picture = GetComponent<Graphic>()) picture->Color = base_;
+    shown_ = 0;
+}
+
 namespace {
 const Text* FirstText(const GameObject* o) {
     if (!o->ActiveInHierarchy()) return nullptr;

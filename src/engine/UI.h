@@ -64,19 +64,35 @@ public:
 };
 
 // Anything the player can press. Every button has a name, as a screen reader would need: Label when set,
-// else the text of NameLabel, else the first text shown on the button itself or below it.
+// else the text of NameLabel, else the first text shown on the button itself or below it. The picture on the
+// same object lightens under the pointer and darkens while held, so a button reads as one before it is
+// pressed.
 class Button : public Component {
 public:
     Event<> OnClick;
     bool Interactable = true;
     std::string Label;
     Text* NameLabel = nullptr;
+    glm::vec4 HoverTint{1.f, 0.86f, 0.45f, 1.f};
     void OnPointerClick() override {
         if (Interactable) OnClick.Invoke();
     }
+    void OnPointerEnter() override { hovered_ = true; }
+    void OnPointerExit() override { hovered_ = pressed_ = false; }
+    void OnPointerDown() override { pressed_ = true; }
+    void OnPointerUp() override { pressed_ = false; }
+    void OnDisable() override;
+    void LateUpdate() override;
+    // 0 idle, 1 under the pointer, 2 held down.
+    int State() const { return !Interactable ? 0 : pressed_ ? 2 : hovered_ ? 1 : 0; }
     std::string AccessibleName() const;
     // Its rectangle on screen (the object's own, else its first child's), or false when it has none.
     bool ScreenRect(glm::vec4& rect) const;
+
+private:
+    bool hovered_ = false, pressed_ = false;
+    int shown_ = 0;
+    glm::vec4 base_{1.f};
 };
 
 }  // namespace quorvel::engine

@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
+#include "game/flow/TimeText.h"
 #include "game/save/LevelScoreData.h"
 
 namespace quorvel::test {
@@ -69,9 +70,23 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     EXPECT_EQ(Stored("LevelsSinceLastAd"), "1");
     EXPECT_TRUE(handler->FirstComplete);
 
-    // The panel replaces the board and shows this run.
+    // First a moment on the board to celebrate, the card not yet up and presses held off; Escape opens no
+    // pause, and the clock keeps the final time.
     EXPECT_TRUE(handler->panel->ActiveInHierarchy());
+    harness.Frames(3);
+    EXPECT_TRUE(handler->board->ActiveSelf());
+    EXPECT_EQ(Named("CompletionCard"), nullptr);
+    ASSERT_NE(Named("CelebrationToken"), nullptr);
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(GameManager::Instance()->Paused);
+    EXPECT_EQ(Named("Timer")->GetComponent<engine::Text>()->Value, FormatTime(handler->timeTaken));
+
+    // Then the panel replaces the board and shows this run, with the balance as it stands.
+    harness.Frames(int(content::CompletionPanelAnimation::CelebrationTime * 60.f) + 2);
     EXPECT_FALSE(handler->board->ActiveSelf());
+    EXPECT_NE(Named("CompletionCard"), nullptr);
+    EXPECT_EQ(handler->coinsText->Value, "0013");
+    EXPECT_EQ(Stored("Coins"), "13") << "the goal under the celebrating token is reported once";
     EXPECT_TRUE(GameManager::Instance()->Inbetweenlevels);
     EXPECT_EQ(handler->levelPackAndIndex->Value, "Easy - 1");
     EXPECT_EQ(handler->levelNameText->Value, "Introduction");
@@ -79,7 +94,7 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     EXPECT_EQ(Named("MoveCounter")->GetComponent<engine::Text>()->Value, "11") << "the counter behind the panel agrees";
 
     // The panel's animation counts the reward streak and then brings the present; opening it shows the coins.
-    harness.Frames(60);
+    harness.Frames(40);
     EXPECT_EQ(Stored("LevelsSinceReward"), "1");
     ASSERT_TRUE(handler->present->ActiveSelf()) << "a first completion shows the present";
     Press(handler->present);
@@ -129,7 +144,7 @@ TEST_F(CompletionScene, LevelOutsideThePacksStoresNothingAndContinuePlaysItAgain
     EXPECT_EQ(handler->levelPackAndIndex->Value, "Your level");
     EXPECT_EQ(handler->levelNameText->Value, "Corridor");
     EXPECT_EQ(handler->levelTurnsTaken->Value, "2");
-    harness.Frames(60);  // the panel's animation would pay rewards and bring the present for a pack level
+    harness.Frames(120);  // the panel's animation would pay rewards and bring the present for a pack level
     EXPECT_FALSE(handler->present->ActiveSelf());
     EXPECT_EQ(Named("CoinBalance"), nullptr);
     for (const char* key : {"Introduction", "corridor", "Corridor", "LevelsSinceLastAd", "LevelsSinceReward"})
@@ -163,6 +178,7 @@ TEST_F(CompletionScene, PanelCardStaysWholeOnPortraitAndLandscapeScreens) {
     replay.Settle();
     Moves(kIntroductionSolution);
     ASSERT_TRUE(Completed());
+    harness.Frames(120);  // past the celebration
     struct Size {
         int w, h;
     };

@@ -5,6 +5,7 @@
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTimer.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTitle.h"
 #include "game/flow/PauseGame.h"
@@ -72,6 +73,23 @@ TEST_F(GameStateTest, EscapePausesHidingTheBoardAndFreezesTheClock) {
     EXPECT_TRUE(state.board->ActiveSelf());
     EXPECT_FALSE(state.panel->ActiveSelf());
     EXPECT_NE(state.clock->Value, before);
+}
+
+// Behind the completion panel the clock keeps the final time, and Escape (or the pause button) opens no pause
+// under the panel.
+TEST_F(GameStateTest, CompletedLevelKeepsItsFinalTimeAndRefusesPause) {
+    auto* done = state.board->AddComponent<LevelCompleteHandler>();
+    state.game->levelCompleteHandler = done;
+    done->Completed = true;
+    done->timeTaken = 75.456f;
+    state.game->Inbetweenlevels = true;
+    harness.Frames(3);
+    EXPECT_EQ(state.clock->Value, "1:15.45");
+    harness.TapKey(Key::Escape);
+    state.pause->DoPauseGame();
+    EXPECT_FALSE(state.game->Paused);
+    EXPECT_FALSE(state.panel->ActiveSelf());
+    EXPECT_TRUE(state.board->ActiveSelf());
 }
 
 TEST(LevelTitleTest, ShowsTheDisplayNameAndThePositionFromOne) {

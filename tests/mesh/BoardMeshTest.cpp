@@ -246,3 +246,22 @@ TEST_F(CameraFit, HolderWithoutMeshLeavesTheCamera) {
     fit->ResizeCamera();
     EXPECT_EQ(cam->GetTransform().Position(), glm::vec3(0.f, 2.f, -3.f));
 }
+
+// The free box for the board: the largest of its shape clear of every HUD rectangle, even when two of them (a
+// button and its caption) round their shared edges a hair apart.
+TEST(BoardScreenRectTest, LargestClearBoxOfTheBoardsShape) {
+    const glm::vec2 screen{1000.f, 1000.f};
+    const glm::vec4 whole{0.f, 0.f, 1000.f, 1000.f};
+    const std::vector<glm::vec4> hud{{0.f, 900.f, 1000.f, 100.f},
+                                     {400.f, 0.f, 200.f, 100.f},
+                                     {400.00003f, 0.00002f, 199.99997f, 100.00001f}};
+    const glm::vec4 square = BoardScreenRect(screen, whole, hud, 1.f, 10.f);
+    EXPECT_NEAR(square.w, 900.f - 10.f - 110.f, 0.01f);
+    EXPECT_NEAR(square.x + square.z * 0.5f, 500.f, 0.01f) << "centred in its box";
+    // A wide board may use the strips beside the bottom button instead when that is bigger.
+    const glm::vec4 wide = BoardScreenRect(screen, whole, hud, 4.f, 10.f);
+    EXPECT_NEAR(wide.z, 980.f, 0.01f);
+    EXPECT_GE(wide.y, 110.f - 0.01f);
+    // Nothing fits: width 0, never a box over the HUD.
+    EXPECT_EQ(BoardScreenRect(screen, whole, {{0.f, 0.f, 1000.f, 1000.f}}, 1.f, 10.f).z, 0.f);
+}

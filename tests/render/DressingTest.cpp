@@ -11,6 +11,8 @@
 #include "game/fx/BackgroundShapes.h"
 #include "game/fx/LerpLight.h"
 #include "game/player/Player.h"
+#include "game/save/DisplayCoins.h"
+#include "game/save/SaveManager.h"
 #include "platform/sdl/SdlText.h"
 #include "render/RenderFixture.h"
 
@@ -204,6 +206,68 @@ TEST_F(DressingTest, BoardKeepsInsideTheSafeArea) {
     EXPECT_LE(board.x + board.z, 1060.f);
     EXPECT_GE(board.y, 60.f);
     EXPECT_LE(board.y + board.w, 2260.f);
+}
+
+// Boxed in after two moves right: the way back is a lit purple touch tile.
+constexpr const char* kDeadEnd =
+    R"({"levelDataBuffer":[2,2,2,2,2,2, 2,0,16,1,2,2, 2,1,2,2,2,2, 2,1,1,1,5,2, 2,2,2,2,2,2],)"
+    R"("teleporterConnections":[],"name":"Dead End","levelWidth":6,"levelHeight":5})";
+
+// The stuck notice says in words that no move is left, the undo and reset buttons glow, and a click on the
+// notice or Space undoes (with the coin it costs, shown under the button beforehand).
+TEST_F(DressingTest, StuckNoticeExplainsItselfAndUndoesOnAClickOrAKey) {
+    SaveManager::Instance().CoinTransact(5);
+    ASSERT_TRUE(Open("deadend", kDeadEnd));
+    Player* token = Token();
+    const int coins = SaveManager::Instance().Coins();
+    EXPECT_EQ(Named("CoinsValue")->GetComponent<engine::Text>()->Value, DisplayCoins::CoinText(coins));
+    EXPECT_EQ(Named("UndoCaption")->GetComponent<engine::Text>()->Value, "UNDO -1 COIN");
+    for (int way = 0; way < 2; ++way) {
+        harness->TapKey(engine::Key::D);
+        harness->TapKey(engine::Key::D);
+        GameObject* notice = token->cantMove1;
+        ASSERT_TRUE(harness->RunUntil([&] { return notice->ActiveSelf(); }, 120)) << "stuck at x=" << token->x;
+        harness->Frame();  // the glows follow the notice
+        EXPECT_EQ(Named("CantMoveText")->GetComponent<engine::Text>()->Value, "No move possible");
+        EXPECT_TRUE(Named("UndoGlow")->ActiveSelf());
+        EXPECT_TRUE(Named("ResetGlow")->ActiveSelf());
+        if (way == 0) {
+            harness->Click(Centre(notice));
+        } else {
+            harness->TapKey(engine::Key::Space);
+        }
+        harness->Frames(2);
+        EXPECT_EQ(token->x, 2) << (way ? "Space" : "a click") << " on the notice undoes one move";
+        EXPECT_EQ(SaveManager::Instance().Coins(), coins - 1 - way);
+        EXPECT_EQ(Named("CoinsValue")->GetComponent<engine::Text>()->Value, DisplayCoins::CoinText(coins - 1 - way));
+        harness->TapKey(engine::Key::R);
+        ASSERT_TRUE(harness->RunUntil([&] { return !notice->ActiveSelf(); }, 120));
+        harness->Frame();
+        EXPECT_FALSE(Named("UndoGlow")->ActiveSelf());
+    }
+    // With no coin left the undo is free, and says so.
+    SaveManager::Instance().CoinTransact(-SaveManager::Instance().Coins());
+    harness->TapKey(engine::Key::D);
+    harness->TapKey(engine::Key::E);
+    EXPECT_EQ(Named("UndoCaption")->GetComponent<engine::Text>()->Value, "UNDO (FREE)");
+}
+
+// A button lightens under the pointer, darkens while held, and looks as before once the pointer leaves.
+TEST_F(DressingTest, ButtonsAnswerThePointerBeforeThePress) {
+    ASSERT_TRUE(OpenShipped("Introduction"));
+    auto* image = Named("ResetButton")->GetComponent<engine::Image>();
+    const glm::vec4 idle = image->Color;
+    engine::Input::SetMousePosition(Centre(Named("ResetButton")));
+    harness->Frame();
+    const glm::vec4 hover = image->Color;
+    EXPECT_NE(hover, idle);
+    engine::Input::SetMouseButton(0, true);
+    harness->Frame();
+    EXPECT_LT(image->Color.r + image->Color.g + image->Color.b, hover.r + hover.g + hover.b);
+    engine::Input::SetMouseButton(0, false);
+    engine::Input::SetMousePosition({1.f, 600.f});
+    harness->Frames(2);
+    EXPECT_EQ(image->Color, idle);
 }
 
 TEST_F(DressingTest, SceneGetsShapesLightAndTrail) {

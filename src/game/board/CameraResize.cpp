@@ -14,8 +14,10 @@ namespace quorvel {
 
 namespace {
 
+// Edges that meet within a fraction of a pixel do not overlap: a label and its button round differently.
 bool Overlaps(const glm::vec4& a, const glm::vec4& b) {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    constexpr float e = 0.25f;
+    return a.x < b.x + b.z - e && b.x < a.x + a.z - e && a.y < b.y + b.w - e && b.y < a.y + a.w - e;
 }
 
 }  // namespace
@@ -74,7 +76,9 @@ std::vector<glm::vec4> CameraResize::HudRects() const {
     std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
         if (!o->ActiveSelf() || o->GetComponent<BoardOverlay>()) return;
         auto* rt = o->GetComponent<engine::RectTransform>();
-        if (rt && o->GetComponent<engine::Graphic>()) rects.push_back(rt->ScreenRect());
+        // A label with nothing to say takes no room.
+        const auto* text = o->GetComponent<engine::Text>();
+        if (rt && o->GetComponent<engine::Graphic>() && !(text && text->Value.empty())) rects.push_back(rt->ScreenRect());
         for (engine::GameObject* child : o->Children()) walk(child);
     };
     for (engine::GameObject* child : hudCanvas->Children()) walk(child);
@@ -85,7 +89,7 @@ void CameraResize::LateUpdate() {
     if (!hudCanvas || !meshHolder) return;
     auto* filter = meshHolder->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->MeshData) return;
-    const glm::vec2 screen(float(engine::Screen::Width()), float(engine::Screen::Height()));
+    const glm::vec2 screen{float(engine::Screen::Width()), float(engine::Screen::Height())};
     if (screen != fittedScreen || HudRects() != fittedFor) ResizeCamera();
 }
 

@@ -18,7 +18,9 @@ void PlaySound(engine::AudioSource* AudioManager::*source) {
 void Goal::Update() {
     if (!CheckCollision()) return;
     if (!EditorMode()) {
-        // The completion handler deactivates the board, which is what keeps this from reporting twice.
+        // Reported once: the handler hides the board, and while it is up again to celebrate the level counts
+        // as done.
+        if (LevelDone()) return;
         PlaySound(&AudioManager::levelComplete);
         ShowCompletion();
         return;

@@ -37,7 +37,14 @@ int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth
 
 bool Trigger::EditorMode() { return LevelManager::Instance().LevelEditorMode(); }
 
+bool Trigger::LevelDone() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
+}
+
 void Trigger::ShowCompletion() {
+    // Once per level: the board stays up for the celebration with the token still on the goal.
+    if (LevelDone()) return;
     const LevelData& data = LevelData::Instance();
     if (Player* player = FindPlayer()) {
         // The counter follows the token's own update, which stops here: show the final move too.

@@ -36,6 +36,8 @@ protected:
     int CellIndex() const;
     // Ends the level: hides the token and hands the result to the completion handler.
     void ShowCompletion();
+    // The level's result is already shown (the board may be up again for the celebration).
+    static bool LevelDone();
     // A touch tile found the puzzle solved: in the editor or on a level with a goal only the puzzle sound
     // plays; otherwise the puzzle completes the level.
     void TouchPuzzleSolved();

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/TimeText.h"
 
 namespace quorvel {
@@ -14,6 +15,11 @@ void GameTimer::Awake() {
 
 void GameTimer::Update() {
     GameManager* game = GameManager::Instance();
+    // The level is done: the clock keeps the final time the panel shows, not zero.
+    if (const LevelCompleteHandler* done = game ? game->levelCompleteHandler : nullptr; done && done->Completed) {
+        if (timerText) timerText->Value = FormatTime(done->timeTaken);
+        return;
+    }
     if (game && game->Inbetweenlevels) {
         if (timerText) timerText->Value = "0:00.00";
         return;

@@ -2,7 +2,9 @@
 #include "game/flow/PauseGame.h"
 
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
 
 namespace quorvel {
 
@@ -16,6 +18,12 @@ void PauseGame::Update() {
 }
 
 void PauseGame::DoPauseGame() {
+    // The completion panel is up: there is no play to pause, and the pause panel would open under it.
+    if (GameManager* game = GameManager::Instance();
+        game && game->levelCompleteHandler && game->levelCompleteHandler->Completed) {
+        engine::Log::Info("No pause while the level's result is shown");
+        return;
+    }
     if (GameManager* game = GameManager::Instance()) game->Paused = true;
     if (pausePanel) pausePanel->SetActive(true);
     if (board) board->SetActive(false);
