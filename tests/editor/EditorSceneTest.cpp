@@ -171,6 +171,21 @@ TEST_F(EditorScene, ErasingAndPicking) {
     EXPECT_EQ(painter->selectedTile, int(TileID::playerSpawn));
 }
 
+TEST_F(EditorScene, APressOnAButtonInFrontOfTheBoardPaintsNothing) {
+    // Move the Redo button over cell (3, 5): pressing there works the button, not the brush.
+    engine::GameObject* redo = engine::ActiveScene().Find("RedoButton");
+    ASSERT_NE(redo, nullptr);
+    const glm::vec2 at = Screen(3, 5);
+    const float scale = redo->GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
+    redo->GetComponent<engine::RectTransform>()->AnchoredPosition = {(at.x - 800.f) / scale, (at.y - 450.f) / scale};
+    harness.Frame();
+    ASSERT_NE(engine::TopmostUIAt(at), nullptr);
+    Click(3, 5);
+    EXPECT_EQ(CellValue(3, 5), kNormal);
+    Click(5, 5);  // clear of the button the brush paints
+    EXPECT_EQ(CellValue(5, 5), kWall);
+}
+
 TEST_F(EditorScene, TeleporterLinksTheirLinesAndCancelling) {
     Select(kTeleporter);
     Click(1, 2);  // A
@@ -423,6 +438,7 @@ TEST_F(EditorScene, PlayTestsTheBoardAndComesBackUnchanged) {
     painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
     EXPECT_EQ(EditorPaintTiles::CurrentState(), painted);
     EXPECT_EQ(painter->history.UndoSteps(), steps);
+    EXPECT_EQ(painter->selectedTile, kGoal);
     EXPECT_EQ(CellValue(3, 3), kGoal);
     EXPECT_NE(ObjectAt(3, 3), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -78,6 +79,7 @@ void EditorPaintTiles::Start() {
     if (session.testPlaying) {
         session.testPlaying = false;
         history = session.history;
+        SetSelectedTile(session.selectedTile);
         Restore(session.level);
         return;
     }
@@ -148,6 +150,10 @@ void EditorPaintTiles::Paint() {
         strokeStart.reset();
     }
     if (panelShown) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))
+        pressOnUi = engine::TopmostUIAt(Input::MousePosition()) != nullptr;
+    if (!left && !right) pressOnUi = false;
+    if (pressOnUi) return;
     const bool pressed = Input::GetMouseButtonDown(0);
     if ((pressed || Input::GetMouseButtonDown(1)) && !strokeStart && OnGrid(gridX, gridY)) strokeStart = CurrentState();
     LevelData& d = LevelData::Instance();
