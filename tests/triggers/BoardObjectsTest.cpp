@@ -26,7 +26,7 @@ protected:
     void Walk(std::initializer_list<Key> keys) {
         for (Key k : keys) Step(k);
     }
-    std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack.value_or(std::vector<TouchColor>{}); }
+    std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack; }
 };
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),
@@ -81,6 +81,15 @@ TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
     Frames(3);
     EXPECT_EQ(player->x, 1);
     EXPECT_EQ(engine::Log::Count("not on the board"), 1);
+}
+
+// The level checker refuses a link into a wall; played anyway it put the token inside the wall.
+TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
+    Begin({".TS.#"}, {{1, 4}});
+    Step(Key::A);
+    Frames(3);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(engine::Log::Count("which is not a teleporter"), 1);
 }
 
 // ---- Keys and doors ------------------------------------------------------------------------------------
