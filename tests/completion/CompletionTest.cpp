@@ -132,9 +132,12 @@ TEST_F(Completion, FirstCompletionOfHardPositionNinePaysTheMilestone) {
     SaveManager::Instance().LoadScoresIntoManager();
     const int before = Coins();
     LevelCompleteHandler& handler = Complete(LevelPack::Hard, 9, 30, 20.f);
-    EXPECT_EQ(Coins() - before, 5);
-    handler.RewardPlayerAds(9);
+    // Stored with the completion itself, before the panel shows it.
     EXPECT_EQ(Coins() - before, 15);
+    EXPECT_EQ(OnDisk("Coins"), std::to_string(before + 15));
+    EXPECT_TRUE(handler.adButton20->ActiveSelf());
+    handler.RewardPlayerAds(9);
+    EXPECT_EQ(Coins() - before, 15) << "showing the reward pays nothing more";
     EXPECT_FALSE(handler.adButton20->ActiveSelf());
     EXPECT_TRUE(handler.adButton10->ActiveSelf());
     EXPECT_EQ(SaveManager::Instance().LevelsSinceReward(), 0) << "a milestone does not count towards the next";
@@ -156,12 +159,15 @@ TEST_F(Completion, OtherCompletionsCountTowardsTheRewardInstead) {
         {"Bonus position 4", LevelPack::Bonus, 4, false, false},
         {"replay of Hard position 9", LevelPack::Hard, 9, true, false},
     };
+    SaveManager::Instance().LoadScoresIntoManager();  // the first-run gift, out of the way
     for (const Case& c : cases) {
         if (c.replay) Stored(c.pack, c.index, 40, 40.f);
-        LevelCompleteHandler& handler = Complete(c.pack, c.index, 30, 20.f);
         const int coins = Coins(), streak = SaveManager::Instance().LevelsSinceReward();
+        LevelCompleteHandler& handler = Complete(c.pack, c.index, 30, 20.f);
         handler.RewardPlayerAds(c.index);
-        EXPECT_EQ(Coins() - coins, c.milestone ? 10 : 0) << c.name;
+        const int paid = LevelCompleteHandler::CompletionCoins(c.pack, !c.replay);
+        EXPECT_EQ(Coins() - coins, paid + (c.milestone ? 10 : 0)) << c.name;
+        EXPECT_EQ(OnDisk("Coins"), std::to_string(Coins())) << c.name;
         EXPECT_EQ(SaveManager::Instance().LevelsSinceReward() - streak, c.milestone ? 0 : 1) << c.name;
         EXPECT_EQ(handler.adButton20->ActiveSelf(), !c.milestone) << c.name;
     }

@@ -94,6 +94,18 @@ struct Boundaries {
     }
 };
 
+// The completions killed or failed: one that counts towards the reward streak, and a first completion of a
+// fifth level that pays the milestone coins; each with everything it stores.
+struct KilledRun {
+    const char* name;
+    int index;
+    std::string score, coins, streak;
+};
+const KilledRun kRuns[] = {
+    {"streak", 1, R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})", "13", "1"},
+    {"milestone", 4, R"({"levelIndex":4,"movesTaken":9,"timeTaken":3.5,"levelPack":0})", "23", "-"},
+};
+
 class KillCompletion : public Completion {
 protected:
     void TearDown() override {
@@ -107,20 +119,20 @@ protected:
         SaveManager::Instance().Unload();
     }
     // Opens the store in the folder (on the plain VFS) and sorts what it holds into "before" or "after".
-    std::string Verdict(const std::string& folderPath) {
+    std::string Verdict(const std::string& folderPath, const KilledRun& run) {
         platform::SqliteStore after(folderPath);
         if (!after.IsOpen() || !after.MovedAsidePath().empty()) return "store lost";
-        const auto read = [&](const char* key) {
+        const auto read = [&](const std::string& key) {
             const auto v = after.Get(cipher.Encipher(key));
             return v ? cipher.Decipher(*v).value_or("?") : std::string("-");
         };
-        const std::string score = read("Turns"), coins = read("Coins"), ads = read("LevelsSinceLastAd"),
-                          time = read("GameTimeSinceLastAd");
-        if (score == "-" && coins == "10" && ads == "-" && time == "-") return "before";
-        if (score == R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})" && coins == "13" && ads == "1" &&
-            time == "3.5")
+        const std::string score = read(Key(LevelPack::Easy, run.index)), coins = read("Coins"),
+                          ads = read("LevelsSinceLastAd"), time = read("GameTimeSinceLastAd"),
+                          streak = read("LevelsSinceReward");
+        if (score == "-" && coins == "10" && ads == "-" && time == "-" && streak == "-") return "before";
+        if (score == run.score && coins == run.coins && ads == "1" && time == "3.5" && streak == run.streak)
             return "after";
-        return "half: score " + score + ", coins " + coins + ", ads " + ads + ", time " + time;
+        return "half: score " + score + ", coins " + coins + ", ads " + ads + ", time " + time + ", streak " + streak;
     }
 };
 
@@ -138,78 +150,88 @@ TEST_F(KillCompletion, KilledAtEveryWriteTheCompletionIsWholeOrAbsent) {
     for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
         if (e.is_regular_file()) std::filesystem::copy(e.path(), seed);
 
-    int before = 0, after = 0, boundary = 1;
-    for (;; ++boundary) {
-        CopyFolder(seed, work);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            engine::Log::SetEcho(false);
-            Boundaries::Install(Boundaries::Mode::Count, 0);
-            platform::SqliteStore childStore(work);
-            engine::Prefs::SetStore(&childStore);
-            SaveManager::Instance().Unload();
-            Boundaries::Install(Boundaries::Mode::Kill, boundary);  // only the completion's own writes count
-            Complete(LevelPack::Easy, 1, 9, 3.5f);
-            _exit(Boundaries::seen);
+    for (const KilledRun& run : kRuns) {
+        SCOPED_TRACE(run.name);
+        int before = 0, after = 0, boundary = 1;
+        for (;; ++boundary) {
+            CopyFolder(seed, work);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                engine::Log::SetEcho(false);
+                Boundaries::Install(Boundaries::Mode::Count, 0);
+                platform::SqliteStore childStore(work);
+                engine::Prefs::SetStore(&childStore);
+                SaveManager::Instance().Unload();
+                Boundaries::Install(Boundaries::Mode::Kill, boundary);  // only the completion's own writes count
+                // The completion and its panel up to the reward; a kill after this point finds it all stored.
+                Complete(LevelPack::Easy, run.index, 9, 3.5f).RewardPlayerAds(run.index);
+                _exit(Boundaries::seen);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string verdict = Verdict(work, run);
+            ASSERT_TRUE(verdict == "before" || verdict == "after") << "killed at write " << boundary << ": " << verdict;
+            (verdict == "before" ? before : after)++;
+            if (WIFEXITED(status)) {
+                // Every boundary passed: the completion ran to its end without being killed.
+                EXPECT_EQ(verdict, "after");
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_LT(boundary, 200) << "the completion never ends";
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        const std::string verdict = Verdict(work);
-        ASSERT_TRUE(verdict == "before" || verdict == "after") << "killed at write " << boundary << ": " << verdict;
-        (verdict == "before" ? before : after)++;
-        if (WIFEXITED(status)) {
-            // Every boundary passed: the completion ran to its end without being killed.
-            EXPECT_EQ(verdict, "after");
-            break;
-        }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        ASSERT_LT(boundary, 200) << "the completion never ends";
+        RecordProperty(std::string("boundaries_") + run.name, boundary - 1);
+        std::printf("%s: killed at each of %d write boundaries: %d times nothing stored, %d times all of it\n",
+                    run.name, boundary - 1, before, after - 1);
+        EXPECT_GT(before, 0);
     }
-    RecordProperty("boundaries", boundary - 1);
-    std::printf("killed at each of %d write boundaries: %d times nothing stored, %d times all of it\n", boundary - 1,
-                before, after - 1);
-    EXPECT_GT(before, 0);
 }
 
 TEST_F(KillCompletion, FailedAtEveryWriteTheCompletionIsAbsentAndTheNextOneIsStored) {
     Prepare();
-    Boundaries::Install(Boundaries::Mode::Count, 0);
-    int boundary = 1;
-    for (;; ++boundary) {
-        const std::string work = folder.File("work" + std::to_string(boundary));
-        std::filesystem::create_directory(work);
-        {
-            platform::SqliteStore seedStore(work);
-            engine::Prefs::SetStore(&seedStore);
+    for (const KilledRun& run : kRuns) {
+        SCOPED_TRACE(run.name);
+        Boundaries::Install(Boundaries::Mode::Count, 0);
+        int boundary = 1;
+        for (;; ++boundary) {
+            const std::string work = folder.File(std::string("work_") + run.name + std::to_string(boundary));
+            std::filesystem::create_directory(work);
+            {
+                platform::SqliteStore seedStore(work);
+                engine::Prefs::SetStore(&seedStore);
+                SaveManager::Instance().Unload();
+                SaveManager::Instance().LoadScoresIntoManager();
+                engine::Prefs::SetStore(store.get());
+            }
+            platform::SqliteStore workStore(work);
+            engine::Prefs::SetStore(&workStore);
             SaveManager::Instance().Unload();
             SaveManager::Instance().LoadScoresIntoManager();
+            Boundaries::Install(Boundaries::Mode::Fail, boundary);
+            LevelCompleteHandler& handler = Complete(LevelPack::Easy, run.index, 9, 3.5f);
+            handler.RewardPlayerAds(run.index);
+            const int seen = Boundaries::seen;
+            Boundaries::Install(Boundaries::Mode::Count, 0);
+            if (seen < boundary) {
+                EXPECT_FALSE(handler.StoreFailed);
+                break;  // no write failed: the last boundary is behind
+            }
+            EXPECT_TRUE(handler.StoreFailed) << "write " << boundary;
+            EXPECT_EQ(SaveManager::Instance().NLevelsCompleted(LevelPack::Easy), 0) << "write " << boundary;
+            EXPECT_EQ(Verdict(work, run), "before") << "write " << boundary;
+            // The disk has room again: the same store takes the next completion whole.
+            LevelCompleteHandler& next = Complete(LevelPack::Easy, run.index, 9, 3.5f);
+            EXPECT_FALSE(next.StoreFailed) << "write " << boundary;
+            next.RewardPlayerAds(run.index);
+            EXPECT_EQ(Verdict(work, run), "after") << "write " << boundary;
             engine::Prefs::SetStore(store.get());
+            SaveManager::Instance().Unload();
+            ASSERT_LT(boundary, 200);
         }
-        platform::SqliteStore workStore(work);
-        engine::Prefs::SetStore(&workStore);
-        SaveManager::Instance().Unload();
-        SaveManager::Instance().LoadScoresIntoManager();
-        Boundaries::Install(Boundaries::Mode::Fail, boundary);
-        LevelCompleteHandler& handler = Complete(LevelPack::Easy, 1, 9, 3.5f);
-        const int seen = Boundaries::seen;
-        Boundaries::Install(Boundaries::Mode::Count, 0);
-        if (seen < boundary) {
-            EXPECT_FALSE(handler.StoreFailed);
-            break;  // no write failed: the last boundary is behind
-        }
-        EXPECT_TRUE(handler.StoreFailed) << "write " << boundary;
-        EXPECT_EQ(SaveManager::Instance().NLevelsCompleted(LevelPack::Easy), 0) << "write " << boundary;
-        EXPECT_EQ(Verdict(work), "before") << "write " << boundary;
-        // The disk has room again: the same store takes the next completion whole.
-        EXPECT_FALSE(Complete(LevelPack::Easy, 1, 9, 3.5f).StoreFailed) << "write " << boundary;
-        EXPECT_EQ(Verdict(work), "after") << "write " << boundary;
-        engine::Prefs::SetStore(store.get());
-        SaveManager::Instance().Unload();
-        ASSERT_LT(boundary, 200);
+        std::printf("%s: failed at each of %d write boundaries: never half stored\n", run.name, boundary - 1);
+        EXPECT_GT(boundary, 1);
     }
-    std::printf("failed at each of %d write boundaries: never half stored\n", boundary - 1);
-    EXPECT_GT(boundary, 1);
 }
 
 }  // namespace

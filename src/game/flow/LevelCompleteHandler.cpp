@@ -120,6 +120,7 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
     }
     FirstComplete = save.SaveLevelScoreData(levelIndex_in, moves, time, pack_in);
     RewardPlayerNoAds();
+    StoreReward();
     const bool advertDue = CountTowardsAdvert();
     StoreFailed = !batch.Commit();
     if (StoreFailed) {
@@ -202,16 +203,23 @@ void LevelCompleteHandler::RewardPlayerNoAds() {
     SaveManager::Instance().CoinTransact(CompletionCoins(LevelManager::Instance().Pack, FirstComplete));
 }
 
-void LevelCompleteHandler::RewardPlayerAds(int levelIndex_in) {
-    if (outside || StoreFailed) return;
+void LevelCompleteHandler::StoreReward() {
     SaveManager& save = SaveManager::Instance();
-    if (IsMilestone(LevelManager::Instance().Pack, levelIndex_in, FirstComplete)) {
-        SetShown(adButton20, false);
+    milestonePaid = IsMilestone(LevelManager::Instance().Pack, levelIndex, FirstComplete);
+    longRewardStreak = false;
+    if (milestonePaid) {
         save.CoinTransact(MilestoneCoins);
         return;
     }
-    if (save.LevelsSinceReward() > 3) SetShown(adButton10, false);
+    longRewardStreak = save.LevelsSinceReward() > 3;
     save.IncreaseLevelsSinceReward();
+}
+
+void LevelCompleteHandler::RewardPlayerAds(int) {
+    // The reward itself was stored with the completion; the panel only shows it now.
+    if (outside || StoreFailed) return;
+    if (milestonePaid) SetShown(adButton20, false);
+    else if (longRewardStreak) SetShown(adButton10, false);
 }
 
 void LevelCompleteHandler::ShowPresent() {

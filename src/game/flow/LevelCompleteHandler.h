@@ -39,6 +39,10 @@ public:
     bool FirstComplete = false;
     // The last completion could not be stored (full disk, read-only folder): nothing of it was kept.
     bool StoreFailed = false;
+    // What StoreReward stored, for the panel: the milestone coins, or a streak long enough to hide the
+    // small reward button.
+    bool milestonePaid = false;
+    bool longRewardStreak = false;
     // The coin display was shown once on this panel.
     bool showedCoins = false;
 
@@ -67,9 +71,12 @@ public:
     // Counts the completion towards the next advert; when one is due, resets the counters, pays its reward
     // and answers true (the caller shows it).
     bool CountTowardsAdvert();
+    // The milestone reward of every fifth level, or the count towards the next reward; part of the
+    // completion's transaction, so a kill during the celebration cannot lose it.
+    void StoreReward();
     // The panel's pack line, name, moves and time.
     void ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time);
-    // The milestone reward of every fifth level, or the count towards the next reward.
+    // Shows on the panel what StoreReward stored with the completion (which reward buttons remain).
     void RewardPlayerAds(int levelIndex_in);
     void ShowPresent();
     // First call on a panel shows the coins, later ones the bonus coins.
