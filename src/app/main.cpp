@@ -13,6 +13,7 @@
 #include "app/SaveCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
+#include "app/WeeklyCommands.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
@@ -20,7 +21,10 @@
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
+#include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
+    if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
 
     app::Options options;
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
+    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
+    PlaceWeeklyReader(engine::ActiveScene());
 
     // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
     const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
@@ -120,18 +129,16 @@ int main(int argc, char** argv) {
         runner.screenshot = [&renderer](const std::string& file, std::string* why) {
             return renderer.SaveScreenshot(file, why);
         };
-    // Paused because the window went to the background: the sound waits until the player resumes.
-    bool backgroundPause = false;
+    // Going away pauses play, holds the sound until the player resumes, and writes the store through.
+    BackgroundPause background;
     content::MoveScript script(options.moves);
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
-        // A scripted run has no player to come back, so it never pauses itself.
-        if (events.lostFocus && !fixedFrames && app::PauseForBackground()) backgroundPause = true;
-        if (backgroundPause && !app::GamePaused()) backgroundPause = false;
-        mixer.SetPaused(events.hidden || backgroundPause);
+        // A scripted run has no player to come back, so losing focus never pauses it.
+        background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
+    engine::Http::SetClient(nullptr);
     startup.End();
     engine::Audio::SetDevice(nullptr);
     mixer.Close();

@@ -182,6 +182,20 @@ WindowEvents SdlWindow::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
+            // The phone's life cycle (SDL sends these on Android and iOS): the "will" and "did" pair of each
+            // comes together, so either one counts.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                out.background = true;
+                hidden_ = true;
+                Input::ReleaseAll();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                out.foreground = true;
+                hidden_ = false;
+                break;
+            case SDL_APP_TERMINATING: out.quit = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

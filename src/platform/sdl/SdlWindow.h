@@ -21,6 +21,8 @@ struct WindowEvents {
     bool resized = false;    // drawable size changed (engine::Screen already follows it)
     bool lostFocus = false;  // focus went away or the window was minimised, this poll
     bool hidden = false;     // minimised or hidden now
+    bool background = false;  // the system sent the app to the background this poll (phones: home, a call)
+    bool foreground = false;  // and brought it back this poll
 };
 
 class SdlWindow {
