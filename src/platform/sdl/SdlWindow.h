@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace quorvel::platform {
 
@@ -58,6 +60,14 @@ private:
     bool gles_ = false;
     bool hidden_ = false;
     bool videoStarted_ = false;
+    // Gamepads, opened as they are plugged in: the d-pad and left stick arrive as the arrow keys, the face,
+    // start and back buttons as the engine's pad keys.
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
+    void StickAxis(int axis, int value);
+    std::vector<_SDL_GameController*> pads_;
+    int stickX_ = 0, stickY_ = 0;  // -1, 0 or 1: where the left stick is pushed
+    bool padsStarted_ = false;
 };
 
 }  // namespace quorvel::platform
