@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/BoardFixture.h"
+#include "EditorFixture.h"
 #include "content/EditorScene.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -31,64 +31,6 @@ std::string Read(const fs::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
-
-class EditorScene : public BoardScene {
-protected:
-    void SetUp() override {
-        BoardScene::SetUp();
-        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
-        engine::Screen::Set(1600, 900);
-        levels = folder.File("levels");
-        fs::create_directories(levels);
-        EditorFolders::Current() = {true, levels, "assets/levels"};
-        EditorSession::Current() = {};
-        Input::Reset();
-        harness.LoadScene(SceneNames::Editor);
-        harness.Frames(3);
-        painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
-        ASSERT_NE(painter, nullptr);
-    }
-    void TearDown() override {
-        Input::Reset();
-        BoardScene::TearDown();
-    }
-
-    int W() { return Level().LevelWidth; }
-    int CellValue(int x, int y) { return Level().Item(x + y * W()); }
-    glm::vec2 Screen(int x, int y) {
-        const glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(painter->CellCentre(x + y * W(), 0.f));
-        return {s.x, s.y};
-    }
-    // A stroke with one button over the cells, frame by frame.
-    void Stroke(int button, const std::vector<Cell>& cells) {
-        Input::SetMousePosition(Screen(cells.front().x, cells.front().y));
-        Input::SetMouseButton(button, true);
-        harness.Frame();
-        for (size_t i = 1; i < cells.size(); ++i) {
-            Input::SetMousePosition(Screen(cells[i].x, cells[i].y));
-            harness.Frame();
-        }
-        Input::SetMouseButton(button, false);
-        harness.Frame();
-    }
-    void Click(int x, int y, int button = 0) { Stroke(button, {{x, y}}); }
-    void Select(int tile) { painter->SetSelectedTile(tile); }
-    size_t Links() { return Level().TeleporterConnections() ? Level().TeleporterConnections()->size() : 0; }
-    size_t LiveLines() {
-        size_t n = 0;
-        for (auto& l : painter->lines) n += l.Get() != nullptr;
-        return n;
-    }
-    template <class T>
-    T* Find() { return engine::ActiveScene().FindObjectOfType<T>(true); }
-    engine::Text* TextOf(const char* name) {
-        engine::GameObject* o = engine::ActiveScene().Find(name);
-        return o ? o->GetComponentInChildren<engine::Text>(true) : nullptr;
-    }
-
-    std::string levels;
-    EditorPaintTiles* painter = nullptr;
-};
 
 TEST_F(EditorScene, OpensOnDefaultWithAPaletteOfEveryKindButFloor) {
     EXPECT_EQ(Level().CurrentLevel.name, "Default");
@@ -232,6 +174,29 @@ TEST_F(EditorScene, TeleporterLinksTheirLinesAndCancelling) {
     EXPECT_EQ(LiveLines(), 0u);
 }
 
+TEST_F(EditorScene, TypingGoesToTheFocusedFieldAndNotToTheBrush) {
+    auto* save = Find<SaveLevel>();
+    save->GetGameObject()->SetActive(true);  // the save panel
+    harness.Frame();
+    auto* field = save->levelName->GetGameObject()->Parent()->GetComponent<TextField>();
+    ASSERT_NE(field, nullptr);
+    field->OnPointerClick();
+    Input::AddText("Ring s");
+    Input::SetKey(engine::Key::S, true);  // the S of the name, not smooth painting
+    harness.Frame();
+    Input::SetKey(engine::Key::S, false);
+    harness.Frame();
+    EXPECT_EQ(save->levelName->Value, "Ring s");
+    EXPECT_FALSE(painter->smoothPaint);
+    harness.TapKey(engine::Key::Backspace);
+    EXPECT_EQ(save->levelName->Value, "Ring ");
+    harness.TapKey(engine::Key::Return);
+    EXPECT_FALSE(TextField::AnyFocused());
+    Input::AddText("x");
+    harness.Frame();
+    EXPECT_EQ(save->levelName->Value, "Ring ");
+}
+
 TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
     auto* save = Find<SaveLevel>();
     ASSERT_NE(save, nullptr);
@@ -300,6 +265,7 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     const auto before = EditorPaintTiles::CurrentState();
     entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
+    EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
 }
 
 TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {
