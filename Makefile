@@ -23,7 +23,7 @@ play: build
 # instead of skipping.
 test: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
-	  echo 'xvfb-run -a ctest --preset $(PRESET)'; xvfb-run -a -s "-screen 0 1920x1200x24" ctest --preset $(PRESET); \
+	  echo 'xvfb-run -a ctest --preset $(PRESET)'; xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --preset $(PRESET); \
 	else ctest --preset $(PRESET); fi
 
 # The engine, rules, store and level tools cross-built for arm64 and tested under qemu-user. The host build
