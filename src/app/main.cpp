@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
+    startOptions.testAdverts = options.testAdverts;
     startOptions.music = false;  // made by the worker above
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
