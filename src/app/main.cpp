@@ -1,6 +1,10 @@
 // The whole program: read the command line, start the platform, register the game, run the loop, shut down.
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
+#include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
@@ -44,6 +49,11 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A fixed threshold: big buffers (the music's mix, the pictures' pages) are mappings of their own that go back
+    // to the system when freed, instead of raising glibc's moving threshold and staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
@@ -67,6 +77,8 @@ int main(int argc, char** argv) {
     // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
     content::BackgroundMusic music;
     music.Start();
+    // The pictures are drawn on workers while the window and its GL context open.
+    content::DrawPicturesAhead(128, true);
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
@@ -74,6 +86,7 @@ int main(int argc, char** argv) {
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
+    renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
     engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;
