@@ -19,6 +19,7 @@
 #include "game/flow/TimeText.h"
 #include "game/player/Player.h"
 #include "game/save/DailyLogin.h"
+#include "game/fx/AmbientEffects.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/FaceCustomization.h"
 #include "game/save/Present.h"
@@ -195,11 +196,23 @@ void BuildMainMenu(Scene& scene) {
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
-    for (int i = 0; i < 4; ++i)
-        Picture(scene, head, marks[i], marks[i], {0.5f, 1.f}, {-195.f + 130.f * float(i), -250.f}, {100.f, 100.f},
-                Rgba(tints[i]));
-    Label(scene, head, "Tagline", "Light every tile. Reach the goal.", {0.5f, 1.f}, {0.f, -350.f}, {960.f, 70.f}, 44.f,
-          false, colors::caption);
+    for (int i = 0; i < 4; ++i) {
+        auto* mark = Picture(scene, head, marks[i], marks[i], {0.5f, 1.f}, {-195.f + 130.f * float(i), -250.f},
+                             {100.f, 100.f}, Rgba(tints[i]));
+        // Each mark holds its colour for a few seconds, then glows white for a moment.
+        auto* pulse = mark->GetGameObject()->AddComponent<ImageColorPulse>();
+        pulse->color = Rgba(tints[i]);
+        pulse->speed = 3.f;
+    }
+    // One line of advice under the name, a different one now and then.
+    GameObject* taglines = Box(scene, head, "Taglines", {0.5f, 1.f}, {0.f, -350.f}, {960.f, 70.f});
+    for (const char* line : {"Light every tile. Reach the goal.", "Plan the route: a lit tile stays lit.",
+                             "Every tile in its own colour."}) {
+        Label(scene, taglines, "Tagline", line, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 70.f}, 44.f, false, colors::caption)
+            ->GetGameObject()
+            ->SetActive(false);
+    }
+    taglines->AddComponent<EnableRandomChildOnStart>();
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
     Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -220.f}, {-200.f, -500.f}, true});

@@ -25,6 +25,7 @@
 #include "game/flow/LevelTitle.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/PauseGame.h"
+#include "game/fx/AmbientEffects.h"
 #include "game/player/Player.h"
 
 namespace quorvel::content {
@@ -183,6 +184,8 @@ void BuildPlayScene(Scene& scene) {
     auto* completion = game->AddComponent<LevelCompleteHandler>();
     completion->board = board;
     game->AddComponent<GameManager>();
+    // Play runs at normal speed, whatever a screen before it left the clock at.
+    game->AddComponent<TimeScale>()->timeScale = 1.f;
     AddAudioManager(scene, false);
     AddSongPlayer(scene);
 
