@@ -177,8 +177,8 @@ void BuildEditorScene(Scene& scene) {
     palette->AddComponent<AllTileDisplay>()->tileContainer = palette;
 
     // The painter's own label is the cell readout.
-    engine::Text* selected = Label(scene, ui, "SelectedTile", {-790.f, -20.f}, {300.f, 60.f}, 22.f);
-    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {-560.f, -20.f}, {200.f, 60.f}, 22.f);
+    engine::Text* selected = Label(scene, ui, "SelectedTile", {-785.f, -20.f}, {310.f, 60.f}, 22.f);
+    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {-540.f, -20.f}, {160.f, 60.f}, 22.f);
     auto* painter = readout->GetGameObject()->AddComponent<EditorPaintTiles>();
     painter->board = board;
     painter->selectedTileText = selected;
