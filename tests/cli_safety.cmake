@@ -37,3 +37,11 @@ safety_check(save_commands_use_the_game_folder
   "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir a >/dev/null && \"$0\" save export progress.json --data-dir a 2>/dev/null && mkdir home elsewhere && cd elsewhere && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save import ../progress.json && \"$0\" save dump && \"$0\" save export ../again.json && ls -A && find \"$2/home\" -name store.db")
 set_tests_properties(safety_save_commands_use_the_game_folder PROPERTIES PASS_REGULAR_EXPRESSION
   "entries imported into [^\n]*/home/share/quorvel/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/quorvel/store.db\n$")
+
+# A store that cannot be opened for writing no longer reads as "another copy of the game is running":
+# its own reason, and a replay that was to keep progress fails instead of reporting success.
+safety_check(unwritable_store_has_its_own_message
+  "mkdir -p data/store.db && \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data; echo \"status $?\"")
+set_tests_properties(safety_unwritable_store_has_its_own_message PROPERTIES PASS_REGULAR_EXPRESSION
+  "The save store in [^\n]*data cannot be opened \\(unable to open database file\\); play goes on, but progress is not saved.\nstatus 1")
+set_tests_properties(safety_unwritable_store_has_its_own_message PROPERTIES FAIL_REGULAR_EXPRESSION "another copy")

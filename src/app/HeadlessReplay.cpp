@@ -205,6 +205,8 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
         start.dataDir = options.dataDir;
         start.music = false;
         if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+        // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
+        if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);
     } else {
         const std::string assets = FindAssetsRoot();
         if (assets.empty()) return Fail("cannot find the assets folder (with its levels/)", kFailed);

@@ -119,16 +119,30 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     // The password and salt are build settings; the cipher keeps them to itself.
     cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
+    storeNotice_.clear();
     if (!store_->IsOpen()) {
-        *error = "cannot open the save store in " + dataDir_ + " (is another copy of the game running?)";
+        using Problem = platform::SqliteStore::Problem;
+        const Problem problem = store_->OpenProblem();
+        if (problem == Problem::Locked) {
+            *error = "cannot open the save store in " + dataDir_ + ": another copy of the game is using it";
+            store_.reset();
+            cipher_.reset();
+            return false;
+        }
+        // Nothing can be kept, but nothing is lost by playing: the store on disk stays as it is.
+        storeNotice_ = problem == Problem::ReadOnly ? "The data folder " + dataDir_ + " cannot be written"
+                       : problem == Problem::Full   ? "The disk holding " + dataDir_ + " is full"
+                                                    : "The save store in " + dataDir_ + " cannot be opened (" +
+                                                        store_->OpenError() + ")";
+        storeNotice_ += "; play goes on, but progress is not saved.";
+        engine::Log::Error(storeNotice_);
         store_.reset();
-        cipher_.reset();
-        return false;
-    }
-    if (!store_->MovedAsidePath().empty())
+        unsaved_ = std::make_unique<engine::MemoryKeyValueStore>();
+    } else if (!store_->MovedAsidePath().empty()) {
         engine::Log::Warning("The save store was damaged; it was moved aside to " + store_->MovedAsidePath() +
                              " and a new one started");
-    engine::Prefs::SetStore(store_.get());
+    }
+    engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
     EncryptedPrefs::Init(cipher_.get());
     // The catalogue reads the weekly feed from the data folder, which is only known now.
     LevelNameData::Rebuild();
@@ -145,7 +159,7 @@ void Startup::InstallServices(const StartupOptions& options) {
     const char* env = std::getenv("QUORVEL_TEST_ADVERTS");
     const bool testAdverts = options.testAdverts || (env && std::string(env) == "1");
     adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
-    gameServices_ = std::make_unique<platform::LocalGameServices>(*store_, cipher_.get());
+    gameServices_ = std::make_unique<platform::LocalGameServices>(engine::Prefs::Store(), cipher_.get());
     // The stand-in's screens are the game's own scenes.
     gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
     gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene(SceneNames::Leaderboards); };
@@ -176,6 +190,7 @@ void Startup::End() {
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
     store_.reset();
+    unsaved_.reset();
     cipher_.reset();
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/KeyValueStore.h"
+
 namespace quorvel::platform {
 class SqliteStore;
 class NettleCipher;
@@ -40,7 +42,9 @@ public:
 
     // Sets the assets root and the data folder, opens the store and its cipher and hands them to the game,
     // registers the content (pictures, templates, scenes) and the sound clips. False with a one-line reason
-    // when the assets or the store cannot be opened.
+    // when the assets cannot be found or another copy of the game holds the store. A store that cannot be
+    // written (read-only folder, full disk) does not stop the game: it plays on without saving, and
+    // StoreNotice() says why, for the player.
     bool Begin(const StartupOptions& options, std::string* error);
     // The game forgets the store, then the store closes. Harmless when Begin never ran or failed.
     void End();
@@ -49,11 +53,15 @@ public:
     platform::LocalGameServices* GameServices() const { return gameServices_.get(); }
     platform::LocalAdverts* Adverts() const { return adverts_.get(); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
+    // Empty when progress is saved; else one sentence for the screen.
+    const std::string& StoreNotice() const { return storeNotice_; }
 
 private:
     void InstallServices(const StartupOptions& options);
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;
+    std::unique_ptr<quorvel::engine::IKeyValueStore> unsaved_;  // stands in when the store cannot be written
+    std::string storeNotice_;
     std::unique_ptr<platform::LocalAdverts> adverts_;
     std::unique_ptr<platform::LocalGameServices> gameServices_;
     std::string dataDir_;

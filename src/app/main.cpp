@@ -15,6 +15,7 @@
 #include "app/SaveCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
+#include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "engine/Engine.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
         const Uint64 stepStart = SDL_GetPerformanceCounter();
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
+        // Said once, on the first screen the player sees.
+        if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
         if (scripted) runner.AfterFrame();
         const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 

@@ -33,9 +33,12 @@ public:
         const float aspect = camera->Aspect() > 0.f ? camera->Aspect() : 1.6f;
         const float ratio = d.LevelHeight > 0 ? float(d.LevelWidth) / float(d.LevelHeight) : 1.f;
         const float tanHalf = std::tan(glm::radians(camera->FieldOfView * 0.5f));
-        const float distance = std::max(1.f / (0.86f * 2.f * tanHalf), ratio / (0.56f * 2.f * tanHalf * aspect));
+        // Wall tops stand a little in front of the board and look about a tenth larger than it.
+        const float seen = 1.12f;
+        const float distance =
+            std::max(seen / (0.92f * 2.f * tanHalf), seen * ratio / (0.50f * 2.f * tanHalf * aspect));
         const float halfWidth = distance * tanHalf * aspect;
-        GetTransform().LocalPosition = {-(0.69f - 0.5f) * 2.f * halfWidth, 0.f, -distance};
+        GetTransform().LocalPosition = {-(0.70f - 0.5f) * 2.f * halfWidth, 0.f, -distance};
     }
 };
 
@@ -139,7 +142,10 @@ void BuildEditorScene(Scene& scene) {
     GameObject* board = scene.CreateObject("Board");
     board->AddComponent<engine::PointerArea>();
     GameObject* grid = scene.CreateObject("Grid");
+    // The floor squares are made a cell deep in front of the board; mirrored, like the board's own mesh,
+    // they lie behind the tiles.
     grid->GetTransform().LocalPosition = {0.f, 0.f, 0.01f};
+    grid->GetTransform().LocalScale = {1.f, 1.f, -1.f};
     grid->AddComponent<engine::MeshFilter>();
     auto gridMaterial = std::make_shared<engine::Material>();
     gridMaterial->Name = "editorGrid";
@@ -256,14 +262,15 @@ void BuildEditorScene(Scene& scene) {
     files->scrollViewContent = list;
     files->buttonTemplate = [](Scene& s, GameObject* parent) {
         GameObject* entry = s.CreateObject("LevelButton", parent);
-        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 26.f});
+        // Entries stand 20 units apart: each is a little less tall, so that the names never run together.
+        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 18.f});
         auto* plate = entry->AddComponent<engine::Image>();
         plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
         plate->RaycastTarget = true;
         GameObject* label = s.CreateObject("Name", entry);
         label->AddComponent<engine::RectTransform>()->Stretch();
         auto* t = label->AddComponent<engine::Text>();
-        t->FontSize = 20.f;
+        t->FontSize = 16.f;
         auto* loadLevel = entry->AddComponent<LoadLevelEditor>();
         loadLevel->label = t;
         return entry;
@@ -296,9 +303,10 @@ void RegisterEditorScene() {
         GameObject* o = scene.CreateObject("LinkLine", parent);
         auto* line = o->AddComponent<engine::LineRenderer>();
         line->UseWorldSpace = true;
-        line->StartWidth = line->EndWidth = 0.008f;
-        line->StartColor = {1.f, 0.85f, 0.2f, 1.f};
-        line->EndColor = {0.3f, 0.9f, 1.f, 1.f};
+        // From yellow at the sending end to cyan at the receiving one, so the direction reads at a glance.
+        line->StartWidth = line->EndWidth = 0.005f;
+        line->StartColor = {1.f, 0.85f, 0.2f, 0.85f};
+        line->EndColor = {0.3f, 0.9f, 1.f, 0.85f};
         line->SortingOrder = 30;
         return o;
     });

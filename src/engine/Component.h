@@ -64,6 +64,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    unsigned long long order_ = 0;  // creation order, for the scene's lists of components by type
 };
 
 }  // namespace quorvel::engine

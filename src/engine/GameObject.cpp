@@ -14,22 +14,53 @@ Transform* Transform::Parent() const {
     return owner_ && owner_->Parent() ? &owner_->Parent()->GetTransform() : nullptr;
 }
 
+namespace {
+// Every recomputed world matrix gets a new stamp, so children can tell that theirs is stale.
+unsigned long long nextStamp = 0;
+}  // namespace
+
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.f), LocalPosition);
     m *= glm::mat4_cast(LocalRotation);
     return glm::scale(m, LocalScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+const glm::mat4& Transform::World() const {
+    Cache& c = cache_;
+    bool stale = c.stamp == 0;
+    if (stale || c.position != LocalPosition || c.rotation != LocalRotation || c.scale != LocalScale) {
+        c.position = LocalPosition;
+        c.rotation = LocalRotation;
+        c.scale = LocalScale;
+        c.local = LocalMatrix();
+        stale = true;
+    }
     const Transform* p = Parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const glm::mat4* parentWorld = p ? &p->World() : nullptr;
+    const unsigned long long parentStamp = p ? p->cache_.stamp : 0;
+    if (stale || p != c.parent || parentStamp != c.parentStamp) {
+        c.world = parentWorld ? *parentWorld * c.local : c.local;
+        c.parent = p;
+        c.parentStamp = parentStamp;
+        c.stamp = ++nextStamp;
+    }
+    return c.world;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::LocalToWorld() const { return World(); }
+
+glm::mat4 Transform::WorldToLocal() const {
+    const glm::mat4& world = World();
+    if (cache_.inverseStamp != cache_.stamp) {
+        cache_.inverse = glm::inverse(world);
+        cache_.inverseStamp = cache_.stamp;
+    }
+    return cache_.inverse;
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* p = Parent();
-    return p ? glm::vec3(p->LocalToWorld() * glm::vec4(LocalPosition, 1.f)) : LocalPosition;
+    return p ? glm::vec3(p->World() * glm::vec4(LocalPosition, 1.f)) : LocalPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -53,7 +84,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+    return glm::vec3(World() * glm::vec4(local, 1.f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
@@ -102,6 +133,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::OnComponentAdded(Component* c) {
+    if (scene_) scene_->Listed(c);
     if (!ActiveInHierarchy()) return;  // woken when the object first becomes active
     c->awoken_ = true;
     c->Awake();

@@ -13,7 +13,9 @@
 
 namespace quorvel::engine {
 
-// Local position, rotation and scale relative to the parent; world values are derived on demand.
+// Local position, rotation and scale relative to the parent; world values are derived on demand. The
+// matrices are cached: a read compares the local values (and the parent's matrix stamp) with those the
+// cache was made from, and recomputes only what changed, so the fields stay plain data members.
 class Transform {
 public:
     glm::vec3 LocalPosition{0.f};
@@ -39,10 +41,27 @@ public:
     GameObject* GetGameObject() const { return owner_; }
     Transform* Parent() const;
 
+    // The cached world matrix itself (valid until this transform or one above it changes).
+    const glm::mat4& World() const;
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+
+    struct Cache {
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+        glm::mat4 local{1.f};
+        glm::mat4 world{1.f};
+        const Transform* parent = nullptr;
+        unsigned long long parentStamp = 0;
+        unsigned long long stamp = 0;  // 0: nothing cached yet; else changes whenever `world` does
+        glm::mat4 inverse{1.f};
+        unsigned long long inverseStamp = 0;  // the stamp of the world matrix `inverse` was made from
+    };
+    mutable Cache cache_;
 };
 
 class GameObject : public Object {
@@ -113,6 +132,7 @@ private:
 
     Transform transform_;
     Scene* scene_ = nullptr;
+    unsigned long long order_ = 0;  // creation order within the scene
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -127,29 +147,36 @@ T* Component::GetComponent() const {
 }
 
 namespace detail {
-// Visits the live objects of the active scene in creation order until the visitor returns false.
-void VisitActiveSceneObjects(const std::function<bool(GameObject*)>& visit);
+// A number for each component type that scenes are asked to find, with the test whether a component is one.
+using TypeTest = bool (*)(const Component*);
+std::size_t RegisterTypeQuery(TypeTest test);
+template <class T>
+std::size_t TypeQueryId() {
+    static const std::size_t id =
+        RegisterTypeQuery([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return id;
+}
+// The active scene's components of a queried type, in creation order (inactive and destroyed ones included).
+const std::vector<Component*>& ActiveSceneComponentsOfType(std::size_t typeId);
+// Whether a listed component counts for a search: not being destroyed, and active unless inactive ones count.
+inline bool Findable(const Component* c, bool includeInactive) {
+    const GameObject* o = c->GetGameObject();
+    return !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy());
+}
 }  // namespace detail
 
 template <class T>
 T* Component::FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    detail::VisitActiveSceneObjects([&](GameObject* o) {
-        if (!includeInactive && !o->ActiveInHierarchy()) return true;
-        found = o->GetComponent<T>();
-        return found == nullptr;
-    });
-    return found;
+    for (Component* c : detail::ActiveSceneComponentsOfType(detail::TypeQueryId<T>()))
+        if (!c->destroyPending_ && detail::Findable(c, includeInactive)) return static_cast<T*>(c);
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> Component::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> all;
-    detail::VisitActiveSceneObjects([&](GameObject* o) {
-        if (includeInactive || o->ActiveInHierarchy())
-            for (auto* t : o->GetComponents<T>()) all.push_back(t);
-        return true;
-    });
+    for (Component* c : detail::ActiveSceneComponentsOfType(detail::TypeQueryId<T>()))
+        if (!c->destroyPending_ && detail::Findable(c, includeInactive)) all.push_back(static_cast<T*>(c));
     return all;
 }
 

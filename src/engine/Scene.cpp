@@ -24,7 +24,64 @@ void Guarded(Component* c, const char* phase, F&& f) {
     }
 }
 
+std::vector<detail::TypeTest>& TypeTests() {
+    static std::vector<detail::TypeTest> tests;
+    return tests;
+}
+
 }  // namespace
+
+namespace detail {
+std::size_t RegisterTypeQuery(TypeTest test) {
+    TypeTests().push_back(test);
+    return TypeTests().size() - 1;
+}
+const std::vector<Component*>& ActiveSceneComponentsOfType(std::size_t typeId) {
+    return SceneManager::ActiveScene().ComponentsOfType(typeId);
+}
+}  // namespace detail
+
+const std::vector<Component*>& Scene::ComponentsOfType(std::size_t typeId) const {
+    if (typeId >= byType_.size()) byType_.resize(typeId + 1);
+    auto& list = byType_[typeId];
+    if (!list) {
+        // First search for this type here: one scan, then the list follows additions and removals.
+        list = std::make_unique<std::vector<Component*>>();
+        const detail::TypeTest test = TypeTests()[typeId];
+        for (const auto& o : objects_)
+            for (const auto& c : o->components_)
+                if (test(c.get())) list->push_back(c.get());
+    }
+    return *list;
+}
+
+// Lists are kept sorted by this: objects in creation order, each object's components in theirs.
+bool Scene::ListedBefore(const Component* a, const Component* b) {
+    const auto oa = a->gameObject_->order_, ob = b->gameObject_->order_;
+    return oa != ob ? oa < ob : a->order_ < b->order_;
+}
+
+void Scene::Listed(Component* c) {
+    c->order_ = nextOrder_++;
+    for (std::size_t id = 0; id < byType_.size(); ++id) {
+        auto& list = byType_[id];
+        if (!list || !TypeTests()[id](c)) continue;
+        // Usually the newest of all, so it goes at the end; a component added to an older object goes between.
+        if (list->empty() || ListedBefore(list->back(), c))
+            list->push_back(c);
+        else
+            list->insert(std::upper_bound(list->begin(), list->end(), c, ListedBefore), c);
+    }
+}
+
+void Scene::Unlisted(Component* c) {
+    for (std::size_t id = 0; id < byType_.size(); ++id) {
+        auto& list = byType_[id];
+        if (!list || !TypeTests()[id](c)) continue;
+        auto it = std::lower_bound(list->begin(), list->end(), c, ListedBefore);
+        if (it != list->end() && *it == c) list->erase(it);
+    }
+}
 
 Scene::~Scene() {
     // Destroy children before parents so no OnDestroy sees a half-gone parent.
@@ -32,6 +89,7 @@ Scene::~Scene() {
         for (auto& c : (*it)->components_)
             if (c->awoken_ && !c->destroyPending_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     routines_.clear();
+    byType_.clear();
     objects_.clear();
 }
 
@@ -40,6 +98,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* raw = owned.get();
     raw->Name = name;
     raw->scene_ = this;
+    raw->order_ = nextOrder_++;
     raw->transform_.owner_ = raw;
     objects_.push_back(std::move(owned));
     if (parent) {
@@ -225,6 +284,7 @@ void Scene::DestroyNow(GameObject* object) {
         StopRoutines(c.get());
         if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     }
+    for (auto& c : object->components_) Unlisted(c.get());
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
@@ -240,6 +300,7 @@ void Scene::FlushDestroys() {
             GameObject* o = c->gameObject_;
             if (o->destroyPending_) continue;  // goes with its object
             if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+            Unlisted(c);
             std::erase_if(o->components_, [&](const auto& owned) { return owned.get() == c; });
         }
         auto objects = std::move(pendingObjects_);
@@ -278,13 +339,6 @@ Manager& M() {
     return m;
 }
 }  // namespace
-
-namespace detail {
-void VisitActiveSceneObjects(const std::function<bool(GameObject*)>& visit) {
-    for (GameObject* o : SceneManager::ActiveScene().Objects())
-        if (!visit(o)) return;
-}
-}  // namespace detail
 
 void SceneManager::Register(const std::string& name, Builder builder) { M().builders[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return M().builders.count(name) > 0; }

@@ -26,23 +26,30 @@ public:
     // Marks a root object to survive scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
+    // Searches by type read lists the scene keeps as components come and go (in creation order of objects,
+    // then of components), so a search per frame costs the found components, not the whole scene.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            if (auto* t = o->GetComponent<T>()) return t;
-        }
+        for (Component* c : ComponentsOfType(detail::TypeQueryId<T>()))
+            if (!c->destroyPending_ && detail::Findable(c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            for (auto* t : o->GetComponents<T>()) found.push_back(t);
-        }
+        ForEachObjectOfType<T>([&](T* t) { found.push_back(t); }, includeInactive);
         return found;
     }
+    // The same search without a list: f(T*) for each, in the same order.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        for (Component* c : ComponentsOfType(detail::TypeQueryId<T>()))
+            if (!c->destroyPending_ && detail::Findable(c, includeInactive)) f(static_cast<T*>(c));
+    }
+    // Whether a was made before b (objects in creation order, then each object's components): the order searches give.
+    static bool CreatedBefore(const Component* a, const Component* b) { return ListedBefore(a, b); }
+    // Every component of the queried type (see detail::TypeQueryId), destroyed and inactive ones included.
+    const std::vector<Component*>& ComponentsOfType(std::size_t typeId) const;
     GameObject* Find(const std::string& name) const;          // active objects only
     GameObject* FindWithTag(const std::string& tag) const;    // active objects only
     std::vector<GameObject*> Objects() const;                 // every live object, creation order
@@ -67,9 +74,14 @@ public:
     void SetReverseUpdateOrder(bool reverse) { reverseUpdate_ = reverse; }
 
 private:
+    friend class GameObject;
     template <class F>
     void ForEachLiveComponent(bool reverse, F&& f);
     void DestroyNow(GameObject* object);
+    // The lists by type follow every component added to or removed from the scene.
+    void Listed(Component* c);
+    void Unlisted(Component* c);
+    static bool ListedBefore(const Component* a, const Component* b);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -83,6 +95,9 @@ private:
     std::vector<RoutineEntry> routines_;
     bool reverseUpdate_ = false;
     bool inRoutineStep_ = false;
+    unsigned long long nextOrder_ = 0;
+    // Indexed by type query id; null for a type nobody has searched this scene for yet.
+    mutable std::vector<std::unique_ptr<std::vector<Component*>>> byType_;
 };
 
 // Scenes are made by builder functions registered under the names the game uses.

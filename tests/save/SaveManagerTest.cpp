@@ -48,8 +48,20 @@ TEST_F(SaveFixture, ScoreRecordJson) {
               LevelScoreData(9, 4, 1.f, LevelPack::Hard));
 
     const char* bad[] = {"", "0", "null", "[1]", "{\"movesTaken\":\"25\"}", "{\"levelIndex\":1.5}",
-                         "{\"levelPack\":9}", "{\"timeTaken\":\"x\"}", "{\"levelIndex\":99999999999}", "{"};
+                         "{\"levelPack\":9}", "{\"timeTaken\":\"x\"}", "{\"levelIndex\":99999999999}", "{",
+                         // Negative moves and times were kept as a best result no run could beat.
+                         R"({"levelIndex":1,"movesTaken":-4,"timeTaken":2.0,"levelPack":0})",
+                         R"({"levelIndex":1,"movesTaken":4,"timeTaken":-2.0,"levelPack":0})",
+                         R"({"levelIndex":-1,"movesTaken":4,"timeTaken":2.0,"levelPack":0})",
+                         R"({"levelIndex":1,"movesTaken":4,"timeTaken":1e400,"levelPack":0})",
+                         R"({"levelIndex":1,"movesTaken":4,"timeTaken":2.0,"levelPack":5})"};
     for (const char* text : bad) EXPECT_FALSE(LevelScoreData::FromJson(text).has_value()) << text;
+    // The stored form read by the quick path and by the full reader gives the same record.
+    for (const float t : {0.1f, 41.52f, 3.f, 1e-7f, 123456.79f}) {
+        const LevelScoreData record(7, 12, t, LevelPack::Bonus);
+        EXPECT_EQ(LevelScoreData::FromJson(record.ToJson()), record) << record.ToJson();
+        EXPECT_EQ(LevelScoreData::FromJson(" " + record.ToJson()), record) << record.ToJson();
+    }
 }
 
 TEST_F(SaveFixture, FirstCompletionAndReplay) {

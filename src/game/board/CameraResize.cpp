@@ -89,7 +89,7 @@ void CameraResize::LateUpdate() {
     if (!hudCanvas || !meshHolder) return;
     auto* filter = meshHolder->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->MeshData) return;
-    const glm::vec2 screen(float(engine::Screen::Width()), float(engine::Screen::Height()));
+    const glm::vec2 screen{float(engine::Screen::Width()), float(engine::Screen::Height())};
     if (screen != fittedScreen || HudRects() != fittedFor) ResizeCamera();
 }
 

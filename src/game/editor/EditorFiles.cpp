@@ -205,6 +205,7 @@ void DisplayFiles::LoadAndDisplayFiles() {
         if (!loader->label) loader->label = entry->GetComponentInChildren<engine::Text>();
         if (!loader->label) loader->label = entry->AddComponent<engine::Text>();
         loader->label->Value = name;
+        loader->panel = GetGameObject();
         y -= 20.f;
     }
 }
@@ -244,14 +245,25 @@ void LoadLevelEditor::LoadLevelInEditor() {
     } else if (loadSceneEditMode) {
         loadSceneEditMode->RebuildLevel();
     }
+    if (panel) panel->SetActive(false);
 }
 
 // ---- LevelEditor ---------------------------------------------------------------------------------------
 
 void LevelEditor::Start() {
     if (!loadSceneEditMode && loadSceneEditModeOBJ) loadSceneEditMode = loadSceneEditModeOBJ->GetComponent<LoadScene>();
-    // The fields start with the size of the level the editor opened with.
+    ShowSize();
+}
+
+void LevelEditor::Update() {
     const LevelData& d = LevelData::Instance();
+    if ((d.LevelWidth != shownWidth || d.LevelHeight != shownHeight) && !TextField::AnyFocused()) ShowSize();
+}
+
+void LevelEditor::ShowSize() {
+    const LevelData& d = LevelData::Instance();
+    shownWidth = d.LevelWidth;
+    shownHeight = d.LevelHeight;
     if (auto* t = widthTextObject ? widthTextObject->GetComponent<engine::Text>() : nullptr) t->Value = std::to_string(d.LevelWidth);
     if (auto* t = heightTextObject ? heightTextObject->GetComponent<engine::Text>() : nullptr) t->Value = std::to_string(d.LevelHeight);
 }

@@ -67,6 +67,7 @@ public:
     LoadScene* loadSceneEditMode = nullptr;
     EditorPaintTiles* mousePositionDisplay = nullptr;
     engine::Text* label = nullptr;  // its own label: the level's name
+    engine::GameObject* panel = nullptr;  // the load panel, closed once the level is loaded
 
     void Awake() override;
     void OnPointerClick() override { LoadLevelInEditor(); }
@@ -85,7 +86,13 @@ public:
     static constexpr int kMinSide = 2, kMaxSide = 64;
 
     void Start() override;
+    // The fields follow the level's size when a load, an undo or a redo changes it.
+    void Update() override;
     void ChangeLevelDimensions();
+
+private:
+    void ShowSize();
+    int shownWidth = -1, shownHeight = -1;
 };
 
 }  // namespace quorvel

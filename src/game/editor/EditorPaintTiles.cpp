@@ -20,8 +20,10 @@ namespace {
 constexpr int kNormal = static_cast<int>(TileID::normal);
 constexpr int kWall = static_cast<int>(TileID::wall);
 constexpr int kTeleporter = static_cast<int>(TileID::teleporter);
-constexpr float kLineDepth = -1.f;
-constexpr float kMarkerDepth = -0.5f;
+// Just in front of the wall tops (-0.1): nearer the camera the perspective would pull the line ends
+// away from the cells they join.
+constexpr float kLineDepth = -0.13f;
+constexpr float kMarkerDepth = -0.12f;
 
 bool IsTouchSingle(int v) { return v == static_cast<int>(TileID::touch) || (v >= 13 && v <= 16); }
 

@@ -12,6 +12,11 @@
 
 namespace quorvel {
 
+namespace {
+// In front of the wall tops, like the link marker, so the perspective keeps it on its cell.
+constexpr float kMarkerDepth = -0.12f;
+}  // namespace
+
 EditorSession& EditorSession::Current() {
     static EditorSession session;
     return session;
@@ -75,7 +80,7 @@ void EditorTools::Update() {
         if (verifyText) verifyText->Value = "Solution: " + route_;
         return;
     }
-    const glm::vec3 at = painter ? painter->CellCentre(cells_[step_], -0.3f) : glm::vec3(0.f);
+    const glm::vec3 at = painter ? painter->CellCentre(cells_[step_], kMarkerDepth) : glm::vec3(0.f);
     marker_.Get()->GetTransform().SetPosition(at);
     if (verifyText)
         verifyText->Value = "Step " + std::to_string(step_ + 1) + " of " + std::to_string(route_.size()) + ": " + route_[step_];
@@ -106,7 +111,7 @@ void EditorTools::ShowSolution() {
     sprite->SortingOrder = 20;
     const float t = LevelData::Instance().TileScale();
     marker->GetTransform().LocalScale = glm::vec3(t * 0.3f, t * 0.3f, t);
-    marker->GetTransform().SetPosition(painter ? painter->CellCentre(board->spawn, -0.3f) : glm::vec3(0.f));
+    marker->GetTransform().SetPosition(painter ? painter->CellCentre(board->spawn, kMarkerDepth) : glm::vec3(0.f));
     marker_ = marker;
     step_ = 0;
     clock_ = 0;

@@ -39,8 +39,14 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     return out;
 }
 
+struct NettleCipher::Schedule {
+    des_ctx ctx;
+};
+
 NettleCipher::NettleCipher(std::string password, std::string salt, bool cacheKeys)
     : password_(std::move(password)), salt_(std::move(salt)), cacheKeys_(cacheKeys) {}
+
+NettleCipher::~NettleCipher() = default;
 
 NettleCipher::DesKey NettleCipher::DeriveKey(std::string_view password, std::string_view salt) {
     DesKey key{};
@@ -48,25 +54,28 @@ NettleCipher::DesKey NettleCipher::DeriveKey(std::string_view password, std::str
     return key;
 }
 
-const NettleCipher::DesKey& NettleCipher::KeyFor(std::string_view saltBytes) {
+const NettleCipher::Schedule& NettleCipher::KeyFor(std::string_view saltBytes) {
+    const auto schedule = [&] {
+        ++derivations_;
+        auto made = std::make_unique<Schedule>();
+        des_set_key(&made->ctx, DeriveKey(password_, saltBytes).data());  // a weak key still works
+        return made;
+    };
     if (!cacheKeys_) {
-        ++derivations_;
-        scratch_ = DeriveKey(password_, saltBytes);
-        return scratch_;
+        scratch_ = schedule();
+        return *scratch_;
     }
+    if (last_ && saltBytes == lastSalt_) return *last_;
     auto it = keys_.find(saltBytes);
-    if (it == keys_.end()) {
-        ++derivations_;
-        it = keys_.emplace(std::string(saltBytes), DeriveKey(password_, saltBytes)).first;
-    }
-    return it->second;
+    if (it == keys_.end()) it = keys_.emplace(std::string(saltBytes), schedule()).first;
+    last_ = it->second.get();
+    lastSalt_ = saltBytes;
+    return *last_;
 }
 
 std::string NettleCipher::Encipher(std::string_view text) {
     if (text.empty()) return {};
-    const DesKey& key = KeyFor(salt_);
-    des_ctx ctx;
-    des_set_key(&ctx, key.data());  // a weak key still works; the result only reports it
+    des_ctx ctx = KeyFor(salt_).ctx;
 
     // PKCS#7: always 1..8 bytes, each holding the pad length.
     const std::size_t pad = DES_BLOCK_SIZE - text.size() % DES_BLOCK_SIZE;
@@ -89,9 +98,7 @@ std::optional<std::string> NettleCipher::Decipher(std::string_view stored) {
         return std::nullopt;
     // The key comes from the salt bytes stored with the entry, not from our own salt.
     const std::string_view saltBytes(raw->data(), SaltSize);
-    const DesKey& key = KeyFor(saltBytes);
-    des_ctx ctx;
-    des_set_key(&ctx, key.data());
+    des_ctx ctx = KeyFor(saltBytes).ctx;
 
     std::uint8_t iv[DES_BLOCK_SIZE];
     std::copy_n(Bytes(saltBytes), DES_BLOCK_SIZE, iv);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ public:
     // Password and salt are build settings; this object keeps them and never shows them.
     // cacheKeys = false derives the key on every call (kept only to measure what the cache saves).
     NettleCipher(std::string password, std::string salt, bool cacheKeys = true);
+    ~NettleCipher() override;
 
     std::string Encipher(std::string_view text) override;
     std::optional<std::string> Decipher(std::string_view stored) override;
@@ -32,13 +34,17 @@ public:
     int Derivations() const { return derivations_; }
 
 private:
-    const DesKey& KeyFor(std::string_view saltBytes);
+    struct Schedule;
+    // The DES key schedule for a salt; the last one used is checked first (nearly every entry has ours).
+    const Schedule& KeyFor(std::string_view saltBytes);
 
     std::string password_;
     std::string salt_;
     bool cacheKeys_;
-    std::map<std::string, DesKey, std::less<>> keys_;
-    DesKey scratch_{};
+    std::map<std::string, std::unique_ptr<Schedule>, std::less<>> keys_;
+    std::unique_ptr<Schedule> scratch_;
+    const Schedule* last_ = nullptr;
+    std::string lastSalt_;
     int derivations_ = 0;
 };
 

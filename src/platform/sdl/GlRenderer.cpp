@@ -413,36 +413,28 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
         const float z = -(view * glm::vec4(world, 1.f)).z;
         return static_cast<long long>(std::llround(double(z) * 1e4));
     };
-    // One pass over the scene, telling the kinds apart by their exact type: a search per kind would cast
-    // every component of every object several times a frame.
-    for (GameObject* o : scene.Objects()) {
-        if (!o->ActiveInHierarchy()) continue;
-        for (const auto& owned : o->Components()) {
-            Component* c = owned.get();
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(SpriteRenderer)) {
-                auto* s = static_cast<SpriteRenderer*>(c);
-                if (!s->IsActiveAndEnabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) continue;
-                items.push_back({s->SortingOrder, depthOf(o->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
-            } else if (type == typeid(LineRenderer)) {
-                auto* l = static_cast<LineRenderer*>(c);
-                if (!l->IsActiveAndEnabled() || l->Positions.size() < 2) continue;
-                const glm::vec3 first =
-                    l->UseWorldSpace ? l->Positions.front() : o->GetTransform().TransformPoint(l->Positions.front());
-                items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
-            } else if (type == typeid(TrailRenderer)) {
-                auto* t = static_cast<TrailRenderer*>(c);
-                if (!t->IsActiveAndEnabled() || t->Points().empty()) continue;
-                items.push_back({t->SortingOrder, depthOf(o->GetTransform().Position()), nullptr, 2, t});
-            }
-        }
-    }
+    // The scene's lists by type: a frame visits the drawn things only, never every component of the scene.
+    scene.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
+        if (!s->Enabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) return;
+        items.push_back({s->SortingOrder, depthOf(s->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
+    });
+    scene.ForEachObjectOfType<LineRenderer>([&](LineRenderer* l) {
+        if (!l->Enabled() || l->Positions.size() < 2) return;
+        const glm::vec3 first =
+            l->UseWorldSpace ? l->Positions.front() : l->GetTransform().TransformPoint(l->Positions.front());
+        items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
+    });
+    scene.ForEachObjectOfType<TrailRenderer>([&](TrailRenderer* t) {
+        if (!t->Enabled() || t->Points().empty()) return;
+        items.push_back({t->SortingOrder, depthOf(t->GetTransform().Position()), nullptr, 2, t});
+    });
     // Sorting order first, then back to front; equal depths group by texture so that the board's cells,
-    // which all lie in one plane and share the tile atlas, become one run.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // which all lie in one plane and share the tile atlas, become one run; the rest in creation order.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return std::less<const Texture*>()(a.texture, b.texture);
+        if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+        return Scene::CreatedBefore(a.component, b.component);
     });
 
     const double now = Time::GameTime();
@@ -668,12 +660,10 @@ void GlRenderer::Draw(Scene& scene) {
     if (quads > 0) {
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        // A fresh store each frame with the data in the same call: the driver need not wait for last frame's
+        // draws, and drivers without storage of their own (the null driver) have nothing to write into.
         const size_t bytes = vertices_.size() * sizeof(Vertex);
-        if (bytes > quadVboBytes_) {
-            quadVboBytes_ = std::max(bytes, quadVboBytes_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVboBytes_), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STREAM_DRAW);
         if (quads > quadIndexCapacity_) {
             quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
             std::vector<GLuint> indices(size_t(quadIndexCapacity_) * 6);

@@ -95,7 +95,6 @@ private:
     bool ready_ = false;
     unsigned spriteProgram_ = 0, meshProgram_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    size_t quadVboBytes_ = 0;
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     std::shared_ptr<engine::Texture> white_;

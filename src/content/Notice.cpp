@@ -1,0 +1,37 @@
+// The notice: a dark band with one line of text, above every other canvas.
+#include "content/Notice.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+namespace quorvel::content {
+
+void NoticeTimer::Start() { StartRoutine(Run()); }
+
+engine::Routine NoticeTimer::Run() {
+    co_await engine::WaitSeconds{Seconds};
+    GetGameObject()->SetActive(false);
+}
+
+void ShowNotice(const std::string& text) {
+    engine::Scene& scene = engine::ActiveScene();
+    engine::GameObject* root = scene.CreateObject("Notice");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SortingOrder = 100;
+    engine::GameObject* band = scene.CreateObject("NoticeBand", root);
+    auto* rect = band->AddComponent<engine::RectTransform>();
+    rect->AnchorMin = {0.f, 1.f};
+    rect->AnchorMax = {1.f, 1.f};
+    rect->Pivot = {0.5f, 1.f};
+    rect->SizeDelta = {0.f, 190.f};
+    band->AddComponent<engine::Image>()->Color = {0.45f, 0.08f, 0.08f, 0.92f};
+    engine::GameObject* line = scene.CreateObject("NoticeText", band);
+    line->AddComponent<engine::RectTransform>()->Stretch();
+    auto* label = line->AddComponent<engine::Text>();
+    label->Value = text;
+    label->FontSize = 34.f;
+    root->AddComponent<NoticeTimer>();
+}
+
+}  // namespace quorvel::content

@@ -1,0 +1,24 @@
+// A one-line notice over the top of the screen for a few seconds (the store cannot save, and the like).
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace quorvel::content {
+
+// Hides its object after Seconds of game time.
+class NoticeTimer : public engine::Component {
+public:
+    float Seconds = 8.f;
+    void Start() override;
+
+private:
+    engine::Routine Run();
+};
+
+// Shows the text in the active scene; it goes with the scene, or after its time.
+void ShowNotice(const std::string& text);
+
+}  // namespace quorvel::content
