@@ -1,11 +1,11 @@
 # Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`,
-# `make install PREFIX=DIR`.
+# `make install PREFIX=DIR`, `make test-arm64`.
 PRESET ?= default
 PREFIX ?= /usr/local
 ARGS ?=
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test bench install format clean
+.PHONY: deps configure build play test test-arm64 bench install format clean
 
 deps:
 	@scripts/ensure-deps.sh
@@ -25,6 +25,16 @@ test: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xvfb-run >/dev/null; then \
 	  echo 'xvfb-run -a ctest --preset $(PRESET)'; xvfb-run -a -s "-screen 0 1920x1200x24" ctest --preset $(PRESET); \
 	else ctest --preset $(PRESET); fi
+
+# The engine, rules, store and level tools cross-built for arm64 and tested under qemu-user. The host build
+# writes its record of the shipped levels first; the arm64 run must reproduce it exactly.
+test-arm64: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default --target test_replays
+	@build/default/tests/test_replays >/dev/null || { echo "the host record of the shipped levels failed"; exit 1; }
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64
+	ctest --preset arm64
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -72,7 +72,7 @@ BENCHMARK(BM_Baseline_FrameWithoutBoardObjects);
 
 void BM_FrameWith200BoardObjects(benchmark::State& state) {
     PlayBoard board(200);
-    state.counters["objects"] = double(LevelData::Instance().Triggers->size());
+    state.counters["objects"] = double(LevelData::Instance().Triggers.size());
     for (auto _ : state) board.harness.Frame();
 }
 BENCHMARK(BM_FrameWith200BoardObjects);

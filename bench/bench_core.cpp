@@ -182,14 +182,13 @@ public:
         LevelData& data = LevelData::Instance();
         data.CurrentLevel = SnakeLevel();
         data.LevelWidth = data.LevelHeight = kSide;
-        data.Triggers.emplace();
         for (int i = 0; i < data.Length(); ++i) {
             const auto t = static_cast<TileID>(data.Item(i));
             if (t == TileID::normal) continue;
             auto* object = engine::ActiveScene().CreateObject("push");
             const Direction d = t == TileID::pushUp ? Direction::up : t == TileID::pushRight ? Direction::right : Direction::left;
             object->AddComponent<Push>()->Setup(i % kSide, i / kSide, d, t, nullptr);
-            (*data.Triggers)[i] = object;
+            data.Triggers[i] = object;
             ++chain;
         }
     }

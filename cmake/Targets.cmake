@@ -34,13 +34,20 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY
 # The services without a window (store, crypto, http, ads, game services, paths) and the SDL/GL front end.
 file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
-quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
-  LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::SDL2)
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
-quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
-  LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FONTCONFIG)
-add_library(quorvel_platform INTERFACE)
-target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
+if(QUORVEL_PORTABLE_ONLY)
+  # The store, its cipher and the local stand-ins for adverts and game services; no SDL paths, no network.
+  list(FILTER PLATFORM_SERVICE_SOURCES INCLUDE REGEX "/platform/(store|crypto|ads|gameservices)/")
+  quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
+    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE)
+else()
+  quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
+    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::SDL2)
+  file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
+  quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
+    LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FONTCONFIG)
+  add_library(quorvel_platform INTERFACE)
+  target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
+endif()
 
 # Pictures and sounds made in code (src/content/Art*, Synth*) need only cairo and the standard library.
 file(GLOB ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp ${PROJECT_SOURCE_DIR}/src/content/Synth*.cpp)
@@ -52,7 +59,7 @@ endif()
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
-if(APP_SOURCES)
+if(APP_SOURCES AND NOT QUORVEL_PORTABLE_ONLY)
   add_executable(quorvel ${APP_SOURCES})
   target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
   target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}"

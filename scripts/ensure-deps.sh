@@ -5,16 +5,22 @@ here="$(cd "$(dirname "$0")" && pwd)"
 mapfile -t wanted < <(grep -v '^\s*#' "$here/deps.txt" | grep -v '^\s*$')
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  # A library installed for two architectures answers with one line for each.
+  dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -qx "install ok installed" || missing+=("$pkg")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
+# ":arm64" packages (the cross build's libraries) need that architecture known to dpkg first.
+add_arch=""
+if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  add_arch="dpkg --add-architecture arm64 && "
+fi
 if [[ $(id -u) -eq 0 ]]; then
   echo "Installing: ${missing[*]}"
+  [[ -z "$add_arch" ]] || dpkg --add-architecture arm64
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "Missing packages. Run this, then try again:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "  ${add_arch:+sudo }${add_arch}sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi

@@ -17,10 +17,16 @@ menu_check(first_session_headless
 set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
   "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:26,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"342\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
 
-# The same session in a window (under Xvfb in the suite), with a picture taken on the way.
-menu_check(first_session_windowed
-  "{ printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\"")
-set_tests_properties(menus_first_session_windowed PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"color4p\": \"1\"")
+# The same session in a window on a virtual display of its own, with a picture taken on the way.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME menus_first_session_windowed COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && { printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\""
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/first_session_windowed ${MENU_SCRIPTS})
+  # xvfb-run -a picks its display number racily when two start at once: one at a time.
+  set_tests_properties(menus_first_session_windowed PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"color4p\": \"1\""
+    RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endif()
 
 # A script that goes wrong stops with status 3 and one line naming its line.
 menu_check(script_failure_names_the_line

@@ -107,6 +107,14 @@ int main(int argc, char** argv) {
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
 
+    // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
+    const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
+        if (name == SceneNames::Editor && engine::Screen::Width() < engine::Screen::Height()) {
+            window.SetSize(1600, 900);
+            app::FollowResize();
+        }
+    });
+
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
     const bool scripted = !options.script.empty();
@@ -170,6 +178,7 @@ int main(int argc, char** argv) {
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
+    engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
     startup.End();

@@ -146,9 +146,7 @@ void Celebration::Start() {
             if (size.x > 0.f) faceObject->GetTransform().LocalScale = glm::vec3(bodySize.x / size.x);
         }
     }
-    const auto& triggers = LevelData::Instance().Triggers;
-    if (!triggers) return;
-    for (const auto& [index, object] : *triggers) {
+    for (const auto& [index, object] : LevelData::Instance().Triggers) {
         GameObject* o = object.Get();
         if (!o || !o->ActiveSelf()) continue;
         const auto* single = o->GetComponent<TouchTile>();

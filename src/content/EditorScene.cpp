@@ -1,8 +1,10 @@
 // The editor's objects: camera framing the board on the right, the author's panel on the left.
 #include "content/EditorScene.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "content/MenuScenes.h"
 #include "content/TileAtlas.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
@@ -299,6 +301,12 @@ void BuildEditorScene(Scene& scene) {
 
 void RegisterEditorScene() {
     engine::SceneManager::Register(SceneNames::Editor, BuildEditorScene);
+    // The desktop main menu's way in, before Quit; once however often the content is registered.
+    auto& entries = MainMenuEntries();
+    if (std::none_of(entries.begin(), entries.end(), [](const MainMenuEntry& e) { return e.caption == "Editor"; })) {
+        auto quit = std::find_if(entries.begin(), entries.end(), [](const MainMenuEntry& e) { return e.caption == "Quit"; });
+        entries.insert(quit, {"Editor", SceneNames::Editor, {}, true});
+    }
     engine::Resources::RegisterTemplate("Prefabs/editor/linkLine", [](Scene& scene, GameObject* parent) {
         GameObject* o = scene.CreateObject("LinkLine", parent);
         auto* line = o->AddComponent<engine::LineRenderer>();
@@ -326,7 +334,8 @@ void RegisterEditorScene() {
 void AddBackToEditor(Scene& scene, GameObject* canvas) {
     if (!EditorSession::Current().testPlaying) return;
     GameObject* o = scene.CreateObject("BackToEditor", canvas);
-    Rect(o, {0.f, 1.f}, {150.f, -90.f}, {220.f, 90.f});
+    // Above the reset button, where neither the portrait nor the landscape layout puts anything.
+    Rect(o, {1.f, 0.f}, {-70.f, 235.f}, {220.f, 80.f});
     auto* plate = o->AddComponent<engine::Image>();
     plate->Color = {0.24f, 0.30f, 0.48f, 0.9f};
     plate->CornerRadius = 16.f;
@@ -335,7 +344,7 @@ void AddBackToEditor(Scene& scene, GameObject* canvas) {
     label->AddComponent<engine::RectTransform>()->Stretch();
     auto* t = label->AddComponent<engine::Text>();
     t->Value = "Editor";
-    t->FontSize = 40.f;
+    t->FontSize = 38.f;
     o->AddComponent<engine::Button>()->OnClick.Subscribe([] { engine::SceneManager::LoadScene(SceneNames::Editor); });
 }
 

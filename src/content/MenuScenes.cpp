@@ -87,6 +87,19 @@ void PreferButton(Screen& s, GameObject* preferred) {
     s.focus->defaultButton = [ref] { return ref.Get(); };
 }
 
+// The coin counters follow the balance once the present's coins show (the present pays right after).
+class RefreshCoinsWhenShown : public engine::Component {
+public:
+    void OnEnable() override { pending_ = true; }
+    void Update() override {
+        if (pending_) RefreshCoins();
+        pending_ = false;
+    }
+
+private:
+    bool pending_ = false;
+};
+
 // Shows "On" with a check, or the cross and "Off", following the cross that the switch flips.
 class SwitchMirror : public engine::Component {
 public:
@@ -210,10 +223,10 @@ void BuildMainMenu(Scene& scene) {
     gift->GetGameObject()->AddComponent<ButtonLook>()->face = gift;
     auto* giftButton = gift->GetGameObject()->AddComponent<engine::Button>();
     giftButton->Label = "Open present";
-    giftButton->OnClick.Subscribe(RefreshCoins);
     GameObject* coins = Box(scene, present.card, "PresentCoins", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 160.f});
     Picture(scene, coins, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
     Label(scene, coins, "Amount", "+10", {1.f, 0.5f}, {0.f, 0.f}, {200.f, 140.f}, 96.f, true, Rgba(art::palette::gold));
+    coins->AddComponent<RefreshCoinsWhenShown>();
     coins->SetActive(false);
     auto* note = Label(scene, present.card, "Notification", "10 coins added!", {0.5f, 0.f}, {0.f, 230.f}, {800.f, 80.f},
                        52.f, true, Rgba(art::palette::gold));
@@ -479,9 +492,8 @@ void BuildLevelSelect(Scene& scene) {
 
     scene.CreateObject("PriceFollowsPage")->AddComponent<PriceFollowsPage>();
 
-    scene.CreateObject("DisplayScores")->AddComponent<DisplayScores>();
-
-    // The controller last: it gathers the buttons made above when it wakes.
+    // The controller after the buttons, which it gathers when it wakes; the score filler after the controller,
+    // so that its first pass follows the lock pass.
     GameObject* controller = scene.CreateObject("UIManager");
     controller->SetActive(false);
     auto* ui = controller->AddComponent<UIManager>();
@@ -490,6 +502,7 @@ void BuildLevelSelect(Scene& scene) {
     ui->coinDisplay = s.safe->FindChild("Coins")->FindChild("CoinText")->GetComponent<DisplayCoins>();
     ui->pageText = pageText;
     controller->SetActive(true);
+    scene.CreateObject("DisplayScores")->AddComponent<DisplayScores>();
 }
 
 // ---- Settings ------------------------------------------------------------------------------------------

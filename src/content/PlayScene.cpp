@@ -266,7 +266,9 @@ void BuildPlayScene(Scene& scene) {
     hint->message->FontSize = 38.f;
     hint->message->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {1000.f, 60.f};
     const engine::Ref<PlayHint> hintRef(hint);
-    hintObject->AddComponent<engine::Button>()->OnClick.Subscribe([hintRef] {
+    auto* hintButton = hintObject->AddComponent<engine::Button>();
+    hintButton->Label = "Hint";
+    hintButton->OnClick.Subscribe([hintRef] {
         if (auto* h = hintRef.Get()) h->AskHint();
     });
 

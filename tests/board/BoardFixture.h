@@ -104,9 +104,8 @@ protected:
     LevelData& Level() { return LevelData::Instance(); }
     engine::GameObject* ObjectAt(int x, int y) {
         const auto& triggers = Level().Triggers;
-        if (!triggers) return nullptr;
-        auto it = triggers->find(x + y * Level().LevelWidth);
-        return it == triggers->end() ? nullptr : it->second.Get();
+        auto it = triggers.find(x + y * Level().LevelWidth);
+        return it == triggers.end() ? nullptr : it->second.Get();
     }
     template <class T>
     T* At(int x, int y) {

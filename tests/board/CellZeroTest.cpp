@@ -10,8 +10,7 @@ TEST_F(CellZero, ADropThereWaitsForTheToken) {
     // Row 0 is the bottom row: the blue drop is cell 0.
     Play(LevelText({"#####", "#S.G#", "B...#"}));
     EXPECT_EQ(Token().color, TouchColor::purple) << "the drop fired before the token came";
-    ASSERT_TRUE(Level().PlayerColorStack.has_value());
-    EXPECT_EQ(Level().PlayerColorStack->size(), 1u);
+    EXPECT_EQ(Level().PlayerColorStack.size(), 1u);
     Moves("DL");  // down, then left onto the drop itself: now it fires
     EXPECT_EQ(Token().color, TouchColor::blue);
 }

@@ -90,7 +90,7 @@ TEST_F(LoadSceneTest, AFrameOfOneSecondBringsTheBoardUprightAtOnce) {
 TEST_F(LoadSceneTest, ObjectsPerCellKindInPlay) {
     // Row 1: spawn, touch return, doNotDraw, two touch doors, a key; no goal.
     Play(LevelText({"########", "#Srx||K#", "########"}));
-    const auto& triggers = *Level().Triggers;
+    const auto& triggers = Level().Triggers;
     EXPECT_EQ(triggers.size(), 5u) << "spawn, return, two doors and the key; doNotDraw gets nothing in play";
     EXPECT_FALSE(triggers.count(3 + 8)) << "no entry for the doNotDraw cell";
     for (int x : {1, 2}) {
@@ -209,9 +209,9 @@ TEST_F(LoadSceneTest, EditorBoardIsReadyAtOnceAndRebuildsCleanly) {
     harness.Frame();
     int expected = 0;
     for (int v : Level().LevelDataBuffer()) expected += v != int(TileID::normal) && v != int(TileID::wall);
-    EXPECT_EQ(int(Level().Triggers->size()), expected);
-    EXPECT_EQ(Level().TouchSolution->size(), 1u);
-    EXPECT_EQ(Level().TouchDoubleSolution->size(), 1u);
+    EXPECT_EQ(int(Level().Triggers.size()), expected);
+    EXPECT_EQ(Level().TouchSolution.size(), 1u);
+    EXPECT_EQ(Level().TouchDoubleSolution.size(), 1u);
     int live = 0;
     for (auto* o : engine::ActiveScene().Objects()) live += o->Parent() == Board() && o != load->GetGameObject();
     EXPECT_EQ(live, expected) << "the old objects are gone";
@@ -227,5 +227,5 @@ TEST_F(LoadSceneTest, UnknownCellValuesAreSkippedWithAMessage) {
     harness.LoadScene(SceneNames::GameMobile);
     ASSERT_TRUE(replay.WaitUntilReady());
     EXPECT_TRUE(engine::Log::Contains("holds 77"));
-    EXPECT_EQ(Level().Triggers->size(), 1u);
+    EXPECT_EQ(Level().Triggers.size(), 1u);
 }

@@ -139,7 +139,7 @@ TEST_F(PlayTest, UndoAfterADropKeepsItsColourUntilTheDropItselfIsUndone) {
     Moves("Z");
     EXPECT_EQ(At(), Pos(2, 1));
     EXPECT_EQ(Token().color, TouchColor::green);
-    EXPECT_EQ(Level().PlayerColorStack->size(), 2u) << "the drop pushed its colour again on the token's return";
+    EXPECT_EQ(Level().PlayerColorStack.size(), 2u) << "the drop pushed its colour again on the token's return";
     Moves("Z");
     EXPECT_EQ(At(), Pos(1, 1));
     EXPECT_EQ(Token().color, TouchColor::purple);

@@ -144,7 +144,7 @@ TEST_F(LevelDataTest, TakenKeyComesBackOnResetAndIsRecordedOnce) {
     EXPECT_TRUE(key->ActiveSelf());
     EXPECT_EQ(Cell(2, 0), int(TileID::key));
     d.AddDeadTrigger(Index(2, 0), key);
-    EXPECT_EQ(d.DeadTriggersNew->size(), 1u);
+    EXPECT_EQ(d.DeadTriggersNew.size(), 1u);
 }
 
 TEST_F(LevelDataTest, DeadTriggerOfAGoneBoardIsSkippedOnReset) {
@@ -166,16 +166,16 @@ TEST_F(LevelDataTest, LevelChangeClearsPerLevelPartsOnly) {
     d.PlayerMoves = 7;
     d.Timer = 12.5f;
     d.TouchPuzzleComplete = true;
+    d.Triggers[3] = nullptr;
     d.PushMoveStack({0, 0});
     d.PushColorStack(TouchColor::green);
-    d.Triggers.emplace();
     d.CalculateFrequency();
     d.ClearDataForNextLevel();
     EXPECT_EQ(d.GoalIndex, 0);
     EXPECT_EQ(d.PlayerMoves, 0);
     EXPECT_FALSE(d.PopMoveStack().has_value());
     EXPECT_EQ(d.PopColorStack(), TouchColor::purple);
-    EXPECT_TRUE(d.Triggers->empty());
+    EXPECT_TRUE(d.Triggers.empty());
     EXPECT_TRUE(d.CurrentLevel.teleporterConnections->empty());
     EXPECT_EQ(d.TeleporterConnectionFrequency(3), -1);
     EXPECT_EQ(d.PlayerSpawnIndex, 1);

@@ -105,6 +105,7 @@ protected:
         engine::Input::Reset();
         LoadCompleteEvent.Clear();
         engine::Log::Clear();
+        InstallRuleHooks();
     }
     void TearDown() override {
         engine::Input::Reset();
@@ -199,14 +200,13 @@ protected:
     void PlaceTriggers() {
         LevelData& d = LevelData::Instance();
         d.Teleporters = TeleporterMap();
-        if (!d.Triggers) d.Triggers.emplace();
         for (int i = 0; i < d.Length(); ++i) {
             const auto t = static_cast<TileID>(d.Item(i));
             const int x = i % d.LevelWidth, y = i / d.LevelWidth;
             if (t == TileID::normal || t == TileID::wall || t == TileID::doNotDraw) continue;
             auto* o = Scene().CreateObject(TileName(static_cast<int>(t)), board);
             o->AddComponent<engine::SpriteRenderer>()->SpriteImage = atlas->GetSprite("launchUpLit");
-            (*d.Triggers)[i] = o;
+            d.Triggers[i] = o;
             switch (t) {
                 case TileID::playerSpawn: d.PlayerSpawnIndex = i; break;
                 case TileID::key: o->AddComponent<Key>()->Setup(x, y, t); break;
@@ -277,10 +277,10 @@ protected:
     template <class T>
     T* At(int x, int y) {
         auto& triggers = LevelData::Instance().Triggers;
-        auto it = triggers->find(Index(x, y));
-        return it == triggers->end() || !it->second ? nullptr : it->second->GetComponent<T>();
+        auto it = triggers.find(Index(x, y));
+        return it == triggers.end() || !it->second ? nullptr : it->second->GetComponent<T>();
     }
-    engine::GameObject* ObjectAt(int x, int y) { return (*LevelData::Instance().Triggers)[Index(x, y)].Get(); }
+    engine::GameObject* ObjectAt(int x, int y) { return LevelData::Instance().Triggers[Index(x, y)].Get(); }
     std::string Shown(engine::GameObject* o) {
         auto* r = o->GetComponent<engine::SpriteRenderer>();
         return r && r->SpriteImage ? r->SpriteImage->Name : "<none>";

@@ -75,7 +75,7 @@ protected:
     }
     // One frame of keyboard input as the token's step sees it.
     bool KeyFrame() {
-        const bool moved = controller.HandleMovement();
+        const bool moved = controller.HandleMovement(ReadDirectionKeys());
         Input::EndFrame();
         return moved;
     }
@@ -366,7 +366,7 @@ TEST_F(UndoTest, UndoOffADropRestoresTheColourBeneath) {
     controller.UndoOneMove();
     EXPECT_EQ(token.x, 0);
     EXPECT_EQ(token.color, TouchColor::purple);
-    EXPECT_EQ(*d.PlayerColorStack, (std::vector<TouchColor>{TouchColor::purple}));
+    EXPECT_EQ(d.PlayerColorStack, (std::vector<TouchColor>{TouchColor::purple}));
 }
 
 TEST_F(UndoTest, UndoBackOntoADropKeepsItsColourAndOneEntryPerVisit) {
@@ -379,7 +379,7 @@ TEST_F(UndoTest, UndoBackOntoADropKeepsItsColourAndOneEntryPerVisit) {
     EXPECT_EQ(token.x, 0);
     EXPECT_EQ(token.color, TouchColor::blue);
     // The drop pushes its colour again when it sees the token arrive.
-    EXPECT_EQ(*d.PlayerColorStack, (std::vector<TouchColor>{TouchColor::purple}));
+    EXPECT_EQ(d.PlayerColorStack, (std::vector<TouchColor>{TouchColor::purple}));
 }
 
 TEST_F(UndoTest, UndoOffTheTileThatSolvedThePuzzleShutsTheDoor) {

@@ -46,6 +46,42 @@ TEST_P(ShippedLevel, SolverSolutionCompletesInTheRealGame) {
     EXPECT_EQ(Level().PlayerMoves, static_cast<int>(moves.size())) << key << " " << moves;
 }
 
+// The game's rules and the solver's model agree on every move refused too, not only on the ones a
+// solution makes: at each position along the solution, each direction is open in both or in neither.
+// (A bound off by one at the board's edge walked the token off the board in the game alone.)
+TEST_P(ShippedLevel, GameAndSolverRefuseTheSameMovesAlongTheSolution) {
+    const std::string key = GetParam();
+    const std::string text = ReadLevel(key);
+    const solver::LevelReport report = solver::VerifyText(key, text);
+    ASSERT_EQ(report.status, solver::LevelReport::Status::ok) << report.Line();
+    const auto level = ParseLevel(text, nullptr);
+    ASSERT_TRUE(level);
+    const auto board = solver::CompileBoard(*level, nullptr);
+    ASSERT_TRUE(board);
+    const solver::Model model(*board);
+    solver::State state = model.Start();
+
+    Play(text);
+    const std::string& moves = report.solution.moves;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        std::vector<Direction> open;
+        Token().controller.CheckAllDirectionsValid(open);
+        for (const Direction d : {Direction::up, Direction::right, Direction::down, Direction::left}) {
+            solver::State next;
+            const bool solverOpen = model.Step(state, d, next) != solver::StepResult::invalid;
+            const bool gameOpen = std::find(open.begin(), open.end(), d) != open.end();
+            EXPECT_EQ(gameOpen, solverOpen) << key << " after " << moves.substr(0, i) << ": move "
+                                            << solver::MoveChar(d) << " at cell " << model.Cell(state);
+        }
+        solver::State next;
+        ASSERT_NE(model.Step(state, solver::MoveOfChar(moves[i]), next), solver::StepResult::invalid);
+        state = next;
+        replay.Step(moves[i]);
+        ASSERT_EQ(Token().X() + Token().Y() * Level().LevelWidth, model.Cell(state)) << key << " after " << moves.substr(0, i + 1);
+        if (Completed()) break;
+    }
+}
+
 // Every key of the four built-in packs has its document, and every board fits a phone held upright.
 TEST(ShippedSet, EveryPackKeyHasAPhoneSizedBoard) {
     const LevelNameData names(::testing::TempDir());

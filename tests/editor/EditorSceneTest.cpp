@@ -145,7 +145,7 @@ TEST_F(EditorScene, WallsPaintAlongADragAndTriggersOnlyOnThePressUnlessSmooth) {
     Click(1, 5);
     EXPECT_EQ(CellValue(1, 5), kWall);
     EXPECT_EQ(ObjectAt(1, 5), nullptr);
-    EXPECT_TRUE(key == nullptr || !Level().Triggers->count(1 + 5 * W()));
+    EXPECT_TRUE(key == nullptr || !Level().Triggers.count(1 + 5 * W()));
 }
 
 TEST_F(EditorScene, ErasingAndPicking) {
@@ -169,6 +169,21 @@ TEST_F(EditorScene, ErasingAndPicking) {
     Input::SetMouseButton(2, false);
     harness.Frame();
     EXPECT_EQ(painter->selectedTile, int(TileID::playerSpawn));
+}
+
+TEST_F(EditorScene, APressOnAButtonInFrontOfTheBoardPaintsNothing) {
+    // Move the Redo button over cell (3, 5): pressing there works the button, not the brush.
+    engine::GameObject* redo = engine::ActiveScene().Find("RedoButton");
+    ASSERT_NE(redo, nullptr);
+    const glm::vec2 at = Screen(3, 5);
+    const float scale = redo->GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
+    redo->GetComponent<engine::RectTransform>()->AnchoredPosition = {(at.x - 800.f) / scale, (at.y - 450.f) / scale};
+    harness.Frame();
+    ASSERT_NE(engine::TopmostUIAt(at), nullptr);
+    Click(3, 5);
+    EXPECT_EQ(CellValue(3, 5), kNormal);
+    Click(5, 5);  // clear of the button the brush paints
+    EXPECT_EQ(CellValue(5, 5), kWall);
 }
 
 TEST_F(EditorScene, TeleporterLinksTheirLinesAndCancelling) {
@@ -279,7 +294,7 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     EXPECT_EQ(Level().LevelWidth, 7);
     EXPECT_EQ(Links(), 2u);
     EXPECT_EQ(LiveLines(), 2u);
-    EXPECT_EQ(Level().Triggers->size(), 6u);  // five teleporters and the spawn
+    EXPECT_EQ(Level().Triggers.size(), 6u);  // five teleporters and the spawn
 
     // A broken file leaves the board as it was.
     const auto before = EditorPaintTiles::CurrentState();
@@ -317,7 +332,7 @@ TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {
     EXPECT_EQ(Level().LevelWidth, 5);
     EXPECT_EQ(Level().LevelHeight, 4);
     EXPECT_EQ(Level().LevelDataBuffer(), std::vector<int>(20, kNormal));
-    EXPECT_TRUE(Level().Triggers->empty());
+    EXPECT_TRUE(Level().Triggers.empty());
     EXPECT_EQ(Links(), 1u);  // the links stay
     EXPECT_FLOAT_EQ(painter->board->GetTransform().LocalScale.x, 5.f / 4.f);
     Input::SetMousePosition(Screen(4, 3));
@@ -365,7 +380,7 @@ TEST_F(EditorScene, UndoAndRedoWalkBackAndForthOverEveryKindOfChange) {
     painter->Undo();
     harness.Frame();
     EXPECT_EQ(LiveLines(), 1u);
-    EXPECT_EQ(Level().Triggers->size(), 3u);  // spawn and two teleporters
+    EXPECT_EQ(Level().Triggers.size(), 3u);  // spawn and two teleporters
     // A new change drops what could be redone.
     Select(kWall);
     Click(6, 9);
@@ -423,6 +438,7 @@ TEST_F(EditorScene, PlayTestsTheBoardAndComesBackUnchanged) {
     painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
     EXPECT_EQ(EditorPaintTiles::CurrentState(), painted);
     EXPECT_EQ(painter->history.UndoSteps(), steps);
+    EXPECT_EQ(painter->selectedTile, kGoal);
     EXPECT_EQ(CellValue(3, 3), kGoal);
     EXPECT_NE(ObjectAt(3, 3), nullptr);
 }

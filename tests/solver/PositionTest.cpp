@@ -33,7 +33,12 @@ std::optional<solver::Board> ShippedBoard(const std::string& key) {
 }
 
 std::string RunTool(const std::string& args) {
+#ifdef QUORVEL_TOOL_RUNNER
+    // A cross build runs the tool through its emulator (the shell that popen starts is the host's).
+    const std::string command = std::string(QUORVEL_TOOL_RUNNER " ") + QUORVEL_BINARY_DIR + "/quorvel-levels " + args + " 2>&1";
+#else
     const std::string command = std::string(QUORVEL_BINARY_DIR) + "/quorvel-levels " + args + " 2>&1";
+#endif
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buf{};

@@ -1,6 +1,11 @@
 // The stored form must match earlier releases byte for byte: vectors made with the openssl tool and hashlib.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nettle/cbc.h>
+#include <nettle/des.h>
+
 #include "platform/crypto/NettleCipher.h"
 
 using quorvel::platform::Base64Decode;
@@ -84,6 +89,41 @@ TEST(StoreCipher, RejectsWhatItDidNotMake) {
     int failures = 0;
     for (const auto& v : Vectors) failures += !other.Decipher(v.stored) || *other.Decipher(v.stored) != v.text;
     EXPECT_EQ(failures, static_cast<int>(std::size(Vectors)));
+}
+
+// Blocks enciphered with the game's key and salt, ending in whatever padding the test chooses.
+std::string StoredForm(const std::string& plain) {
+    const auto key = NettleCipher::DeriveKey("lanternfox", "marbleknot");
+    des_ctx ctx;
+    des_set_key(&ctx, key.data());
+    std::uint8_t iv[DES_BLOCK_SIZE];
+    std::copy_n(reinterpret_cast<const std::uint8_t*>("marbleknot"), DES_BLOCK_SIZE, iv);
+    std::string out = "marbleknot" + std::string(plain.size(), '\0');
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv, plain.size(),
+                reinterpret_cast<std::uint8_t*>(out.data()) + 10, reinterpret_cast<const std::uint8_t*>(plain.data()));
+    return Base64Encode(out);
+}
+
+TEST(StoreCipher, PaddingIsCheckedByteByByte) {
+    NettleCipher cipher("lanternfox", "marbleknot");
+    const std::string text = "0123456789abcdef";  // two blocks of text before the padding
+    for (int pad = 1; pad <= 8; ++pad) {
+        // The last block holds 8 - pad bytes of text and pad bytes of padding.
+        const std::string body = text + std::string(static_cast<std::size_t>(8 - pad), 'x');
+        const std::string good = body + std::string(static_cast<std::size_t>(pad), static_cast<char>(pad));
+        EXPECT_EQ(cipher.Decipher(StoredForm(good)), std::optional<std::string>(body)) << "pad " << pad;
+        // Any one padding byte wrong, the last one or any before it, is refused.
+        for (int wrong = 0; wrong < pad; ++wrong) {
+            std::string bad = good;
+            bad[bad.size() - 1 - static_cast<std::size_t>(wrong)] = static_cast<char>(pad == 8 ? 7 : pad + 1);
+            EXPECT_FALSE(cipher.Decipher(StoredForm(bad)).has_value()) << "pad " << pad << ", byte " << wrong << " from the end";
+        }
+    }
+    // Pad values no block can hold.
+    for (const int pad : {0, 9, 16, 255}) {
+        const std::string bad = text + std::string(7, 'x') + std::string(1, static_cast<char>(pad));
+        EXPECT_FALSE(cipher.Decipher(StoredForm(bad)).has_value()) << "pad " << pad;
+    }
 }
 
 TEST(StoreCipher, Base64RoundTripsEveryLength) {

@@ -26,7 +26,7 @@ protected:
     void Walk(std::initializer_list<Key> keys) {
         for (Key k : keys) Step(k);
     }
-    std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack.value_or(std::vector<TouchColor>{}); }
+    std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack; }
 };
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),

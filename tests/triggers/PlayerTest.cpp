@@ -54,7 +54,7 @@ TEST_F(PlayerTest, SpawnPlacesTheTokenAndDrawsItsOptions) {
     EXPECT_EQ(player->upIndicator->Parent(), board);
     EXPECT_TRUE(player->emission->Emitting);
     EXPECT_EQ(player->bodySprite->Name, "playerPurple");
-    EXPECT_EQ(*LevelData::Instance().PlayerColorStack, std::vector<TouchColor>{TouchColor::purple});
+    EXPECT_EQ(LevelData::Instance().PlayerColorStack, std::vector<TouchColor>{TouchColor::purple});
 }
 
 TEST_F(PlayerTest, SpawnOnCellZeroLeavesTheTokenOut) {
@@ -155,14 +155,14 @@ TEST_F(PlayerTest, ResetPutsEverythingBack) {
     EXPECT_EQ(Cell(2, 1), int(TileID::keyDoor));
     EXPECT_EQ(Shown(ObjectAt(3, 1)), "touchPurpleUnlit");
     EXPECT_EQ(player->touchCounterText->Value, "0/1");
-    EXPECT_EQ(*d.PlayerColorStack, std::vector<TouchColor>{TouchColor::purple});
+    EXPECT_EQ(d.PlayerColorStack, std::vector<TouchColor>{TouchColor::purple});
     EXPECT_FALSE(d.PopMoveStack().has_value());
     EXPECT_EQ(audio.Count("resetLevel"), 1);
     // Playable again: the key is there to take, and it opens the door again.
     Step(Key::D);
     EXPECT_FALSE(key->ActiveSelf());
     EXPECT_FALSE(door->ActiveSelf());
-    EXPECT_EQ(d.DeadTriggersNew->size(), 2u);
+    EXPECT_EQ(d.DeadTriggersNew.size(), 2u);
 }
 
 TEST_F(PlayerTest, ResetInTheMiddleOfASlideStopsIt) {

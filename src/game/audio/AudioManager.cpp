@@ -3,6 +3,7 @@
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "game/core/RuleHooks.h"
 #include "game/core/SceneNames.h"
 #include "game/save/Settings.h"
 
@@ -19,6 +20,25 @@ AudioManager* Live() {
 
 AudioManager* AudioManager::Instance() { return Live(); }
 
+void AudioManager::InstallSoundHooks() {
+    RuleHooks& hooks = RuleHooks::Current();
+    hooks.PlaySound = [](RuleSound sound) {
+        AudioManager* audio = Live();
+        if (!audio) return;
+        switch (sound) {
+            case RuleSound::move: audio->Play(audio->moveSound); break;
+            case RuleSound::undo: audio->Play(audio->undo); break;
+            case RuleSound::levelComplete: audio->Play(audio->levelComplete); break;
+            case RuleSound::present:
+                if (audio->present) audio->Play(audio->present);
+                break;
+        }
+    };
+    hooks.PlayCoinSounds = [](int numCoins) {
+        if (AudioManager* audio = Live()) audio->StartCoinSoundSequence(numCoins);
+    };
+}
+
 bool AudioManager::IsPlayScene(const std::string& sceneName) {
     return sceneName == SceneNames::GameMobile || sceneName == SceneNames::Experimental;
 }
@@ -29,6 +49,7 @@ void AudioManager::Start() {
         return;
     }
     instance = this;
+    InstallSoundHooks();
     sceneHandle_ = engine::SceneManager::ActiveSceneChanged().Subscribe(
         [this](const std::string& next) { OnActiveSceneChanged(next); });
     GetScene().DontDestroyOnLoad(GetGameObject());

@@ -12,6 +12,8 @@ class AudioManager : public engine::Component {
 public:
     // The current instance, or null when none is registered (before the first frame, headless tools).
     static AudioManager* Instance();
+    // Lets the floors below (the rules, the store's present and coins) play through the current instance.
+    static void InstallSoundHooks();
     // Play scenes ("GameMobile", "Experimental"); every other scene counts as a menu here.
     static bool IsPlayScene(const std::string& sceneName);
 

@@ -101,8 +101,7 @@ void LoadScene::SetupTrigger(int index, int curX, int curY, bool swapTrigger) {
     }
     const std::string& name = tileData.Item(value).Name;
 
-    if (!level.Triggers) level.Triggers.emplace();
-    auto& triggers = *level.Triggers;
+    auto& triggers = level.Triggers;
     engine::GameObject* object = nullptr;
     if (auto it = triggers.find(index); it != triggers.end()) object = it->second.Get();
     if (!object) {
@@ -177,33 +176,32 @@ void LoadScene::ConnectTeleporters() {
     LevelData& level = LevelData::Instance();
     level.CalculateFrequency();
     for (const auto& [k, ref] : level.Teleporters) {
-        Teleporter* t = ref.Get();
+        auto* t = static_cast<Teleporter*>(ref.Get());
         if (!t || level.TeleporterConnectionFrequency(k) != 1 || t->DestinationTeleporterIndex != 0) continue;
         // Every match overwrites the one before: the last in registration order wins.
         for (const auto& [k2, other] : level.Teleporters)
-            if (Teleporter* u = other.Get(); u && u->DestinationTeleporterIndex == k) t->DestinationTeleporterIndex = k2;
+            if (auto* u = static_cast<Teleporter*>(other.Get()); u && u->DestinationTeleporterIndex == k)
+                t->DestinationTeleporterIndex = k2;
     }
 }
 
 void LoadScene::RemoveTrigger(int levelIndex) {
     LevelData& level = LevelData::Instance();
-    if (!level.Triggers || !level.Triggers->count(levelIndex)) {
+    if (!level.Triggers.count(levelIndex)) {
         engine::Log::Warning("LoadScene: no board object to remove at cell " + std::to_string(levelIndex));
         return;
     }
-    if (engine::GameObject* object = (*level.Triggers)[levelIndex].Get()) GetScene().Destroy(object);
-    level.Triggers->erase(levelIndex);
+    if (engine::GameObject* object = level.Triggers[levelIndex].Get()) GetScene().Destroy(object);
+    level.Triggers.erase(levelIndex);
 }
 
 void LoadScene::RebuildLevel() {
     LevelData& level = LevelData::Instance();
-    if (level.Triggers) {
-        for (auto& [index, ref] : *level.Triggers)
-            if (engine::GameObject* object = ref.Get()) GetScene().Destroy(object);
-        level.Triggers->clear();
-        if (level.TouchSolution) level.TouchSolution->clear();
-        if (level.TouchDoubleSolution) level.TouchDoubleSolution->clear();
-    }
+    for (auto& [index, ref] : level.Triggers)
+        if (engine::GameObject* object = ref.Get()) GetScene().Destroy(object);
+    level.Triggers.clear();
+    level.TouchSolution.clear();
+    level.TouchDoubleSolution.clear();
     LoadTiles();
     BuildMesh();
     ResizeBoard();
@@ -261,12 +259,11 @@ void LoadScene::PresentLevel() {
         level.Timer = 0.f;
         LoadCompleteEvent.Invoke();
     }
-    if (level.Triggers)
-        for (auto& [index, ref] : *level.Triggers)
-            if (engine::GameObject* object = ref.Get()) {
-                const glm::vec3 p = object->GetTransform().Position();
-                object->GetTransform().SetPosition({p.x, p.y, 0.f});
-            }
+    for (auto& [index, ref] : level.Triggers)
+        if (engine::GameObject* object = ref.Get()) {
+            const glm::vec3 p = object->GetTransform().Position();
+            object->GetTransform().SetPosition({p.x, p.y, 0.f});
+        }
 }
 
 void LoadScene::ResizeBoard() {

@@ -23,6 +23,7 @@ public:
     void Setup(int x_in, int y_in, quorvel::Direction direction_in, quorvel::TileID id,
                std::shared_ptr<engine::SpriteAtlas> atlas_in);
     void Update() override;
+    quorvel::Direction PushDirection() const override { return Direction; }
 
 private:
     void Show(const std::shared_ptr<engine::Sprite>& sprite);

@@ -33,6 +33,8 @@ public:
     void DestroyDoor();
     // Makes the cell a touch door again and shows it.
     void ReEnableDoor();
+    void OpenTouchDoor() override { DestroyDoor(); }
+    void CloseTouchDoor() override { ReEnableDoor(); }
 };
 
 // Recolours the token on every arrival and records the colour for undo.

@@ -47,7 +47,7 @@ void Teleporter::Update() {
         player->y = DestinationTeleporterIndex / data.LevelWidth;
         player->DisableIndicators();
         // Keeps the destination from sending the token straight back.
-        if (Teleporter* destination = data.Teleporters.Get(DestinationTeleporterIndex))
+        if (auto* destination = static_cast<Teleporter*>(data.Teleporters.Get(DestinationTeleporterIndex)))
             destination->PlayerInside = true;
         return;
     }

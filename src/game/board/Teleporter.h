@@ -16,6 +16,7 @@ public:
     void Setup(int x_in, int y_in, int index_in, quorvel::TileID id);
     void Start() override;
     void Update() override;
+    void LinkTo(int destination) override { DestinationTeleporterIndex = destination; }
 };
 
 }  // namespace quorvel

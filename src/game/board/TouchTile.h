@@ -34,6 +34,13 @@ public:
     // The colour whose picture is shown (off when dark).
     TouchColor ShownColor() const { return shown; }
 
+    int TouchHalves() const override { return 1; }
+    TouchColor TouchSolutionColor(int) const override { return SolutionColor; }
+    bool TouchHalfLit(int) const override { return Lit; }
+    bool TouchCorrect() const override { return CheckCorrect(); }
+    void TakeBackTouch(TouchColor) override { ChangeColor(TouchColor::off); }
+    void ResetTouch() override { ChangeColor(TouchColor::off); }
+
 private:
     TouchColor shown = TouchColor::off;
 };

@@ -38,6 +38,13 @@ public:
     // Both halves lit (and past the first frame).
     bool CheckCorrect() const;
 
+    int TouchHalves() const override { return 2; }
+    TouchColor TouchSolutionColor(int half) const override { return half == 0 ? SolutionColor0 : SolutionColor1; }
+    bool TouchHalfLit(int half) const override { return half == 0 ? LeftLit : RightLit; }
+    bool TouchCorrect() const override { return CheckCorrect(); }
+    void TakeBackTouch(TouchColor tokenColor) override { SubtractColor(tokenColor); }
+    void ResetTouch() override { Reset(); }
+
 private:
     void Show(const std::shared_ptr<engine::Sprite>& sprite);
 };

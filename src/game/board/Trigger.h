@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "game/core/BoardObject.h"
 #include "game/core/Tiles.h"
 
 namespace quorvel {
@@ -11,12 +12,9 @@ class Player;
 
 // Board objects poll: each compares the token's logical cell with its own once per frame and reacts on
 // arrival. Consumed ones are deactivated, not destroyed, so a level reset can revive them.
-class Trigger : public engine::Component {
+// Its cell and kind (X, Y, TileID) and what it answers to the rules come from BoardObject.
+class Trigger : public BoardObject {
 public:
-    int Y = 0;  // row, 0 = bottom
-    int X = 0;  // column, 0 = left
-    // The kind the object was made for; a level reset writes it back when it revives the trigger.
-    quorvel::TileID TileID = quorvel::TileID::normal;
     engine::Ref<Player> playerRef;
 
     // Looks the token up (push and touch tiles replace this with their own creation step).

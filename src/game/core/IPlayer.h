@@ -4,11 +4,9 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/Component.h"
 #include "game/core/Tiles.h"
 
-namespace quorvel::engine {
-class GameObject;
-}
 
 namespace quorvel {
 
@@ -44,6 +42,11 @@ public:
     // Set when a slide ends; the token's next frame only clears it.
     virtual bool PushMoveLockMovement() const = 0;
     virtual void SetPushMoveLockMovement(bool value) = 0;
+    // The level reset puts the token back on its spawn cell as at the level's start.
+    virtual void ResetPlayer() {}
 };
+
+// The token as a scene component: what the level state looks up to reset it, without naming the Player.
+class PlayerComponent : public engine::Component, public IPlayer {};
 
 }  // namespace quorvel

@@ -13,13 +13,10 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "game/audio/AudioManager.h"
-#include "game/board/SimpleTriggers.h"
-#include "game/board/Teleporter.h"
-#include "game/board/TouchTile.h"
-#include "game/board/TouchTileDouble.h"
+#include "game/core/BoardObject.h"
+#include "game/core/IPlayer.h"
+#include "game/core/RuleHooks.h"
 #include "game/core/SceneNames.h"
-#include "game/player/Player.h"
 
 namespace quorvel {
 
@@ -29,11 +26,11 @@ bool TeleporterMap::Contains(int index) const {
     return std::any_of(entries_.begin(), entries_.end(), [index](const Entry& e) { return e.first == index; });
 }
 
-void TeleporterMap::Add(int index, Teleporter* teleporter) {
-    if (!Contains(index)) entries_.emplace_back(index, engine::Ref<Teleporter>(teleporter));
+void TeleporterMap::Add(int index, BoardObject* teleporter) {
+    if (!Contains(index)) entries_.emplace_back(index, engine::Ref<BoardObject>(teleporter));
 }
 
-Teleporter* TeleporterMap::Get(int index) const {
+BoardObject* TeleporterMap::Get(int index) const {
     for (const auto& e : entries_)
         if (e.first == index) return e.second.Get();
     return nullptr;
@@ -112,39 +109,35 @@ int LevelData::NumPaths(int x, int y) const { return static_cast<int>(CheckAllDi
 
 // ---- Undo stacks ---------------------------------------------------------------------------------------
 
-void LevelData::PushMoveStack(std::pair<int, int> coordinates) {
-    if (!PlayerMoveStack) PlayerMoveStack.emplace();
-    PlayerMoveStack->push_back(coordinates);
-}
+void LevelData::PushMoveStack(std::pair<int, int> coordinates) { PlayerMoveStack.push_back(coordinates); }
 
 std::optional<std::pair<int, int>> LevelData::PopMoveStack() {
-    if (!PlayerMoveStack || PlayerMoveStack->empty()) return std::nullopt;
-    const auto top = PlayerMoveStack->back();
-    PlayerMoveStack->pop_back();
+    if (PlayerMoveStack.empty()) return std::nullopt;
+    const auto top = PlayerMoveStack.back();
+    PlayerMoveStack.pop_back();
     return top;
 }
 
-void LevelData::PushColorStack(TouchColor color_in) {
-    if (!PlayerColorStack) PlayerColorStack.emplace();
-    PlayerColorStack->push_back(color_in);
-}
+void LevelData::PushColorStack(TouchColor color_in) { PlayerColorStack.push_back(color_in); }
 
 TouchColor LevelData::PopColorStack() {
-    if (!PlayerColorStack || PlayerColorStack->empty()) return TouchColor::purple;
-    const TouchColor top = PlayerColorStack->back();
-    PlayerColorStack->pop_back();
+    if (PlayerColorStack.empty()) return TouchColor::purple;
+    const TouchColor top = PlayerColorStack.back();
+    PlayerColorStack.pop_back();
     return top;
 }
 
 // ---- Teleporter links ----------------------------------------------------------------------------------
 
 namespace {
-Teleporter* TeleporterAt(const LevelData& data, int index) {
-    if (!data.Triggers) return nullptr;
-    auto it = data.Triggers->find(index);
-    if (it == data.Triggers->end() || !it->second) return nullptr;
-    return it->second->GetComponent<Teleporter>();
+BoardObject* ObjectAt(const LevelData& data, int index) {
+    auto it = data.Triggers.find(index);
+    if (it == data.Triggers.end() || !it->second) return nullptr;
+    return it->second->GetComponent<BoardObject>();
 }
+
+// The token of the active board, when it is shown.
+IPlayer* Token() { return engine::Component::FindObjectOfType<PlayerComponent>(); }
 }  // namespace
 
 bool LevelData::AddTeleporter(Vector2f connection) {
@@ -154,8 +147,8 @@ bool LevelData::AddTeleporter(Vector2f connection) {
         links->push_back(connection);
     const int a = LinkIndex(connection.x);
     const int b = LinkIndex(connection.y);
-    if (Teleporter* t = TeleporterAt(*this, a)) t->DestinationTeleporterIndex = b;
-    if (Teleporter* t = TeleporterAt(*this, b)) t->DestinationTeleporterIndex = a;
+    if (BoardObject* t = ObjectAt(*this, a)) t->LinkTo(b);
+    if (BoardObject* t = ObjectAt(*this, b)) t->LinkTo(a);
     CalculateFrequency();
     return false;
 }
@@ -171,35 +164,32 @@ void LevelData::CalculateFrequency() {
 }
 
 int LevelData::TeleporterConnectionFrequency(int index) const {
-    if (!teleporterConnectionFrequency) return -1;
-    auto it = teleporterConnectionFrequency->find(index);
-    return it == teleporterConnectionFrequency->end() ? -1 : it->second;
+    auto it = teleporterConnectionFrequency.find(index);
+    return it == teleporterConnectionFrequency.end() ? -1 : it->second;
 }
 
 // ---- Consumed triggers and reset -----------------------------------------------------------------------
 
 void LevelData::AddDeadTrigger(int index, engine::GameObject* trigger) {
-    if (!DeadTriggersNew) DeadTriggersNew.emplace();
-    const bool known = std::any_of(DeadTriggersNew->begin(), DeadTriggersNew->end(),
+    const bool known = std::any_of(DeadTriggersNew.begin(), DeadTriggersNew.end(),
                                    [index](const auto& pair) { return pair.Index() == index; });
-    if (!known) DeadTriggersNew->emplace_back(index, engine::Ref<engine::GameObject>(trigger));
+    if (!known) DeadTriggersNew.emplace_back(index, engine::Ref<engine::GameObject>(trigger));
     if (trigger) trigger->SetActive(false);
     SetItem(index, static_cast<int>(TileID::normal));
 }
 
 void LevelData::ResetDeadTriggers() {
-    if (!DeadTriggersNew) return;
-    for (const auto& pair : *DeadTriggersNew) {
+    for (const auto& pair : DeadTriggersNew) {
         engine::GameObject* object = pair.Object().Get();
         if (!object) continue;  // its board is gone
         object->SetActive(true);
-        if (auto* trigger = object->GetComponent<Trigger>()) SetItem(pair.Index(), static_cast<int>(trigger->TileID));
+        if (auto* trigger = object->GetComponent<BoardObject>()) SetItem(pair.Index(), static_cast<int>(trigger->TileID));
     }
 }
 
 void LevelData::ResetLevel() {
     ResetTouchMechanics();
-    if (auto* player = engine::Component::FindObjectOfType<Player>()) player->ResetPlayer();
+    if (IPlayer* player = Token()) player->ResetPlayer();
     ResetDeadTriggers();
 }
 
@@ -208,14 +198,14 @@ void LevelData::ResetLevel() {
 void LevelData::ClearDataForNextLevel() {
     GoalIndex = 0;
     PlayerMoves = 0;
-    if (Triggers) Triggers->clear();
-    if (TouchSolution) TouchSolution->clear();
-    if (TouchDoubleSolution) TouchDoubleSolution->clear();
-    if (DeadTriggersNew) DeadTriggersNew->clear();
+    Triggers.clear();
+    TouchSolution.clear();
+    TouchDoubleSolution.clear();
+    DeadTriggersNew.clear();
     if (auto& links = TeleporterConnections()) links->clear();
-    if (teleporterConnectionFrequency) teleporterConnectionFrequency->clear();
-    if (PlayerMoveStack) PlayerMoveStack->clear();
-    if (PlayerColorStack) PlayerColorStack->clear();
+    teleporterConnectionFrequency.clear();
+    PlayerMoveStack.clear();
+    PlayerColorStack.clear();
     TouchDoor = nullptr;
 }
 
@@ -286,63 +276,48 @@ bool LevelData::LoadFromText(const std::string& fileName, const std::string& tex
 
 // ---- Touch solution ------------------------------------------------------------------------------------
 
-void LevelData::AddTileToTouchSolution(TouchTile* touchTile_in) {
-    if (!TouchSolution) TouchSolution.emplace();
-    TouchSolution->emplace_back(touchTile_in);
-}
+void LevelData::AddTileToTouchSolution(BoardObject* touchTile_in) { TouchSolution.emplace_back(touchTile_in); }
 
-void LevelData::AddTileToTouchDoubleSolution(TouchTileDouble* touchTile_in) {
-    if (!TouchDoubleSolution) TouchDoubleSolution.emplace();
-    TouchDoubleSolution->emplace_back(touchTile_in);
+void LevelData::AddTileToTouchDoubleSolution(BoardObject* touchTile_in) {
+    TouchDoubleSolution.emplace_back(touchTile_in);
 }
 
 void LevelData::RemoveTileFromTouchSolution(int x, int y) {
-    if (!TouchSolution) return;
-    auto it = std::find_if(TouchSolution->begin(), TouchSolution->end(), [x, y](const engine::Ref<TouchTile>& t) {
+    auto it = std::find_if(TouchSolution.begin(), TouchSolution.end(), [x, y](const engine::Ref<BoardObject>& t) {
         return t && t->X == x && t->Y == y;
     });
-    if (it != TouchSolution->end()) TouchSolution->erase(it);
+    if (it != TouchSolution.end()) TouchSolution.erase(it);
 }
 
 int LevelData::TouchSolutionNTiles() const {
-    return static_cast<int>((TouchSolution ? TouchSolution->size() : 0) +
-                            (TouchDoubleSolution ? TouchDoubleSolution->size() : 0));
+    return static_cast<int>(TouchSolution.size() + TouchDoubleSolution.size());
 }
 
 int LevelData::TouchSolutionNCorrect() {
-    if (!TouchSolution) TouchSolution.emplace();
-    if (!TouchDoubleSolution) TouchDoubleSolution.emplace();
     int n = 0;
-    for (const auto& t : *TouchSolution)
-        if (t && t->CheckCorrect()) ++n;
-    for (const auto& t : *TouchDoubleSolution)
-        if (t && t->CheckCorrect()) ++n;
+    for (const auto* list : {&TouchSolution, &TouchDoubleSolution})
+        for (const auto& t : *list)
+            if (t && t->TouchCorrect()) ++n;
     return n;
 }
 
 bool LevelData::CheckTouchSolution() {
-    if (!TouchSolution) TouchSolution.emplace();
-    if (!TouchDoubleSolution) TouchDoubleSolution.emplace();
     bool all = true;
-    for (const auto& t : *TouchSolution) all = (t && t->CheckCorrect()) && all;
-    for (const auto& t : *TouchDoubleSolution) all = (t && t->CheckCorrect()) && all;
+    for (const auto* list : {&TouchSolution, &TouchDoubleSolution})
+        for (const auto& t : *list) all = (t && t->TouchCorrect()) && all;
     if (all)
-        if (auto* door = TouchDoor.Get()) door->DestroyDoor();
-    if (all && GoalIndex == 0)
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->levelComplete);
+        if (auto* door = TouchDoor.Get()) door->OpenTouchDoor();
+    if (all && GoalIndex == 0) RuleHooks::Current().Sound(RuleSound::levelComplete);
     TouchPuzzleComplete = all;
     return all;
 }
 
 void LevelData::ResetTouchMechanics() {
-    if (TouchSolution)
-        for (const auto& t : *TouchSolution)
-            if (t) t->ChangeColor(TouchColor::off);
-    if (TouchDoubleSolution)
-        for (const auto& t : *TouchDoubleSolution)
-            if (t) t->Reset();
-    if (auto* door = TouchDoor.Get()) door->ReEnableDoor();
-    if (auto* player = engine::Component::FindObjectOfType<Player>()) player->color = TouchColor::purple;
+    for (const auto* list : {&TouchSolution, &TouchDoubleSolution})
+        for (const auto& t : *list)
+            if (t) t->ResetTouch();
+    if (auto* door = TouchDoor.Get()) door->CloseTouchDoor();
+    if (IPlayer* player = Token()) player->SetColor(TouchColor::purple);
 }
 
 }  // namespace quorvel

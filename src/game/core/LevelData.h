@@ -16,22 +16,19 @@
 
 namespace quorvel {
 
-class Teleporter;
-class TouchDoor;
-class TouchTile;
-class TouchTileDouble;
+class BoardObject;
 
 // Teleporters by cell index, iterated in the order they were registered (the link completion walks
 // them in that order and the last match wins, so the order is part of the rules).
 class TeleporterMap {
 public:
-    using Entry = std::pair<int, engine::Ref<Teleporter>>;
+    using Entry = std::pair<int, engine::Ref<BoardObject>>;
 
     bool Contains(int index) const;
     // Adds under index unless the index is already there (the first teleporter of a cell keeps it).
-    void Add(int index, Teleporter* teleporter);
+    void Add(int index, BoardObject* teleporter);
     // The teleporter under index, or null (absent, or its object is gone).
-    Teleporter* Get(int index) const;
+    BoardObject* Get(int index) const;
     size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
     void Clear() { entries_.clear(); }
@@ -53,7 +50,7 @@ public:
     int PlayerMoves = 0;
     bool TouchPuzzleComplete = false;
     // The level's touch door (the last one created); empty when the level has none.
-    engine::Ref<quorvel::TouchDoor> TouchDoor;
+    engine::Ref<BoardObject> TouchDoor;
     int LevelWidth = 0;
     int LevelHeight = 0;
     // 0 means no spawn: the token is then not placed.
@@ -63,17 +60,18 @@ public:
     Level CurrentLevel;
     // The board's lower-left corner relative to its centre.
     glm::vec3 BoardSize{0.f};
-    // Scene object of every cell that got one; absent until board construction first makes it.
-    std::optional<std::map<int, engine::Ref<engine::GameObject>>> Triggers;
+    // Scene object of every cell that got one.
+    std::map<int, engine::Ref<engine::GameObject>> Triggers;
     TeleporterMap Teleporters;
     // Keys taken and key doors opened this level, in the order it happened.
-    std::optional<std::vector<IndexedObject<engine::Ref<engine::GameObject>>>> DeadTriggersNew;
-    std::optional<std::vector<engine::Ref<TouchTile>>> TouchSolution;
-    std::optional<std::vector<engine::Ref<TouchTileDouble>>> TouchDoubleSolution;
+    std::vector<IndexedObject<engine::Ref<engine::GameObject>>> DeadTriggersNew;
+    // The single and the double touch tiles of the puzzle.
+    std::vector<engine::Ref<BoardObject>> TouchSolution;
+    std::vector<engine::Ref<BoardObject>> TouchDoubleSolution;
     // Cell before each queued move, newest last.
-    std::optional<std::vector<std::pair<int, int>>> PlayerMoveStack;
+    std::vector<std::pair<int, int>> PlayerMoveStack;
     // Colour history of the token, newest last; the top is its current colour.
-    std::optional<std::vector<TouchColor>> PlayerColorStack;
+    std::vector<TouchColor> PlayerColorStack;
 
     // The cells, the record's own array (editor writes reach the record).
     std::vector<int>& LevelDataBuffer() { return CurrentLevel.levelDataBuffer; }
@@ -127,8 +125,8 @@ public:
     bool LoadFromText(const std::string& fileName, const std::string& text, std::string* error = nullptr);
 
     // ---- Touch solution ----------------------------------------------------------------------------
-    void AddTileToTouchSolution(TouchTile* touchTile_in);
-    void AddTileToTouchDoubleSolution(TouchTileDouble* touchTile_in);
+    void AddTileToTouchSolution(BoardObject* touchTile_in);
+    void AddTileToTouchDoubleSolution(BoardObject* touchTile_in);
     void RemoveTileFromTouchSolution(int x, int y);
     int TouchSolutionNTiles() const;
     int TouchSolutionNCorrect();
@@ -140,7 +138,7 @@ private:
     void ResetDeadTriggers();
 
     TileData tileData;
-    std::optional<std::map<int, int>> teleporterConnectionFrequency;
+    std::map<int, int> teleporterConnectionFrequency;
 };
 
 }  // namespace quorvel

@@ -6,34 +6,20 @@
 #include <glm/vec2.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Platform.h"
-#include "game/audio/AudioManager.h"
-#include "game/board/Push.h"
-#include "game/board/SimpleTriggers.h"
-#include "game/board/TouchTile.h"
-#include "game/board/TouchTileDouble.h"
+#include "game/core/BoardObject.h"
 #include "game/core/LevelData.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/save/SaveManager.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 namespace {
 
-bool IsColouredSingle(int t) { return t >= 13 && t <= 16; }
-bool IsColouredDouble(int t) { return t >= 23 && t <= 32; }
-bool IsPush(int t) { return t >= 7 && t <= 10; }
-bool IsDrop(int t) { return t >= 17 && t <= 20; }
-
-// The part of type T of the board object registered for a cell, or null.
-template <class T>
-T* PartAt(int index) {
+// The board object registered for a cell, or null.
+BoardObject* ObjectAt(int index) {
     const auto& triggers = LevelData::Instance().Triggers;
-    if (!triggers) return nullptr;
-    auto it = triggers->find(index);
-    if (it == triggers->end() || !it->second) return nullptr;
-    return it->second->GetComponent<T>();
+    auto it = triggers.find(index);
+    if (it == triggers.end() || !it->second) return nullptr;
+    return it->second->GetComponent<BoardObject>();
 }
 
 bool OnBoard(const LevelData& data, int x, int y) {
@@ -45,19 +31,7 @@ int CellAt(const LevelData& data, int x, int y) {
     return OnBoard(data, x, y) ? data.Item(x + y * data.LevelWidth) : -1;
 }
 
-Direction PushDirectionOfKind(int t) {
-    switch (static_cast<TileID>(t)) {
-        case TileID::pushDown: return Direction::down;
-        case TileID::pushLeft: return Direction::left;
-        case TileID::pushRight: return Direction::right;
-        case TileID::pushUp: return Direction::up;
-        default: return Direction::none;
-    }
-}
-
-void PlaySound(engine::AudioSource* AudioManager::*source) {
-    if (auto* audio = AudioManager::Instance()) audio->Play(audio->*source);
-}
+const RuleHooks& Hooks() { return RuleHooks::Current(); }
 
 bool Contains(const std::vector<Direction>& list, Direction d) {
     return std::find(list.begin(), list.end(), d) != list.end();
@@ -71,20 +45,13 @@ PlayerController::PlayerController(IPlayer* player_in) : player(player_in) {}
 
 bool PlayerController::CheckColorMatchOrBlankByPos(int x, int y) {
     const LevelData& data = LevelData::Instance();
-    const int t = CellAt(data, x, y);
-    const int index = x + y * data.LevelWidth;
-    if (IsColouredSingle(t)) {
-        const TouchTile* tile = PartAt<TouchTile>(index);
-        if (!tile) return true;
-        return tile->SolutionColor == player->Color() && !tile->Lit;
-    }
-    if (IsColouredDouble(t)) {
-        const TouchTileDouble* tile = PartAt<TouchTileDouble>(index);
-        if (!tile) return true;
-        return (tile->SolutionColor0 == player->Color() && !tile->LeftLit) ||
-               (tile->SolutionColor1 == player->Color() && !tile->RightLit);
-    }
-    return true;
+    if (!IsColouredTouch(CellAt(data, x, y))) return true;
+    const BoardObject* tile = ObjectAt(x + y * data.LevelWidth);
+    if (!tile) return true;
+    // A token may step on a touch tile only where a half still waits for its colour.
+    for (int half = 0; half < tile->TouchHalves(); ++half)
+        if (tile->TouchSolutionColor(half) == player->Color() && !tile->TouchHalfLit(half)) return true;
+    return false;
 }
 
 bool PlayerController::CheckColorMatchOrBlank(Direction direction_in) {
@@ -95,14 +62,14 @@ bool PlayerController::CheckPushValid(Direction direction_in) {
     const LevelData& data = LevelData::Instance();
     int cx = player->X() + Dir::X(direction_in);
     int cy = player->Y() + Dir::Y(direction_in);
-    if (!IsPush(CellAt(data, cx, cy))) return true;
+    if (!IsPushTile(CellAt(data, cx, cy))) return true;
     // Follow the chain to where it sets the token down. A chain that returns into itself would never end
     // and one that leaves the board has nowhere to land: both refuse the move.
     int steps = 0;
-    for (int t = CellAt(data, cx, cy); IsPush(t); t = CellAt(data, cx, cy)) {
+    for (int t = CellAt(data, cx, cy); IsPushTile(t); t = CellAt(data, cx, cy)) {
         if (++steps > data.Length()) return false;
-        const Push* push = PartAt<Push>(cx + cy * data.LevelWidth);
-        const Direction d = push ? push->Direction : PushDirectionOfKind(t);
+        const BoardObject* push = ObjectAt(cx + cy * data.LevelWidth);
+        const Direction d = push ? push->PushDirection() : PushDirectionOf(t);
         cx += Dir::X(d);
         cy += Dir::Y(d);
         if (!OnBoard(data, cx, cy)) return false;
@@ -147,45 +114,25 @@ void PlayerController::QueueMove(Direction direction_in, bool touchControls) {
     data.PlayerMoves += 1;
 }
 
-void PlayerController::QueueMovement() {
-    using engine::Input;
-    using engine::Key;
+void PlayerController::QueueMovement(const DirectionKeys& keys) {
     if (engine::Platform::IsMobile()) return;
-    struct Keys {
-        Direction d;
-        Key letter, arrow;
-    };
-    static constexpr Keys releaseOrder[] = {{Direction::up, Key::W, Key::Up},
-                                            {Direction::left, Key::A, Key::Left},
-                                            {Direction::down, Key::S, Key::Down},
-                                            {Direction::right, Key::D, Key::Right}};
-    static constexpr Keys choiceOrder[] = {{Direction::up, Key::W, Key::Up},
-                                           {Direction::right, Key::D, Key::Right},
-                                           {Direction::down, Key::S, Key::Down},
-                                           {Direction::left, Key::A, Key::Left}};
+    static constexpr Direction releaseOrder[] = {Direction::up, Direction::left, Direction::down, Direction::right};
+    static constexpr Direction choiceOrder[] = {Direction::up, Direction::right, Direction::down, Direction::left};
     auto& canMove = player->CanMove();
-    for (const Keys& k : releaseOrder)
-        if ((Input::GetKeyUp(k.letter) || Input::GetKeyUp(k.arrow)) && !Contains(canMove, k.d))
-            canMove.push_back(k.d);
+    for (Direction d : releaseOrder)
+        if (keys.Released(d) && !Contains(canMove, d)) canMove.push_back(d);
 
-    // A key that went down and up again between two frames is a press too (a quick tap).
-    auto pressed = [](const Keys& k) {
-        return Input::GetKey(k.letter) || Input::GetKey(k.arrow) || Input::GetKeyDown(k.letter) ||
-               Input::GetKeyDown(k.arrow);
-    };
-    auto held = [](const Keys& k) { return Input::GetKey(k.letter) || Input::GetKey(k.arrow); };
-    const Keys* choice = nullptr;
-    for (const Keys& k : choiceOrder)
-        if (pressed(k) && IsValidMove(k.d)) {
-            choice = &k;
+    Direction choice = Direction::none;
+    for (Direction d : choiceOrder)
+        if (keys.Pressed(d) && IsValidMove(d)) {
+            choice = d;
             break;
         }
-    if (!choice) return;
-    QueueMove(choice->d, false);
+    if (choice == Direction::none) return;
+    QueueMove(choice, false);
     // Its release was in this frame too, so its direction opens again at once.
-    if (!held(*choice) && !Contains(canMove, choice->d)) canMove.push_back(choice->d);
-    if (!LevelManager::Instance().LevelEditorMode())
-        if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
+    if (!keys.Held(choice) && !Contains(canMove, choice)) canMove.push_back(choice);
+    Hooks().Moved();
 }
 
 bool PlayerController::MovePlayer() {
@@ -194,12 +141,12 @@ bool PlayerController::MovePlayer() {
     DisableIndicators();
     player->SetX(player->X() + Dir::X(d));
     player->SetY(player->Y() + Dir::Y(d));
-    PlaySound(&AudioManager::moveSound);
+    Hooks().Sound(RuleSound::move);
     return true;
 }
 
-bool PlayerController::HandleMovement() {
-    QueueMovement();
+bool PlayerController::HandleMovement(const DirectionKeys& keys) {
+    QueueMovement(keys);
     const bool moved = MovePlayer();
     player->SetDirection(Direction::none);
     return moved;
@@ -236,38 +183,37 @@ engine::Routine PlayerController::PushMove(Direction direction) {
 }
 
 void PlayerController::UndoOneMove() {
-    PlaySound(&AudioManager::undo);
+    Hooks().Sound(RuleSound::undo);
     LevelData& data = LevelData::Instance();
     const auto previous = data.PopMoveStack();
     if (!previous) return;
     DisableIndicators();
-    SaveManager::Instance().CoinTransact(-1);
+    Hooks().Coins(-1);
 
     const int c = data.GetTile(player->X(), player->Y());
     const int here = player->X() + player->Y() * data.LevelWidth;
     TouchColor popped = TouchColor::off;
-    if (IsDrop(c)) popped = data.PopColorStack();
-    if (IsColouredDouble(c)) {
-        if (auto* tile = PartAt<TouchTileDouble>(here)) tile->SubtractColor(player->Color());
-    } else if (IsColouredSingle(c)) {
-        if (auto* tile = PartAt<TouchTile>(here)) tile->ChangeColor(TouchColor::off);
-    }
-    if ((IsColouredSingle(c) || IsColouredDouble(c)) && data.TouchPuzzleComplete) {
-        if (auto* door = data.TouchDoor.Get()) door->ReEnableDoor();
-        data.TouchPuzzleComplete = false;
+    if (IsDropTile(c)) popped = data.PopColorStack();
+    if (IsColouredTouch(c)) {
+        if (auto* tile = ObjectAt(here)) tile->TakeBackTouch(player->Color());
+        if (data.TouchPuzzleComplete) {
+            if (auto* door = data.TouchDoor.Get()) door->CloseTouchDoor();
+            data.TouchPuzzleComplete = false;
+        }
     }
     if (popped != TouchColor::off) {
         const auto& stack = data.PlayerColorStack;
-        player->SetColor(stack && !stack->empty() ? stack->back() : TouchColor::purple);
+        player->SetColor(!stack.empty() ? stack.back() : TouchColor::purple);
     }
 
     player->SetX(previous->first);
     player->SetY(previous->second);
     const int back = data.GetTile(player->X(), player->Y());
     const int backIndex = player->X() + player->Y() * data.LevelWidth;
-    if (IsDrop(back)) data.PopColorStack();
-    if (IsColouredDouble(back))
-        if (auto* tile = PartAt<TouchTileDouble>(backIndex)) tile->SubtractColor(player->Color());
+    if (IsDropTile(back)) data.PopColorStack();
+    // A double left behind loses the colour the token brought back onto it.
+    if (IsColouredTouch(back) && TouchHalvesOf(back) == 2)
+        if (auto* tile = ObjectAt(backIndex)) tile->TakeBackTouch(player->Color());
     data.PlayerMoves -= 1;
 }
 

@@ -9,12 +9,24 @@
 
 namespace quorvel {
 
+// The four direction keys in one frame (W/up, D/right, S/down, A/left), indexed by Direction's value.
+// The token reads them from the input; tests write them directly.
+struct DirectionKeys {
+    bool held[4] = {};      // down now
+    bool pressed[4] = {};   // down now, or went down this frame (a tap between two frames counts)
+    bool released[4] = {};  // went up this frame
+
+    bool Held(Direction d) const { return d != Direction::none && held[static_cast<int>(d)]; }
+    bool Pressed(Direction d) const { return d != Direction::none && pressed[static_cast<int>(d)]; }
+    bool Released(Direction d) const { return d != Direction::none && released[static_cast<int>(d)]; }
+};
+
 class PlayerController {
 public:
     explicit PlayerController(IPlayer* player_in);
 
-    // Keyboard moves, then takes the queued move; true when a move was taken.
-    bool HandleMovement();
+    // Keyboard moves from this frame's keys, then takes the queued move; true when a move was taken.
+    bool HandleMovement(const DirectionKeys& keys = {});
     // Counts and records the move now; the next HandleMovement takes it.
     void QueueMove(Direction direction_in, bool touchControls);
     // Empties the list and fills it with the valid moves in the order down, up, left, right.
@@ -29,7 +41,7 @@ public:
     IPlayer* Player() const { return player; }
 
 private:
-    void QueueMovement();
+    void QueueMovement(const DirectionKeys& keys);
     bool MovePlayer();
     bool IsValidMove(Direction direction_in);
     bool IsValidOption(Direction direction_in);

@@ -48,16 +48,87 @@ std::array<Tile, TileCount> BuildCatalogue() {
     }};
 }
 
-}  // namespace
 
-const std::array<Tile, TileCount>& TileData::Tiles() {
-    static const std::array<Tile, TileCount> tiles = BuildCatalogue();
+void SetTouch(Tile& t, int halves, TouchColor left, TouchColor right) {
+    t.TouchHalves = halves;
+    t.SolutionColor0 = left;
+    t.SolutionColor1 = right;
+}
+
+std::array<Tile, TileCount> BuildFullCatalogue() {
+    using T = TileID;
+    using C = TouchColor;
+    auto tiles = BuildCatalogue();
+    auto row = [&](T id) -> Tile& { return tiles[static_cast<std::size_t>(id)]; };
+    row(T::pushDown).PushDirection = Direction::down;
+    row(T::pushLeft).PushDirection = Direction::left;
+    row(T::pushRight).PushDirection = Direction::right;
+    row(T::pushUp).PushDirection = Direction::up;
+    row(T::dropBlue).DropColor = C::blue;
+    row(T::dropGreen).DropColor = C::green;
+    row(T::dropPink).DropColor = C::pink;
+    row(T::dropPurple).DropColor = C::purple;
+    SetTouch(row(T::touch), 1, C::off, C::off);
+    SetTouch(row(T::touchBlue), 1, C::blue, C::off);
+    SetTouch(row(T::touchGreen), 1, C::green, C::off);
+    SetTouch(row(T::touchPink), 1, C::pink, C::off);
+    SetTouch(row(T::touchPurple), 1, C::purple, C::off);
+    SetTouch(row(T::touchDouble), 2, C::off, C::off);
+    SetTouch(row(T::touchDoublePurple), 2, C::purple, C::purple);
+    SetTouch(row(T::touchDoublePink), 2, C::pink, C::pink);
+    SetTouch(row(T::touchDoubleGreen), 2, C::green, C::green);
+    SetTouch(row(T::touchDoubleBlue), 2, C::blue, C::blue);
+    SetTouch(row(T::touchDoubleBlueGreen), 2, C::blue, C::green);
+    SetTouch(row(T::touchDoubleBluePurple), 2, C::blue, C::purple);
+    SetTouch(row(T::touchDoubleGreenPurple), 2, C::green, C::purple);
+    SetTouch(row(T::touchDoublePinkGreen), 2, C::pink, C::green);
+    SetTouch(row(T::touchDoublePinkBlue), 2, C::pink, C::blue);
+    SetTouch(row(T::touchDoublePurplePink), 2, C::purple, C::pink);
     return tiles;
 }
 
+}  // namespace
+
+const std::array<Tile, TileCount>& TileData::Tiles() {
+    static const std::array<Tile, TileCount> tiles = BuildFullCatalogue();
+    return tiles;
+}
+
+const Tile* TileRow(int id) {
+    if (id < 0 || id >= TileCount) return nullptr;
+    return &TileData::Tiles()[static_cast<std::size_t>(id)];
+}
+
+Direction PushDirectionOf(int id) {
+    const Tile* t = TileRow(id);
+    return t ? t->PushDirection : Direction::none;
+}
+
+bool IsPushTile(int id) { return PushDirectionOf(id) != Direction::none; }
+
+TouchColor DropColorOf(int id) {
+    const Tile* t = TileRow(id);
+    return t ? t->DropColor : TouchColor::off;
+}
+
+bool IsDropTile(int id) { return DropColorOf(id) != TouchColor::off; }
+
+int TouchHalvesOf(int id) {
+    const Tile* t = TileRow(id);
+    return t ? t->TouchHalves : 0;
+}
+
+TouchColor SolutionColorOf(int id, int half) {
+    const Tile* t = TileRow(id);
+    if (!t || half < 0 || half >= t->TouchHalves) return TouchColor::off;
+    return half == 0 ? t->SolutionColor0 : t->SolutionColor1;
+}
+
+bool IsColouredTouch(int id) { return TouchHalvesOf(id) > 0 && SolutionColorOf(id, 0) != TouchColor::off; }
+
 const Tile& TileData::Item(int index) const { return Tiles()[static_cast<std::size_t>(index)]; }
 
-bool TileData::IsTouchTile(int id) { return (id >= 13 && id <= 16) || (id >= 22 && id <= 32); }
+bool TileData::IsTouchTile(int id) { return IsColouredTouch(id) || TouchHalvesOf(id) == 2; }
 
 const std::string& TileName(int id) {
     static const std::string none;

@@ -47,6 +47,15 @@ enum class TileID : int {
 
 inline constexpr int TileCount = 34;
 
+// Note the order: pink is 2 and green is 3.
+enum class TouchColor : int { off = 0, blue = 1, pink = 2, green = 3, purple = 4 };
+const char* ColorName(TouchColor c);
+
+enum class TouchLit : int { off = 0, half = 1, lit = 2 };
+
+enum class Direction : int { none = -1, up = 0, right = 1, down = 2, left = 3 };
+const char* DirectionName(Direction d);
+
 // One row of the catalogue; set once when the table is built.
 struct Tile {
     bool LocksMovement;  // the token takes no move input while on it (push tiles)
@@ -54,6 +63,12 @@ struct Tile {
     int Id;              // equals the row's index
     std::string Name;    // enumerator name, also the object template name
     bool IsTrigger;      // carries a board object with behaviour
+    // What the kind does, for the game, the solver and the level tools alike.
+    Direction PushDirection = Direction::none;  // push tiles: where they send the token
+    TouchColor DropColor = TouchColor::off;     // colour drops: the colour they give
+    int TouchHalves = 0;                        // touch tiles: 1 single, 2 double (left, right)
+    TouchColor SolutionColor0 = TouchColor::off;  // touch tiles: the colour each half asks for
+    TouchColor SolutionColor1 = TouchColor::off;
 
     Tile(int id, std::string name, bool pathable, bool isTrigger, bool locksMovement);
 };
@@ -68,17 +83,20 @@ public:
     static bool IsTouchTile(int id);
 };
 
+// Column look-ups by cell value; every value outside 0..33 (-1 off the board) answers as plain floor does.
+const Tile* TileRow(int id);
+Direction PushDirectionOf(int id);
+bool IsPushTile(int id);
+TouchColor DropColorOf(int id);
+bool IsDropTile(int id);
+int TouchHalvesOf(int id);  // 0 for every kind that is no touch tile
+TouchColor SolutionColorOf(int id, int half);
+// A touch tile that asks for a colour (13..16, 23..32): only these refuse a token of the wrong colour, and
+// only these are taken back by an undo. The colourless ones (touch, touchDouble) take any token.
+bool IsColouredTouch(int id);
+
 // Enumerator name of a tile kind; "" outside 0..33.
 const std::string& TileName(int id);
-
-// Note the order: pink is 2 and green is 3.
-enum class TouchColor : int { off = 0, blue = 1, pink = 2, green = 3, purple = 4 };
-const char* ColorName(TouchColor c);
-
-enum class TouchLit : int { off = 0, half = 1, lit = 2 };
-
-enum class Direction : int { none = -1, up = 0, right = 1, down = 2, left = 3 };
-const char* DirectionName(Direction d);
 
 // Grid offsets of each direction; y grows upward.
 struct Dir {

@@ -206,6 +206,10 @@ void DisplayFiles::LoadAndDisplayFiles() {
         if (!loader->label) loader->label = entry->AddComponent<engine::Text>();
         loader->label->Value = name;
         loader->panel = GetGameObject();
+        // Named by its level, so that keyboard focus and scripts can press it.
+        auto* button = entry->GetComponent<engine::Button>();
+        if (!button) button = entry->AddComponent<engine::Button>();
+        button->Label = name;
         y -= 20.f;
     }
 }

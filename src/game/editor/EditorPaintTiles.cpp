@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,8 +25,6 @@ constexpr int kTeleporter = static_cast<int>(TileID::teleporter);
 // away from the cells they join.
 constexpr float kLineDepth = -0.13f;
 constexpr float kMarkerDepth = -0.12f;
-
-bool IsTouchSingle(int v) { return v == static_cast<int>(TileID::touch) || (v >= 13 && v <= 16); }
 
 bool OnGrid(int x, int y) {
     const LevelData& d = LevelData::Instance();
@@ -80,6 +79,7 @@ void EditorPaintTiles::Start() {
     if (session.testPlaying) {
         session.testPlaying = false;
         history = session.history;
+        SetSelectedTile(session.selectedTile);
         Restore(session.level);
         return;
     }
@@ -150,6 +150,10 @@ void EditorPaintTiles::Paint() {
         strokeStart.reset();
     }
     if (panelShown) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))
+        pressOnUi = engine::TopmostUIAt(Input::MousePosition()) != nullptr;
+    if (!left && !right) pressOnUi = false;
+    if (pressOnUi) return;
     const bool pressed = Input::GetMouseButtonDown(0);
     if ((pressed || Input::GetMouseButtonDown(1)) && !strokeStart && OnGrid(gridX, gridY)) strokeStart = CurrentState();
     LevelData& d = LevelData::Instance();
@@ -197,7 +201,7 @@ void EditorPaintTiles::EraseTile(int x, int y) {
         loadSceneEditMode->BuildMesh();
         return;
     }
-    if (IsTouchSingle(old)) d.RemoveTileFromTouchSolution(x, y);
+    if (TouchHalvesOf(old) == 1) d.RemoveTileFromTouchSolution(x, y);
     loadSceneEditMode->RemoveTrigger(index);
 }
 

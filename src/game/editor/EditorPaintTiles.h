@@ -99,6 +99,8 @@ private:
 
     // The level before the stroke in progress (button pressed over the board); committed on release.
     std::optional<Level> strokeStart;
+    // A press on a button or the palette is not a stroke, even where the board lies behind it.
+    bool pressOnUi = false;
 };
 
 }  // namespace quorvel

@@ -132,7 +132,7 @@ void EditorTools::Play() {
     }
     EditorSession& session = EditorSession::Current();
     session.level = level;
-    if (painter) session.history = painter->history;
+    if (painter) session.history = painter->history, session.selectedTile = painter->selectedTile;
     const std::string name = level.name.empty() ? "Editor" : level.name;
     if (!LevelManager::Instance().PlayOutsidePacks(name, WriteLevel(level), &error)) {
         if (verifyText) verifyText->Value = "Cannot play: " + error;

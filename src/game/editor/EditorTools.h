@@ -21,6 +21,7 @@ struct EditorSession {
     bool testPlaying = false;
     Level level;
     EditHistory history;
+    int selectedTile = 2;
     static EditorSession& Current();
 };
 

@@ -34,6 +34,8 @@ void AllTileDisplay::Start() {
         plate->CornerRadius = 6.f;
         plate->RaycastTarget = true;
         entry->AddComponent<SelectTile>();
+        // A button too, by the kind's name: it lightens under the pointer, and keyboard focus reaches it.
+        entry->AddComponent<engine::Button>()->Label = name;
 
         engine::GameObject* picture = scene.CreateObject("Picture", entry);
         auto* pr = picture->AddComponent<engine::RectTransform>();

@@ -35,8 +35,8 @@ std::optional<PlaySnapshot> SnapshotOfPlay(std::string* error) {
     solver::Position p;
     p.cell = player->x + player->y * data.LevelWidth;
     p.color = player->color;
-    if (data.Triggers) {
-        for (const auto& [index, ref] : *data.Triggers) {
+    {
+        for (const auto& [index, ref] : data.Triggers) {
             engine::GameObject* o = ref.Get();
             const auto* trigger = On<Trigger>(o);
             if (!trigger || index < 0 || index >= static_cast<int>(level.levelDataBuffer.size())) continue;

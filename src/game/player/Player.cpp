@@ -14,19 +14,51 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/OptionIndicator.h"
 #include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
 
 namespace quorvel {
 namespace {
 using D = quorvel::Direction;
 
 const glm::vec4 kAllCorrectColour{0.f, 0.6901961f, 1.f, 1.f};
+
 }  // namespace
 
-Player::Player() : controller(this) {}
+DirectionKeys ReadDirectionKeys() {
+    using engine::Input;
+    using engine::Key;
+    struct Pair {
+        D d;
+        Key letter, arrow;
+    };
+    static constexpr Pair pairs[] = {
+        {D::up, Key::W, Key::Up}, {D::right, Key::D, Key::Right}, {D::down, Key::S, Key::Down}, {D::left, Key::A, Key::Left}};
+    DirectionKeys keys;
+    for (const Pair& p : pairs) {
+        const int i = static_cast<int>(p.d);
+        keys.held[i] = Input::GetKey(p.letter) || Input::GetKey(p.arrow);
+        keys.pressed[i] = keys.held[i] || Input::GetKeyDown(p.letter) || Input::GetKeyDown(p.arrow);
+        keys.released[i] = Input::GetKeyUp(p.letter) || Input::GetKeyUp(p.arrow);
+    }
+    return keys;
+}
+
+void InstallRuleHooks() {
+    RuleHooks& hooks = RuleHooks::Current();
+    AudioManager::InstallSoundHooks();
+    hooks.CoinTransact = [](int amount) { SaveManager::Instance().CoinTransact(amount); };
+    hooks.MoveTaken = [] {
+        if (LevelManager::Instance().LevelEditorMode()) return;
+        if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
+    };
+}
+
+Player::Player() : controller(this) { InstallRuleHooks(); }
 
 // ---- Creation ------------------------------------------------------------------------------------------
 
@@ -95,7 +127,7 @@ void Player::Update() {
     ShowBody();
     const int t = data.GetTile(x, y);
     if (!(t >= 0 && t < TileCount && TileData::Tiles()[static_cast<size_t>(t)].LocksMovement))
-        controller.HandleMovement();
+        controller.HandleMovement(ReadDirectionKeys());
     PlacePicture();
     if (glm::length(pushMoveOffset) == 0.f) DrawOptions();
 }
@@ -227,8 +259,8 @@ void Player::ResetPlayer() {
     LevelData& data = LevelData::Instance();
     data.Timer = 0;
     data.PlayerMoves = 0;
-    if (data.PlayerMoveStack) data.PlayerMoveStack->clear();
-    if (data.PlayerColorStack) data.PlayerColorStack->clear();
+    data.PlayerMoveStack.clear();
+    data.PlayerColorStack.clear();
     pushMoveLockMovement = false;
     if (animator)
         for (const char* parameter : {"MoveRight", "MoveLeft", "MoveUp", "MoveDown"}) animator->SetBool(parameter, false);

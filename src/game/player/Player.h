@@ -20,7 +20,14 @@ namespace quorvel {
 // Scene content fills the scene-set fields before the token's object becomes active (make the object
 // inactive, add the component, fill, activate); anything still missing at creation is taken again on the
 // first frame. Every scene-set field may stay empty (headless runs).
-class Player : public engine::Component, public IPlayer {
+// Gives the rules in core their sound, coins and clock from the layers above (idempotent; every token does
+// it when it is made, and the run's reset does it too).
+void InstallRuleHooks();
+
+// The direction keys of this frame as the input has them: a letter and an arrow for each direction.
+DirectionKeys ReadDirectionKeys();
+
+class Player : public PlayerComponent {
 public:
     Player();
 
@@ -78,7 +85,7 @@ public:
     void SpawnPlayer();
     void ResetButton();
     void UndoOneMove();
-    void ResetPlayer();
+    void ResetPlayer() override;
     void AddKey();
     void SubtractKey();
     void SetPosition(int x_in, int y_in);

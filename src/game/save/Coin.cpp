@@ -1,12 +1,12 @@
 // Coin animation relay.
 #include "game/save/Coin.h"
 
-#include "game/audio/AudioManager.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
 void Coin::StartPlayingSounds() {
-    if (auto* audio = AudioManager::Instance()) audio->StartCoinSoundSequence(SoundCoins);
+    RuleHooks::Current().CoinSounds(SoundCoins);
 }
 
 }  // namespace quorvel

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
-#include "game/audio/AudioManager.h"
+#include "game/core/RuleHooks.h"
 #include "game/core/SceneNames.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/EncryptedPrefs.h"
@@ -15,9 +15,7 @@
 namespace quorvel {
 
 namespace {
-void PlayPresentSound() {
-    if (auto* audio = AudioManager::Instance(); audio && audio->present) audio->Play(audio->present);
-}
+void PlayPresentSound() { RuleHooks::Current().Sound(RuleSound::present); }
 }  // namespace
 
 void Present::Update() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, speed * engine::Time::DeltaTime()); }

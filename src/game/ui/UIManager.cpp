@@ -113,6 +113,8 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+    // The score filler may come after the controller in the scene, so that it runs after the lock pass.
+    if (!displayScores) displayScores = FindObjectOfType<DisplayScores>(true);
     LockLevels();
     int first = 0;
     if (!LevelButtonText.empty() && LabelNumber(LevelButtonText[0], first))

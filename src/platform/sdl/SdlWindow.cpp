@@ -140,6 +140,12 @@ void SdlWindow::Close() {
     videoStarted_ = false;
 }
 
+void SdlWindow::SetSize(int width, int height) {
+    if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_SetWindowSize(window_, width, height);
+    UpdateSize();
+}
+
 void SdlWindow::UpdateSize() {
     SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);

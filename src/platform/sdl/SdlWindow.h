@@ -39,6 +39,8 @@ public:
     // scroll and typed text into engine::Input, and keeps engine::Screen at the drawable size.
     WindowEvents PollEvents();
     void Present();
+    // A new window size in screen units (not while full screen); engine::Screen follows at once.
+    void SetSize(int width, int height);
 
     int PixelWidth() const { return pixelW_; }
     int PixelHeight() const { return pixelH_; }

@@ -1,0 +1,40 @@
+// What the floors below audio and the store's upper half need from above (sound, coins, the clock), as
+// hooks those layers install; with a hook empty the caller simply does without it.
+#pragma once
+
+#include <functional>
+
+namespace quorvel {
+
+enum class RuleSound { move, undo, levelComplete, present };
+
+struct RuleHooks {
+    // Installed by the sound player when it registers; both look the current one up at each call.
+    std::function<void(RuleSound)> PlaySound;
+    std::function<void(int numCoins)> PlayCoinSounds;
+    // Every coin change goes through the store's one transaction.
+    std::function<void(int amount)> CoinTransact;
+    // A keyboard move was taken: the level clock runs from here (outside the editor).
+    std::function<void()> MoveTaken;
+
+    void Sound(RuleSound sound) const {
+        if (PlaySound) PlaySound(sound);
+    }
+    void CoinSounds(int numCoins) const {
+        if (PlayCoinSounds) PlayCoinSounds(numCoins);
+    }
+    void Coins(int amount) const {
+        if (CoinTransact) CoinTransact(amount);
+    }
+    void Moved() const {
+        if (MoveTaken) MoveTaken();
+    }
+
+    // The hooks of this run.
+    static RuleHooks& Current() {
+        static RuleHooks hooks;
+        return hooks;
+    }
+};
+
+}  // namespace quorvel

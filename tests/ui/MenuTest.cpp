@@ -1,0 +1,258 @@
+// The main menu, settings, face shop and the play screen's menu parts in their real scenes, by pointer and keys.
+#include "content/MoveReplay.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
+#include "game/save/PlayDate.h"
+#include "game/save/Settings.h"
+#include "game/ui/MenuWidgets.h"
+#include "ui/MenuFixture.h"
+
+namespace quorvel::test {
+namespace {
+
+using engine::Key;
+
+class Menus : public MenuScene {
+protected:
+    // No present due: the menu shows at once.
+    void PresentTakenToday() { EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now())); }
+    std::string FocusName() {
+        for (auto* f : engine::ActiveScene().FindObjectsOfType<FocusNavigation>())
+            if (f->Focused()) return f->Focused()->AccessibleName();
+        return "<none>";
+    }
+    bool WaitForBoard() { return harness.RunUntil([] { return content::BoardReady() && content::TokenIdle(); }, 1200); }
+};
+
+TEST_F(Menus, OnAFreshInstallPlayStartsTheFirstEasyLevelAndLaterOpensPackChoice) {
+    Open(SceneNames::MainMenu);
+    // The first run offers the daily present, which covers the menu.
+    EXPECT_TRUE(Named("DailyPresent"));
+    EXPECT_EQ(Find("Play"), nullptr);
+    // Even a press that reached the play entry does nothing while the panel is up.
+    Named("PlayEntry")->GetComponent<PondrelMenuItem>()->OnPointerDown();
+    harness.Frame();
+    EXPECT_EQ(Scene(), SceneNames::MainMenu);
+
+    ASSERT_TRUE(Press("Close"));
+    ASSERT_TRUE(Press("Play"));
+    EXPECT_EQ(Scene(), SceneNames::GameMobile);
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), "Introduction");
+    EXPECT_EQ(save.Coins(), 10);  // the first-run gift, paid by the shortcut
+
+    // A present not taken is offered again; with it closed, play opens pack choice from now on.
+    Open(SceneNames::MainMenu);
+    ASSERT_TRUE(Press("Close"));
+    ASSERT_TRUE(Press("Play"));
+    EXPECT_EQ(Scene(), SceneNames::MobilePackSelect);
+}
+
+TEST_F(Menus, TheDailyPresentPaysTenCoinsOnce) {
+    SetCoins(3);
+    Open(SceneNames::MainMenu);
+    ASSERT_TRUE(Press("Open present"));
+    EXPECT_EQ(save.Coins(), 13);
+    EXPECT_TRUE(Named("Notification"));
+    EXPECT_EQ(Named("CoinText")->GetComponent<engine::Text>()->Value, "0013");
+    EXPECT_EQ(Find("Open present"), nullptr);
+    ASSERT_TRUE(Press("Close"));
+    Open(SceneNames::MainMenu);
+    EXPECT_FALSE(Named("DailyPresent"));
+}
+
+TEST_F(Menus, PackChoiceLocksMediumAndHardUntilThePackBeforeIsDone) {
+    PresentTakenToday();
+    SetCoins(0);
+    Open(SceneNames::MobilePackSelect);
+    EXPECT_TRUE(Named("Locked"));
+    ASSERT_TRUE(Press("Medium"));
+    EXPECT_EQ(Scene(), SceneNames::MobilePackSelect);
+    ASSERT_TRUE(Press("Easy"));
+    EXPECT_EQ(Scene(), SceneNames::MobileLevelSelect);
+    EXPECT_EQ(LevelManager::Instance().Pack, LevelPack::Easy);
+
+    CompleteAll(LevelPack::Easy);
+    Open(SceneNames::MobilePackSelect);
+    ASSERT_TRUE(Press("Medium"));
+    EXPECT_EQ(LevelManager::Instance().Pack, LevelPack::Medium);
+    EXPECT_EQ(Named("PackName")->GetComponent<engine::Text>()->Value, "Medium");
+}
+
+TEST_F(Menus, TheAdvertSwitchAsksBeforeSwitchingOffAndSwitchesOnAtOnce) {
+    Open(SceneNames::Settings);
+    auto cross = [&] { return Named("AdvertsRow")->FindChild("X")->ActiveSelf(); };
+    EXPECT_FALSE(cross());
+    ASSERT_TRUE(Press("Adverts"));
+    EXPECT_TRUE(Named("AdsPanel"));
+    EXPECT_FALSE(Settings::AdsDisabled());
+    ASSERT_TRUE(Press("Cancel"));
+    EXPECT_FALSE(Named("AdsPanel"));
+    EXPECT_FALSE(Settings::AdsDisabled());
+
+    ASSERT_TRUE(Press("Adverts"));
+    ASSERT_TRUE(Press("Confirm"));
+    EXPECT_TRUE(Settings::AdsDisabled());
+    EXPECT_TRUE(cross());
+    EXPECT_FALSE(Named("AdsPanel"));
+
+    ASSERT_TRUE(Press("Adverts"));
+    EXPECT_FALSE(Settings::AdsDisabled());
+    EXPECT_FALSE(cross());
+    EXPECT_FALSE(Named("AdsPanel"));
+
+    // Opened again, the switch shows the stored setting.
+    Settings::SetAdsDisabled(true);
+    Open(SceneNames::Settings);
+    EXPECT_TRUE(cross());
+}
+
+TEST_F(Menus, TheOtherSwitchesFlipTheirSettings) {
+    Open(SceneNames::Settings);
+    ASSERT_TRUE(Press("Sound"));
+    EXPECT_TRUE(Settings::SoundMuted());
+    ASSERT_TRUE(Press("Background shapes"));
+    EXPECT_TRUE(Settings::BackgroundShapesDisabled());
+    EXPECT_FALSE(Named("BackgroundShapes"));
+    ASSERT_TRUE(Press("Background shapes"));
+    EXPECT_FALSE(Settings::BackgroundShapesDisabled());
+    EXPECT_TRUE(Named("BackgroundShapes"));
+    EXPECT_NE(Named("DataFolder")->GetComponent<engine::Text>()->Value.find(folder.Path()), std::string::npos);
+}
+
+TEST_F(Menus, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
+    PresentTakenToday();
+    Open(SceneNames::MainMenu);
+    EXPECT_EQ(FocusName(), "<none>");
+    Tap(Key::Down);  // the first key shows where the focus starts: the play entry
+    EXPECT_EQ(FocusName(), "Play");
+    Tap(Key::Down);
+    EXPECT_EQ(FocusName(), "Faces");
+    Tap(Key::Down);
+    EXPECT_EQ(FocusName(), "Settings");
+    Tap(Key::Up);
+    EXPECT_EQ(FocusName(), "Faces");
+    Tap(Key::Return);
+    EXPECT_EQ(Scene(), SceneNames::Faces);
+    Tap(Key::Escape);
+    EXPECT_EQ(Scene(), SceneNames::MainMenu);
+
+    // A panel takes the focus to itself: Escape closes the confirm panel, not the screen.
+    Open(SceneNames::Settings);
+    Tap(Key::Return);  // the first row, pressed
+    EXPECT_TRUE(Settings::SoundMuted());
+    Tap(Key::Down);
+    Tap(Key::Down);
+    EXPECT_EQ(FocusName(), "Adverts");
+    Tap(Key::Space);
+    EXPECT_TRUE(Named("AdsPanel"));
+    Tap(Key::Right);
+    EXPECT_TRUE(FocusName() == "Confirm" || FocusName() == "Cancel") << FocusName();
+    Tap(Key::Escape);
+    EXPECT_FALSE(Named("AdsPanel"));
+    EXPECT_EQ(Scene(), SceneNames::Settings);
+    EXPECT_FALSE(Settings::AdsDisabled());
+}
+
+TEST_F(Menus, FocusOnTheLevelGridFollowsTheColumns) {
+    PresentTakenToday();
+    for (int i = 0; i < 5; ++i) Complete(LevelPack::Easy, i);
+    OpenLevelChoice(LevelPack::Easy);
+    Tap(Key::Right);
+    EXPECT_EQ(FocusName(), "1");
+    Tap(Key::Right);
+    EXPECT_EQ(FocusName(), "2");
+    Tap(Key::Down);
+    EXPECT_EQ(FocusName(), "5");  // three to a row on a phone
+    Tap(Key::Return);
+    EXPECT_EQ(Scene(), SceneNames::GameMobile);
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), "helmet");
+}
+
+TEST_F(Menus, TheTutorialCardShowsOnTheFirstEasyLevelUntilPlayBegins) {
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frames(2);
+    engine::GameObject* card = Named("Tutorial", false);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->ActiveSelf());  // not before the board is up
+    ASSERT_TRUE(WaitForBoard());
+    EXPECT_TRUE(card->ActiveSelf());
+    Tap(Key::Right);
+    EXPECT_FALSE(card->ActiveSelf());
+
+    // Pausing hides it too, and it does not come back.
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    ASSERT_TRUE(WaitForBoard());
+    card = Named("Tutorial", false);
+    EXPECT_TRUE(card->ActiveSelf());
+    Tap(Key::Escape);
+    EXPECT_FALSE(card->ActiveSelf());
+    Tap(Key::Escape);
+    EXPECT_FALSE(card->ActiveSelf());
+
+    LevelManager::Instance().ChangeLevel(1);
+    harness.Frame();
+    ASSERT_TRUE(WaitForBoard());
+    EXPECT_FALSE(Named("Tutorial", false)->ActiveSelf());
+}
+
+TEST_F(Menus, ContinueOnTheCompletionPanelTakesEnter) {
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    content::MoveReplay replay(harness);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    replay.Play("RUULUURUULL");
+    ASSERT_TRUE(content::LevelCompleted());
+    ASSERT_TRUE(harness.RunUntil([&] { return Find("Continue") != nullptr; }));
+    Tap(Key::Return);
+    harness.Frames(2);
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), "Turns");
+    EXPECT_FALSE(content::LevelCompleted());
+}
+
+TEST_F(Menus, ThePauseMenuLeadsBackToLevelChoice) {
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    ASSERT_TRUE(WaitForBoard());
+    ASSERT_TRUE(Press("Pause"));
+    EXPECT_TRUE(GameManager::Instance()->Paused);
+    ASSERT_TRUE(Press("Level choice"));
+    harness.Frame();
+    EXPECT_EQ(Scene(), SceneNames::MobileLevelSelect);
+}
+
+TEST_F(Menus, TheGamepadUndoesResetsAndPausesInPlay) {
+    SetCoins(5);
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    content::MoveReplay replay(harness);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    replay.Settle();
+    replay.Play("RU");
+    EXPECT_EQ(replay.State().moves, 2);
+    Tap(Key::PadB);
+    replay.Settle();
+    EXPECT_EQ(replay.State().moves, 1);
+    Tap(Key::PadY);
+    replay.Settle();
+    EXPECT_EQ(replay.State().moves, 0);
+    Tap(Key::PadStart);
+    EXPECT_TRUE(GameManager::Instance()->Paused);
+    Tap(Key::PadStart);
+    EXPECT_FALSE(GameManager::Instance()->Paused);
+}
+
+TEST_F(Menus, TheStoreLinkCarriesTheIdentifierAsAQueryValue) {
+    const std::string saved = MenuLinks::ApplicationId();
+    MenuLinks::ApplicationId() = "org.example.game&x=1";
+    EXPECT_EQ(MenuLinks::StorePage(), MenuLinks::PlayStorePrefix() + "/store/apps/details?id=org.example.game%26x%3D1");
+    MenuLinks::ApplicationId() = saved;
+}
+
+}  // namespace
+}  // namespace quorvel::test
