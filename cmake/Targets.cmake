@@ -15,7 +15,9 @@ function(quorvel_library name)
 endfunction()
 
 # The data half of the puzzle core: standard library and JSON only, so the level tools can use it.
-set(LEVELDOC_SOURCES ${PROJECT_SOURCE_DIR}/src/game/core/Tiles.cpp ${PROJECT_SOURCE_DIR}/src/game/core/Level.cpp)
+# The weekly feed document rides along: quorvel-levels writes feeds with the game's own writer.
+set(LEVELDOC_SOURCES ${PROJECT_SOURCE_DIR}/src/game/core/Tiles.cpp ${PROJECT_SOURCE_DIR}/src/game/core/Level.cpp
+  ${PROJECT_SOURCE_DIR}/src/game/weekly/WeeklyMetaMaster.cpp)
 quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json::nlohmann_json)
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/*.cpp)

@@ -1,6 +1,7 @@
-// quorvel-levels: verify, solve and show level files from the command line.
+// quorvel-levels: verify, solve and show level files, and write weekly feeds, from the command line.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "solver/Board.h"
 #include "solver/Solver.h"
 #include "solver/Verify.h"
+#include "game/core/PlainName.h"
+#include "game/weekly/WeeklyMetaMaster.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ constexpr const char* kUsage =
     "  quorvel-levels verify [--cap N] [--threads N] DIR|FILE...   check every level; exit 1 if any fails\n"
     "  quorvel-levels solve [--cap N] FILE                         print the shortest solution found\n"
     "  quorvel-levels show FILE                                    print the board as a text picture\n"
+    "  quorvel-levels feed [--out FILE] [--interval MIN] [--reward COINS] LEVEL NAME LINK...\n"
+    "      write a weekly feed document (default ./weeklymetadata) listing each LEVEL file under its file\n"
+    "      name without .txt, shown as NAME and downloaded from the https:// LINK; --interval is the\n"
+    "      minutes between adverts (default 10), --reward the coins an advert pays (default 2)\n"
     "--cap limits the stored states of the exhaustive search (default 3000000).\n"
     "--threads defaults to the number of CPUs the program may run on.\n";
 
@@ -129,11 +136,98 @@ int Show(const Args& args) {
     return 0;
 }
 
+// Every level is checked as the game will check its download, so a feed never lists a level players cannot open.
+int Feed(int argc, char** argv) {
+    WeeklyMetaMaster feed;
+    feed.timeBetweenAds = 10.f;
+    feed.adCoinReward = 2;
+    std::string out = "weeklymetadata";
+    std::vector<std::string> words;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" || a == "--interval" || a == "--reward") {
+            if (i + 1 >= argc || !*argv[i + 1]) return Usage(a + " needs a value");
+            const std::string v = argv[++i];
+            const char* end = v.data() + v.size();
+            if (a == "--out") {
+                out = v;
+            } else if (a == "--interval") {
+                float minutes = 0;
+                auto [ptr, ec] = std::from_chars(v.data(), end, minutes);
+                if (ec != std::errc() || ptr != end || !AdIntervalAccepted(minutes))
+                    return Usage("--interval needs minutes from 0 to a week (10080)");
+                feed.timeBetweenAds = minutes;
+            } else {
+                int coins = 0;
+                auto [ptr, ec] = std::from_chars(v.data(), end, coins);
+                if (ec != std::errc() || ptr != end || !AdCoinRewardAccepted(coins))
+                    return Usage("--reward needs a whole number of coins from 0 to 100");
+                feed.adCoinReward = coins;
+            }
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return Usage("unknown option " + a);
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.empty() || words.size() % 3 != 0) return Usage("feed needs LEVEL NAME LINK for every level");
+    bool failed = false;
+    for (std::size_t i = 0; i < words.size(); i += 3) {
+        const std::string& file = words[i];
+        std::filesystem::path p(file);
+        const std::string key = p.extension() == ".txt" ? p.stem().string() : p.filename().string();
+        Level level;
+        if (!ReadLevel(file, level)) {
+            failed = true;
+            continue;
+        }
+        if (!IsPlainFileName(key)) {
+            std::fprintf(stderr, "%s: \"%s\" cannot be a weekly file name (letters, digits, _ - . only, at most 64, "
+                                 "no leading dot)\n", file.c_str(), key.c_str());
+            failed = true;
+        }
+        if (words[i + 2].rfind("https://", 0) != 0) {
+            std::fprintf(stderr, "%s: the link \"%s\" is not an https:// address\n", file.c_str(), words[i + 2].c_str());
+            failed = true;
+        }
+        for (const auto& listed : feed.data)
+            if (listed.filename == key) {
+                std::fprintf(stderr, "%s: \"%s\" is listed twice\n", file.c_str(), key.c_str());
+                failed = true;
+            }
+        feed.data.push_back({key, words[i + 1], words[i + 2]});
+    }
+    if (failed) {
+        std::fprintf(stderr, "quorvel-levels: no feed written\n");
+        return 1;
+    }
+    const std::string text = WriteWeeklyFeed(feed);
+    const std::string temp = out + ".writing";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            std::remove(temp.c_str());
+            std::fprintf(stderr, "quorvel-levels: cannot write %s\n", out.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(temp.c_str(), out.c_str()) != 0) {
+        std::remove(temp.c_str());
+        std::fprintf(stderr, "quorvel-levels: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu levels, %s bytes\n", out.c_str(), feed.data.size(), std::to_string(text.size()).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage("no command given");
     const std::string command = argv[1];
+    if (command == "feed") return Feed(argc, argv);
     Args args;
     std::string problem;
     if (command != "verify" && command != "solve" && command != "show") return Usage("unknown command " + command);

@@ -34,7 +34,7 @@ const char* UsageText() {
            "  --fullscreen         fill the screen\n"
            "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
-           "  --level KEY          start on the built-in level KEY (for example Introduction)\n"
+           "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
            "  --level-file PATH    start on a level document\n"
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
@@ -50,7 +50,8 @@ const char* UsageText() {
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
-           "  save ...             dump, export or import the save data (quorvel save --help)\n";
+           "  save ...             dump, export or import the save data (quorvel save --help)\n"
+           "  weekly ...           fetch or list the weekly levels (quorvel weekly --help)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& message) {

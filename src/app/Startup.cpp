@@ -32,6 +32,8 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/MenuWidgets.h"
+#include "game/weekly/WeeklyLevelMetadataGenerator.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/ads/LocalAdverts.h"
@@ -144,6 +146,8 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     }
     engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
     EncryptedPrefs::Init(cipher_.get());
+    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
+    WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
     // The catalogue reads the weekly feed from the data folder, which is only known now.
     LevelNameData::Rebuild();
     SaveManager::Instance().Unload();
@@ -200,7 +204,8 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
     SaveManager::Instance().LoadScoresIntoManager();
     LevelManager& levels = LevelManager::Instance();
     const LevelNameData& catalogue = LevelNameData::Instance();
-    const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
+    // The Weekly pack last: it is built from the stored feed, so a built-in key always wins.
+    const LevelPack packs[] = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus, LevelPack::Weekly};
 
     if (!levelFile.empty()) {
         std::string why;

@@ -15,6 +15,7 @@
 #include "app/SaveCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
+#include "app/WeeklyCommands.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
@@ -24,6 +25,8 @@
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
+#include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
+    if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
 
     app::Options options;
@@ -106,6 +110,10 @@ int main(int argc, char** argv) {
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
+    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
+    PlaceWeeklyReader(engine::ActiveScene());
 
     // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
     const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
@@ -181,6 +189,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
+    engine::Http::SetClient(nullptr);
     startup.End();
     engine::Audio::SetDevice(nullptr);
     mixer.Close();

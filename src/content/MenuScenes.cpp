@@ -28,6 +28,7 @@
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/ScoreDisplays.h"
 #include "game/ui/UIManager.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
 
 namespace quorvel::content {
 
@@ -167,6 +168,8 @@ void BuildMainMenu(Scene& scene) {
     init->AddComponent<Initialization>()->advertGameId = AdvertGameId();
     init->SetActive(true);
     scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
+    // The weekly feed is fetched from the first scene; its downloads go on while the player moves on.
+    PlaceWeeklyReader(scene);
 
     Screen s = BeginScreen(scene, "", "", true);
 

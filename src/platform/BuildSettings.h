@@ -5,6 +5,7 @@ namespace quorvel::platform::build {
 const char* StorePassword();
 const char* StoreSalt();
 const char* WeeklyFeedUrl();
+const char* WeeklyLevelUrl();
 const char* AdsGameId();
 // The store page and community links (opened in the system browser).
 const char* ApplicationId();

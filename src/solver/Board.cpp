@@ -51,54 +51,14 @@ void LinkTeleporters(Board& b, const std::vector<Vector2f>& links) {
 
 }  // namespace
 
-bool IsPush(int kind) { return kind >= 7 && kind <= 10; }
-bool IsSingleTouch(int kind) { return kind == 11 || (kind >= 13 && kind <= 16); }
-bool IsDoubleTouch(int kind) { return kind >= 22 && kind <= 32; }
-
-Direction PushDirection(int kind) {
-    switch (static_cast<TileID>(kind)) {
-        case TileID::pushDown: return Direction::down;
-        case TileID::pushLeft: return Direction::left;
-        case TileID::pushRight: return Direction::right;
-        case TileID::pushUp: return Direction::up;
-        default: return Direction::none;
-    }
-}
-
-TouchColor SingleColor(int kind) {
-    switch (static_cast<TileID>(kind)) {
-        case TileID::touchBlue: return TouchColor::blue;
-        case TileID::touchGreen: return TouchColor::green;
-        case TileID::touchPink: return TouchColor::pink;
-        case TileID::touchPurple: return TouchColor::purple;
-        default: return TouchColor::off;
-    }
-}
-
-TouchColor DropColor(int kind) {
-    switch (static_cast<TileID>(kind)) {
-        case TileID::dropBlue: return TouchColor::blue;
-        case TileID::dropGreen: return TouchColor::green;
-        case TileID::dropPink: return TouchColor::pink;
-        case TileID::dropPurple: return TouchColor::purple;
-        default: return TouchColor::off;
-    }
-}
-
-TouchColor DoubleColor(int kind, int half) {
-    using C = TouchColor;
-    struct Pair {
-        C left, right;
-    };
-    static const Pair pairs[] = {
-        {C::off, C::off},      {C::purple, C::purple}, {C::pink, C::pink},    {C::green, C::green},
-        {C::blue, C::blue},    {C::blue, C::green},    {C::blue, C::purple},  {C::green, C::purple},
-        {C::pink, C::green},   {C::pink, C::blue},     {C::purple, C::pink},
-    };
-    if (!IsDoubleTouch(kind)) return C::off;
-    const Pair& p = pairs[kind - 22];
-    return half == 0 ? p.left : p.right;
-}
+// The kind facts are the tile catalogue's; these names are the solver's own way of asking.
+bool IsPush(int kind) { return IsPushTile(kind); }
+bool IsSingleTouch(int kind) { return TouchHalvesOf(kind) == 1; }
+bool IsDoubleTouch(int kind) { return TouchHalvesOf(kind) == 2; }
+Direction PushDirection(int kind) { return PushDirectionOf(kind); }
+TouchColor SingleColor(int kind) { return IsSingleTouch(kind) ? SolutionColorOf(kind, 0) : TouchColor::off; }
+TouchColor DropColor(int kind) { return DropColorOf(kind); }
+TouchColor DoubleColor(int kind, int half) { return IsDoubleTouch(kind) ? SolutionColorOf(kind, half) : TouchColor::off; }
 
 std::optional<Board> CompileBoard(const Level& level, std::string* error) {
     Board b;

@@ -196,7 +196,7 @@ protected:
         object->SetActive(true);
     }
 
-    // Board objects for every interactive cell, set up as board construction does.
+    // Board objects for every interactive cell, made by board construction's own factory.
     void PlaceTriggers() {
         LevelData& d = LevelData::Instance();
         d.Teleporters = TeleporterMap();
@@ -207,48 +207,7 @@ protected:
             auto* o = Scene().CreateObject(TileName(static_cast<int>(t)), board);
             o->AddComponent<engine::SpriteRenderer>()->SpriteImage = atlas->GetSprite("launchUpLit");
             d.Triggers[i] = o;
-            switch (t) {
-                case TileID::playerSpawn: d.PlayerSpawnIndex = i; break;
-                case TileID::key: o->AddComponent<Key>()->Setup(x, y, t); break;
-                case TileID::keyDoor: o->AddComponent<KeyDoor>()->Setup(x, y, t); break;
-                case TileID::goal:
-                    o->AddComponent<Goal>()->Setup(x, y, t);
-                    d.GoalIndex = i;
-                    break;
-                case TileID::teleporter: o->AddComponent<Teleporter>()->Setup(x, y, i, t); break;
-                case TileID::pushDown: o->AddComponent<Push>()->Setup(x, y, Direction::down, t, atlas); break;
-                case TileID::pushLeft: o->AddComponent<Push>()->Setup(x, y, Direction::left, t, atlas); break;
-                case TileID::pushRight: o->AddComponent<Push>()->Setup(x, y, Direction::right, t, atlas); break;
-                case TileID::pushUp: o->AddComponent<Push>()->Setup(x, y, Direction::up, t, atlas); break;
-                case TileID::touch: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::off, t, atlas); break;
-                case TileID::touchBlue: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::blue, t, atlas); break;
-                case TileID::touchGreen: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::green, t, atlas); break;
-                case TileID::touchPink: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::pink, t, atlas); break;
-                case TileID::touchPurple: o->AddComponent<TouchTile>()->Setup(x, y, TouchColor::purple, t, atlas); break;
-                case TileID::dropBlue: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::blue, t); break;
-                case TileID::dropGreen: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::green, t); break;
-                case TileID::dropPink: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::pink, t); break;
-                case TileID::dropPurple: o->AddComponent<TouchDrop>()->Setup(x, y, TouchColor::purple, t); break;
-                case TileID::touchDoor: {
-                    auto* door = o->AddComponent<TouchDoor>();
-                    door->Setup(x, y, t);
-                    d.TouchDoor = door;
-                    break;
-                }
-                default:
-                    if (static_cast<int>(t) >= 22 && static_cast<int>(t) <= 32) {
-                        static const TouchColor halves[11][2] = {
-                            {TouchColor::off, TouchColor::off},       {TouchColor::purple, TouchColor::purple},
-                            {TouchColor::pink, TouchColor::pink},     {TouchColor::green, TouchColor::green},
-                            {TouchColor::blue, TouchColor::blue},     {TouchColor::blue, TouchColor::green},
-                            {TouchColor::blue, TouchColor::purple},   {TouchColor::green, TouchColor::purple},
-                            {TouchColor::pink, TouchColor::green},    {TouchColor::pink, TouchColor::blue},
-                            {TouchColor::purple, TouchColor::pink}};
-                        const auto& h = halves[static_cast<int>(t) - 22];
-                        o->AddComponent<TouchTileDouble>()->Setup(x, y, h[0], h[1], t, atlas);
-                    }
-                    break;
-            }
+            LoadScene::AddTrigger(o, i, x, y, atlas);
         }
         LoadScene::ConnectTeleporters();
     }

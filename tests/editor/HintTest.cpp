@@ -28,8 +28,11 @@ TEST_F(HintOnThePlayScreen, ShowsItsPriceAndSpendsItForTheNextMove) {
     EXPECT_EQ(Hint().caption->Value, "Hint (3 coins)");
     SaveManager::Instance().CoinTransact(10 - Coins());
     ASSERT_EQ(Coins(), 10);
+    int refreshed = 0;
+    Token().UpdateCoinsTextEvent.Subscribe([&] { ++refreshed; });
     EXPECT_EQ(Ask(), "Next move: Left");
     EXPECT_EQ(Coins(), 7);
+    EXPECT_EQ(refreshed, 1);  // the balance on screen follows
     Moves("L");
     EXPECT_EQ(Ask(), "Next move: Left");
     EXPECT_EQ(Coins(), 4);

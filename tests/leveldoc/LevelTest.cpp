@@ -21,7 +21,8 @@ TEST(FormatFloat, ShortestRoundTripWithPointOnWholeNumbers) {
     };
     const Row rows[] = {{41.52f, "41.52"}, {3.0f, "3.0"},     {0.1f, "0.1"},   {0.0f, "0.0"},
                         {-2.0f, "-2.0"},   {123456.0f, "123456.0"}, {1e10f, "1e+10"}, {16777216.0f, "16777216.0"},
-                        {0.3333333f, "0.3333333"}, {-0.0f, "-0.0"}};
+                        {0.3333333f, "0.3333333"}, {-0.0f, "-0.0"}, {10.0f, "10.0"}, {200.0f, "200.0"},
+                        {0.05f, "0.05"}, {123456790.0f, "123456790.0"}};
     for (const Row& r : rows) EXPECT_EQ(FormatFloat(r.v), r.text) << r.text;
     EXPECT_EQ(FormatFloat(std::numeric_limits<float>::infinity()), "0.0");
     EXPECT_EQ(FormatFloat(std::nanf("")), "0.0");

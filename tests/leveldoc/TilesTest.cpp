@@ -1,7 +1,10 @@
 // Tests of the tile catalogue, colour and direction names and the direction offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/core/Tiles.h"
 
@@ -90,6 +93,58 @@ TEST(IndexedObject, KeepsWhatItWasGiven) {
     IndexedObject<std::string> pair(42, "door");
     EXPECT_EQ(pair.Index(), 42);
     EXPECT_EQ(pair.Object(), "door");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The colour words in a kind's name, in order ("touchDoublePinkBlue" -> pink, blue).
+std::vector<TouchColor> ColoursNamedIn(const std::string& name) {
+    static const std::pair<const char*, TouchColor> words[] = {
+        {"Blue", TouchColor::blue}, {"Green", TouchColor::green}, {"Pink", TouchColor::pink}, {"Purple", TouchColor::purple}};
+    std::vector<std::pair<size_t, TouchColor>> found;
+    for (const auto& [word, colour] : words)
+        for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1)) found.emplace_back(at, colour);
+    std::sort(found.begin(), found.end());
+    std::vector<TouchColor> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+// The catalogue's kind columns agree with what each kind is called, for every kind.
+TEST(TileCatalogue, KindColumnsAgreeWithTheKindNames) {
+    const std::pair<const char*, Direction> pushes[] = {
+        {"pushUp", Direction::up}, {"pushRight", Direction::right}, {"pushDown", Direction::down}, {"pushLeft", Direction::left}};
+    for (int id = 0; id < TileCount; ++id) {
+        const std::string name = TileName(id);
+        SCOPED_TRACE(name);
+        Direction push = Direction::none;
+        for (const auto& [n, d] : pushes)
+            if (name == n) push = d;
+        EXPECT_EQ(PushDirectionOf(id), push);
+        EXPECT_EQ(IsPushTile(id), push != Direction::none);
+
+        const auto colours = ColoursNamedIn(name);
+        const bool drop = name.rfind("drop", 0) == 0;
+        EXPECT_EQ(DropColorOf(id), drop ? colours.at(0) : TouchColor::off);
+
+        const bool isDouble = name.rfind("touchDouble", 0) == 0;
+        const bool isSingle = !isDouble && (name == "touch" || (name.rfind("touch", 0) == 0 && !colours.empty()));
+        EXPECT_EQ(TouchHalvesOf(id), isDouble ? 2 : isSingle ? 1 : 0);
+        const TouchColor left = colours.empty() ? TouchColor::off : colours.front();
+        const TouchColor right = colours.empty() ? TouchColor::off : colours.back();
+        EXPECT_EQ(SolutionColorOf(id, 0), isDouble || isSingle ? left : TouchColor::off);
+        EXPECT_EQ(SolutionColorOf(id, 1), isDouble ? right : TouchColor::off);
+        EXPECT_EQ(IsColouredTouch(id), (isDouble || isSingle) && !colours.empty());
+    }
+    for (int outside : {-1, TileCount}) {
+        EXPECT_EQ(PushDirectionOf(outside), Direction::none);
+        EXPECT_EQ(TouchHalvesOf(outside), 0);
+        EXPECT_EQ(DropColorOf(outside), TouchColor::off);
+    }
 }
 
 }  // namespace

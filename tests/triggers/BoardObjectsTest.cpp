@@ -83,6 +83,15 @@ TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
     EXPECT_EQ(engine::Log::Count("not on the board"), 1);
 }
 
+// The level checker refuses a link into a wall; played anyway it put the token inside the wall.
+TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
+    Begin({".TS.#"}, {{1, 4}});
+    Step(Key::A);
+    Frames(3);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_EQ(engine::Log::Count("which is not a teleporter"), 1);
+}
+
 // ---- Keys and doors ------------------------------------------------------------------------------------
 
 TEST_P(BoardTest, TwoKeysOpenTwoDoorsInOneFrame) {

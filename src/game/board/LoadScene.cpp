@@ -31,17 +31,6 @@ constexpr float kSameRotation = 0.999999f;
 constexpr float kSwingDegreesPerSecond = 100.f;
 
 int Value(TileID id) { return static_cast<int>(id); }
-bool Between(int v, TileID lo, TileID hi) { return v >= Value(lo) && v <= Value(hi); }
-
-// Solution colours of the double kinds, in kind order from touchDouble.
-constexpr TouchColor kDoubleColors[][2] = {
-    {TouchColor::off, TouchColor::off},       {TouchColor::purple, TouchColor::purple},
-    {TouchColor::pink, TouchColor::pink},     {TouchColor::green, TouchColor::green},
-    {TouchColor::blue, TouchColor::blue},     {TouchColor::blue, TouchColor::green},
-    {TouchColor::blue, TouchColor::purple},   {TouchColor::green, TouchColor::purple},
-    {TouchColor::pink, TouchColor::green},    {TouchColor::pink, TouchColor::blue},
-    {TouchColor::purple, TouchColor::pink},
-};
 
 // Turns from one rotation toward another by at most maxDegrees, landing exactly on it when closer.
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -126,50 +115,66 @@ void LoadScene::SetupTrigger(int index, int curX, int curY, bool swapTrigger) {
             renderer->SpriteImage = engine::Resources::LoadSprite(kTemplateFolder + name);
     }
 
+    AddTrigger(object, index, curX, curY, tileAtlas);
+}
+
+Trigger* LoadScene::AddTrigger(engine::GameObject* object, int index, int x, int y,
+                               const std::shared_ptr<engine::SpriteAtlas>& atlas) {
+    LevelData& level = LevelData::Instance();
+    const int value = level.Item(index);
     const auto id = static_cast<TileID>(value);
     switch (id) {
-    case TileID::playerSpawn: level.PlayerSpawnIndex = index; break;
-    case TileID::key: object->AddComponent<Key>()->Setup(curX, curY, id); break;
-    case TileID::keyDoor: object->AddComponent<KeyDoor>()->Setup(curX, curY, id); break;
-    case TileID::goal:
-        object->AddComponent<Goal>()->Setup(curX, curY, id);
+    case TileID::playerSpawn: level.PlayerSpawnIndex = index; return nullptr;
+    case TileID::key: {
+        auto* key = object->AddComponent<Key>();
+        key->Setup(x, y, id);
+        return key;
+    }
+    case TileID::keyDoor: {
+        auto* door = object->AddComponent<KeyDoor>();
+        door->Setup(x, y, id);
+        return door;
+    }
+    case TileID::goal: {
+        auto* goal = object->AddComponent<Goal>();
+        goal->Setup(x, y, id);
         level.GoalIndex = index;
-        break;
-    case TileID::teleporter: object->AddComponent<Teleporter>()->Setup(curX, curY, index, id); break;
-    case TileID::pushDown: object->AddComponent<Push>()->Setup(curX, curY, Direction::down, id, tileAtlas); break;
-    case TileID::pushLeft: object->AddComponent<Push>()->Setup(curX, curY, Direction::left, id, tileAtlas); break;
-    case TileID::pushRight: object->AddComponent<Push>()->Setup(curX, curY, Direction::right, id, tileAtlas); break;
-    case TileID::pushUp: object->AddComponent<Push>()->Setup(curX, curY, Direction::up, id, tileAtlas); break;
-    case TileID::touch: object->AddComponent<TouchTile>()->Setup(curX, curY, TouchColor::off, id, tileAtlas); break;
-    case TileID::touchBlue:
-        object->AddComponent<TouchTile>()->Setup(curX, curY, TouchColor::blue, id, tileAtlas);
-        break;
-    case TileID::touchGreen:
-        object->AddComponent<TouchTile>()->Setup(curX, curY, TouchColor::green, id, tileAtlas);
-        break;
-    case TileID::touchPink:
-        object->AddComponent<TouchTile>()->Setup(curX, curY, TouchColor::pink, id, tileAtlas);
-        break;
-    case TileID::touchPurple:
-        object->AddComponent<TouchTile>()->Setup(curX, curY, TouchColor::purple, id, tileAtlas);
-        break;
-    case TileID::dropBlue: object->AddComponent<TouchDrop>()->Setup(curX, curY, TouchColor::blue, id); break;
-    case TileID::dropGreen: object->AddComponent<TouchDrop>()->Setup(curX, curY, TouchColor::green, id); break;
-    case TileID::dropPink: object->AddComponent<TouchDrop>()->Setup(curX, curY, TouchColor::pink, id); break;
-    case TileID::dropPurple: object->AddComponent<TouchDrop>()->Setup(curX, curY, TouchColor::purple, id); break;
+        return goal;
+    }
+    case TileID::teleporter: {
+        auto* teleporter = object->AddComponent<Teleporter>();
+        teleporter->Setup(x, y, index, id);
+        return teleporter;
+    }
     case TileID::touchDoor: {
         auto* door = object->AddComponent<TouchDoor>();
-        door->Setup(curX, curY, id);
+        door->Setup(x, y, id);
         level.TouchDoor = door;
-        break;
+        return door;
     }
-    default:
-        if (Between(value, TileID::touchDouble, TileID::touchDoublePurplePink)) {
-            const auto& c = kDoubleColors[value - Value(TileID::touchDouble)];
-            object->AddComponent<TouchTileDouble>()->Setup(curX, curY, c[0], c[1], id, tileAtlas);
-        }
-        break;  // touchReturn, doNotDraw (editor): a picture only
+    default: break;
     }
+    if (IsPushTile(value)) {
+        auto* push = object->AddComponent<Push>();
+        push->Setup(x, y, PushDirectionOf(value), id, atlas);
+        return push;
+    }
+    if (IsDropTile(value)) {
+        auto* drop = object->AddComponent<TouchDrop>();
+        drop->Setup(x, y, DropColorOf(value), id);
+        return drop;
+    }
+    if (TouchHalvesOf(value) == 1) {
+        auto* tile = object->AddComponent<TouchTile>();
+        tile->Setup(x, y, SolutionColorOf(value, 0), id, atlas);
+        return tile;
+    }
+    if (TouchHalvesOf(value) == 2) {
+        auto* tile = object->AddComponent<TouchTileDouble>();
+        tile->Setup(x, y, SolutionColorOf(value, 0), SolutionColorOf(value, 1), id, atlas);
+        return tile;
+    }
+    return nullptr;  // touchReturn, doNotDraw (editor): a picture only
 }
 
 void LoadScene::ConnectTeleporters() {

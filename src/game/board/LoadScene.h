@@ -8,6 +8,10 @@
 #include "game/core/Tiles.h"
 
 namespace quorvel {
+class Trigger;
+}
+
+namespace quorvel {
 
 class LoadScene : public engine::Component {
 public:
@@ -31,6 +35,10 @@ public:
     void LoadTiles();
     // Creates or re-dresses the object of one cell (the editor's painter calls it with swapTrigger).
     void SetupTrigger(int index, int curX, int curY, bool swapTrigger);
+    // The trigger of the cell's kind on its object, registered in LevelData as play needs it (spawn, goal,
+    // touch door); null for kinds without one. Board construction and the test boards share it.
+    static Trigger* AddTrigger(engine::GameObject* object, int index, int x, int y,
+                               const std::shared_ptr<engine::SpriteAtlas>& atlas);
     // Gives each teleporter that is the target of exactly one link a way back along it.
     static void ConnectTeleporters();
     // Destroys the object of one cell and forgets it; a cell without an object is logged and ignored.

@@ -210,12 +210,37 @@ std::string WriteLevel(const Level& level) {
 
 std::string FormatFloat(float v) {
     if (!std::isfinite(v)) return "0.0";
-    char buf[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+    char buf[64];
+    int precision = 1;
+    for (; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(v));
         if (std::strtof(buf, nullptr) == v) break;
     }
-    std::string text(buf);
+    precision = std::min(precision, 9);
+    // Plain digits unless the exponent is far out: "%g" alone would write 10 as "1e+01". The digits are
+    // those of the shortest form, so 123456790 does not come out as the float's exact 123456792.
+    const std::string scientific(buf);
+    const std::size_t e = scientific.find('e');
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    std::string text;
+    if (exponent >= -5 && exponent < 9) {
+        const bool negative = scientific[0] == '-';
+        std::string digits;
+        for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+            if (scientific[i] != '.') digits += scientific[i];
+        if (exponent < 0) {
+            text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+            text = digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+        } else {
+            text = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                   digits.substr(static_cast<std::size_t>(exponent) + 1);
+        }
+        if (negative) text = "-" + text;
+    } else {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
+        text = buf;
+    }
     if (text.find_first_of(".en") == std::string::npos) text += ".0";
     return text;
 }

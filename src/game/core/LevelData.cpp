@@ -16,6 +16,7 @@
 #include "game/core/BoardObject.h"
 #include "game/core/IPlayer.h"
 #include "game/core/RuleHooks.h"
+#include "game/core/PlainName.h"
 #include "game/core/SceneNames.h"
 
 namespace quorvel {
@@ -209,17 +210,10 @@ void LevelData::ClearDataForNextLevel() {
     TouchDoor = nullptr;
 }
 
-namespace {
-// A key names one file inside the levels folder; anything that could reach elsewhere is refused.
-bool PlainKey(const std::string& key) {
-    return !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
-           key.find("..") == std::string::npos && key.find('\0') == std::string::npos;
-}
-}  // namespace
-
 bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
     if (weekly) {
-        if (!PlainKey(fileName)) {
+        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
+        if (!IsPlainFileName(fileName)) {
             engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
             engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
             return false;

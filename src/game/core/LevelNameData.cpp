@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "game/core/PlainName.h"
 
 namespace quorvel {
 
@@ -160,7 +161,7 @@ bool LevelNameData::ReadWeeklyFeed(const std::string& text) {
         }
         const std::string key = filename->get<std::string>();
         // A key that names a path would read and write outside the levels folder.
-        if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos || key == "." || key == "..") {
+        if (!IsPlainFileName(key)) {
             Log::Warning("Weekly feed entry " + std::to_string(position) + " has an unusable filename; skipped");
             continue;
         }

@@ -5,6 +5,7 @@
 #include "game/core/LevelData.h"
 #include "game/editor/PlayPosition.h"
 #include "game/flow/LevelCompleteHandler.h"
+#include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 
 namespace quorvel {
@@ -69,11 +70,16 @@ void PlayHint::Update() {
         say("The token moved; ask again");  // the answer is for a position that is gone: nothing is paid
         return;
     }
-    if (answer->solved && !answer->moves.empty()) {
+    // The coin displays follow the token's coin event, as after a paid undo.
+    auto pay = [this] {
         SaveManager::Instance().CoinTransact(-Price());
+        if (auto* player = GetScene().FindObjectOfType<Player>(true)) player->UpdateCoinsTextEvent.Invoke();
+    };
+    if (answer->solved && !answer->moves.empty()) {
+        pay();
         say(std::string("Next move: ") + DirectionWord(solver::MoveOfChar(answer->moves.front())));
     } else if (answer->exhaustive) {
-        SaveManager::Instance().CoinTransact(-Price());
+        pay();
         say("No solution from here: undo some moves");
     } else {
         say("No hint found in time; nothing was paid");

@@ -1,0 +1,176 @@
+// The weekly feed at start-up: fetch, store the pacing, download what is missing; all in routines that
+// poll the HTTP client once a frame, so the frame never waits on the network.
+#include "game/weekly/WeeklyLevelMetadataReader.h"
+
+#include <filesystem>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "game/core/Level.h"
+#include "game/core/PlainName.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/weekly/WeeklyDownload.h"
+#include "game/weekly/WeeklyMetaMaster.h"
+
+namespace quorvel {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+
+bool FeedUsable(const std::string& body, std::string* why) { return ParseWeeklyFeed(body, why).has_value(); }
+
+bool LevelUsable(const std::string& body, std::string* why) { return ParseLevel(body, why).has_value(); }
+
+// A name from the feed, shown safely in a log line whatever bytes it holds.
+std::string Shown(const std::string& name) {
+    return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string RefusalOf(const std::string& name) {
+    if (name.empty()) return "is empty";
+    if (name.find('\0') != std::string::npos) return "holds a NUL byte";
+    if (name.find_first_of("/\\") != std::string::npos) return "holds a path separator";
+    if (name.front() == '.') return "starts with a dot";
+    if (name.size() > kMaxPlainNameBytes) return "is longer than 64 bytes";
+    return "holds a character other than letters, digits, '_', '-' and '.'";
+}
+
+}  // namespace
+
+std::string& WeeklyLevelMetadataReader::DefaultFeedAddress() {
+    static std::string address;
+    return address;
+}
+
+WeeklyLevelMetadataReader::WeeklyLevelMetadataReader() : metadataUri(DefaultFeedAddress()) {}
+WeeklyLevelMetadataReader::~WeeklyLevelMetadataReader() = default;
+
+void WeeklyLevelMetadataReader::Start() { StartRoutine(UpdateMetadata()); }
+
+engine::Routine WeeklyLevelMetadataReader::UpdateMetadata() {
+    const std::string folder = engine::Platform::PersistentDataPath();
+    const std::string path = (fs::path(folder) / "weeklymetadata").string();
+    if (!engine::Http::Client()) {
+        // Runs without a window have no network: nothing is fetched, and nothing stored changes.
+        Log::Info("No network in this run; the weekly feed is not fetched");
+        report_.feed = WeeklyUpdateReport::Feed::Failed;
+        feedStepDone_ = true;
+        co_return;
+    }
+    WeeklyDownload::RemoveLeftovers(folder);
+    {
+        WeeklyDownload feed(engine::Http::Client(), metadataUri, path, kFeedByteCap, FeedUsable);
+        while (feed.Update() == WeeklyDownload::Outcome::Pending) {
+            engine::Http::PollOncePerFrame();
+            co_await engine::NextFrame{};
+        }
+        switch (feed.Update()) {
+            case WeeklyDownload::Outcome::Saved:
+                report_.feed = WeeklyUpdateReport::Feed::Ok;
+                Log::Info("File successfully downloaded and saved to " + path);
+                break;
+            case WeeklyDownload::Outcome::Refused:
+                // A bad document changes nothing: not even the one stored before is read again.
+                report_.feed = WeeklyUpdateReport::Feed::Refused;
+                Log::Error("The weekly feed was refused; " + feed.Error());
+                metadataPath = path;
+                feedStepDone_ = true;
+                co_return;
+            default:
+                report_.feed = WeeklyUpdateReport::Feed::Failed;
+                Log::Error(feed.Error());
+                break;
+        }
+    }
+    metadataPath = path;
+    ReadMetadata();
+    feedStepDone_ = true;
+}
+
+void WeeklyLevelMetadataReader::ReadMetadata() {
+    std::error_code ec;
+    if (metadataPath.empty() || !fs::is_regular_file(metadataPath, ec)) {
+        Log::Info("There is no weekly feed document yet; the Weekly pack stays empty");
+        return;
+    }
+    std::string why;
+    const std::optional<std::string> text = ReadRegularFile(metadataPath, kFeedByteCap, &why);
+    const std::optional<WeeklyMetaMaster> feed = text ? ParseWeeklyFeed(*text, &why) : std::nullopt;
+    if (!feed) {
+        Log::Error("The stored weekly feed " + metadataPath + " is not usable (" + why + "); nothing is taken from it");
+        return;
+    }
+
+    if (AdCoinRewardAccepted(feed->adCoinReward)) {
+        EncryptedPrefs::SetInt("CoinReward", feed->adCoinReward);
+        report_.storedCoinReward = feed->adCoinReward;
+    } else {
+        Log::Warning("The weekly feed's advert reward " + std::to_string(feed->adCoinReward) +
+                     " is outside 0 to 100 coins; the stored reward is kept");
+    }
+    if (AdIntervalAccepted(feed->timeBetweenAds)) {
+        EncryptedPrefs::SetFloat("AdInterval", feed->timeBetweenAds);
+        report_.storedAdInterval = feed->timeBetweenAds;
+    } else {
+        Log::Warning("The weekly feed's advert interval " + FormatFloat(feed->timeBetweenAds) +
+                     " minutes is outside 0 to a week; the stored interval is kept");
+    }
+
+    const fs::path levels = fs::path(engine::Platform::PersistentDataPath()) / "levels";
+    std::set<std::string> seen;
+    for (const WeeklyLevelMetadata& entry : feed->data) {
+        if (!IsPlainFileName(entry.filename)) {
+            const std::string refusal = RefusalOf(entry.filename);
+            Log::Warning("Weekly level " + Shown(entry.filename) + " refused: the file name " + refusal);
+            report_.refused.emplace_back(entry.filename, refusal);
+            continue;
+        }
+        // The pack keeps the first of a repeated name; a second download would race it for the same file.
+        if (!seen.insert(entry.filename).second) {
+            Log::Warning("Weekly level " + Shown(entry.filename) + " is listed twice; the later entry is ignored");
+            report_.refused.emplace_back(entry.filename, "listed twice");
+            continue;
+        }
+        if (fs::exists(levels / entry.filename, ec)) continue;
+        fs::create_directories(levels, ec);
+        StartRoutine(DownloadMissingLevel(entry.link, entry.filename));
+    }
+}
+
+engine::Routine WeeklyLevelMetadataReader::DownloadMissingLevel(std::string link, std::string filename) {
+    const std::string path = (fs::path(engine::Platform::PersistentDataPath()) / "levels" / filename).string();
+    // Counted down at the end, not in a destructor: a routine ended with its object is freed after it.
+    ++levelsRunning_;
+    WeeklyDownload level(engine::Http::Client(), link, path, kLevelByteCap, LevelUsable);
+    while (level.Update() == WeeklyDownload::Outcome::Pending) {
+        engine::Http::PollOncePerFrame();
+        co_await engine::NextFrame{};
+    }
+    if (level.Update() == WeeklyDownload::Outcome::Saved) {
+        Log::Info("File successfully downloaded and saved to " + path);
+        report_.downloaded.push_back(filename);
+    } else {
+        Log::Error(level.Error());
+        report_.failed.push_back(filename);
+    }
+    --levelsRunning_;
+}
+
+WeeklyLevelMetadataReader* PlaceWeeklyReader(engine::Scene& scene) {
+    static bool placed = false;
+    if (placed) return nullptr;
+    placed = true;
+    engine::GameObject* object = scene.CreateObject("WeeklyLevelMetadataReader");
+    scene.DontDestroyOnLoad(object);
+    return object->AddComponent<WeeklyLevelMetadataReader>();
+}
+
+}  // namespace quorvel
