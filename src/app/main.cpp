@@ -24,6 +24,7 @@
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
+#include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
         runner.screenshot = [&renderer](const std::string& file, std::string* why) {
             return renderer.SaveScreenshot(file, why);
         };
-    // Paused because the window went to the background: the sound waits until the player resumes.
-    bool backgroundPause = false;
+    // Going away pauses play, holds the sound until the player resumes, and writes the store through.
+    BackgroundPause background;
     content::MoveScript script(options.moves);
     // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
     // second: the pacer sleeps instead, and idles while the game waits in the background.
@@ -146,10 +147,8 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
-        // A scripted run has no player to come back, so it never pauses itself.
-        if (events.lostFocus && !fixedFrames && app::PauseForBackground()) backgroundPause = true;
-        if (backgroundPause && !app::GamePaused()) backgroundPause = false;
-        mixer.SetPaused(events.hidden || backgroundPause);
+        // A scripted run has no player to come back, so losing focus never pauses it.
+        background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));

@@ -262,6 +262,7 @@ void BuildEditorScene(Scene& scene) {
     Rect(list, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
     auto* files = loadPanel->AddComponent<DisplayFiles>();
     files->scrollViewContent = list;
+    files->message = Label(scene, loadPanel, "LoadMessage", {0.f, -170.f}, {560.f, 50.f}, 18.f, engine::TextAlign::MiddleCenter);
     files->buttonTemplate = [](Scene& s, GameObject* parent) {
         GameObject* entry = s.CreateObject("LevelButton", parent);
         // Entries stand 20 units apart: each is a little less tall, so that the names never run together.
@@ -283,9 +284,13 @@ void BuildEditorScene(Scene& scene) {
     });
 
     const engine::Ref<DisplayFiles> filesRef(files);
-    OnClick(TextButton(scene, ui, "SaveButton", "Save...", {-830.f, -265.f}), [saveRef, loadRef] {
+    engine::Text* typedName = name->text;
+    OnClick(TextButton(scene, ui, "SaveButton", "Save...", {-830.f, -265.f}), [saveRef, loadRef, typedName] {
         if (auto* l = loadRef.Get()) l->SetActive(false);
         if (auto* p = saveRef.Get()) p->SetActive(true);
+        // The level's own name to start with, so a loaded level saves back under its name.
+        if (typedName->Value.empty() && PlainLevelName(LevelData::Instance().CurrentLevel.name))
+            typedName->Value = LevelData::Instance().CurrentLevel.name;
     });
     OnClick(TextButton(scene, ui, "LoadButton", "Load...", {-640.f, -265.f}), [saveRef, loadRef, filesRef] {
         if (auto* s = saveRef.Get()) s->SetActive(false);

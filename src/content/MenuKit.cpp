@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
+#include "game/audio/AudioManager.h"
 #include "game/fx/BackgroundShapes.h"
 #include "game/fx/LerpLight.h"
 #include "game/fx/ResizeToSafeArea.h"
@@ -63,6 +64,7 @@ glm::vec4 Toward(glm::vec4 c, float target, float t) {
 
 void ButtonLook::OnPointerEnter() {
     over_ = true;
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(audio->menuSound1);
     if (face) face->Color = Toward(baseColor, 1.f, 0.22f);
 }
 void ButtonLook::OnPointerExit() {
@@ -122,12 +124,33 @@ void GridLayout::LateUpdate() {
     const glm::vec2 c = cell * k, s = spacing * k;
     const float totalW = cols * c.x + (cols - 1) * s.x, totalH = rows * c.y + (rows - 1) * s.y;
     for (size_t i = 0; i < items.size(); ++i) {
+        ScaleContents(items[i]->GetGameObject(), k);
         const int col = int(i) % cols, row = int(i) / cols;
         engine::RectTransform* rt = items[i];
         rt->AnchorMin = rt->AnchorMax = rt->Pivot = {0.5f, 0.5f};
         rt->SizeDelta = c;
         rt->AnchoredPosition = {-totalW * 0.5f + c.x * 0.5f + float(col) * (c.x + s.x),
                                 totalH * 0.5f - c.y * 0.5f - float(row) * (c.y + s.y)};
+    }
+}
+
+void GridLayout::ScaleContents(GameObject* cell, float k) {
+    for (GameObject* child : cell->Children()) {
+        if (auto* rt = child->GetComponent<engine::RectTransform>()) {
+            auto [it, fresh] = rects_.try_emplace(rt, Original{rt->AnchoredPosition, rt->SizeDelta});
+            rt->AnchoredPosition = it->second.position * k;
+            rt->SizeDelta = it->second.size * k;
+        }
+        if (auto* text = child->GetComponent<engine::Text>()) {
+            auto [it, fresh] = fonts_.try_emplace(text, text->FontSize);
+            text->FontSize = it->second * k;
+        }
+        ScaleContents(child, k);
+    }
+    // The cell's own label (a level button's number sits on its root).
+    if (auto* text = cell->GetComponent<engine::Text>()) {
+        auto [it, fresh] = fonts_.try_emplace(text, text->FontSize);
+        text->FontSize = it->second * k;
     }
 }
 
@@ -174,9 +197,6 @@ engine::Image* Panel(Scene& scene, GameObject* parent, const std::string& name, 
 namespace {
 engine::Button* MakePressable(GameObject* o, engine::Image* face, std::function<void()> onClick) {
     face->RaycastTarget = true;
-    auto* look = o->AddComponent<ButtonLook>();
-    look->face = face;
-    look->baseColor = face->Color;
     auto* button = o->AddComponent<engine::Button>();
     if (onClick) button->OnClick.Subscribe(std::move(onClick));
     return button;
@@ -206,6 +226,8 @@ GameObject* IconButton(Scene& scene, GameObject* parent, const std::string& name
     engine::Button* button = MakePressable(o, face, std::move(onClick));
     button->Label = accessibleName;
     Picture(scene, o, "Icon", icon, {0.5f, 0.5f}, {0.f, 0.f}, size * 0.62f);
+    // The glyph darkens under the pointer, with the menu's hover sound.
+    o->AddComponent<UIMouseOver>();
     return o;
 }
 
@@ -319,9 +341,9 @@ Screen BeginScreen(Scene& scene, const std::string& title, const std::string& ba
         s.title = Label(scene, s.safe, "Title", title, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 120.f}, 72.f, true);
     if (!backScene.empty()) {
         GameObject* back = IconButton(scene, s.safe, "BackButton", "arrowLeft", "Back", {0.f, 1.f}, {40.f, -40.f},
-                                      {120.f, 120.f}, colors::muted, [backScene] {
-                                          engine::SceneManager::LoadScene(backScene);
-                                      });
+                                      {120.f, 120.f}, colors::muted);
+        auto* change = back->AddComponent<ChangeScene>();
+        back->GetComponent<engine::Button>()->OnClick.Subscribe([change, backScene] { change->Change_Scene(backScene); });
         MarkBack(back);
     }
     if (coins) CoinCounter(scene, s.safe, {1.f, 1.f}, {-40.f, -45.f});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -47,7 +48,8 @@ public:
     static bool Landscape() { return Width() > Height() * 1.15f; }
 };
 
-// Hover lightens, pressing darkens the button's face; the face is found on the object or set.
+// Hover lightens, pressing darkens a face that is not the button's own picture (a level button's face lies
+// under its press area); buttons tint their own picture themselves.
 class ButtonLook : public engine::Component {
 public:
     engine::Image* face = nullptr;
@@ -80,6 +82,8 @@ public:
 
 // Lays its shown children out in a centred grid of equal cells: of the column counts allowed, the one that
 // lets the cells be largest (shrunk only as far as the area needs). The object's own rectangle is the area.
+// The cells' contents shrink with them: positions, sizes and text sizes below each cell scale by the same
+// factor as the cell, from what they were when first laid out.
 class GridLayout : public engine::Component {
 public:
     glm::vec2 cell{300.f, 300.f};
@@ -90,6 +94,14 @@ public:
     int fixedCount = 0;
     void Awake() override { LateUpdate(); }
     void LateUpdate() override;
+
+private:
+    void ScaleContents(GameObject* cell, float k);
+    struct Original {
+        glm::vec2 position, size;
+    };
+    std::map<const engine::RectTransform*, Original> rects_;
+    std::map<const engine::Text*, float> fonts_;
 };
 
 struct Screen {

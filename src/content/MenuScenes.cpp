@@ -2,6 +2,7 @@
 #include "content/MenuScenes.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "content/MenuKit.h"
 #include "engine/Platform.h"
@@ -101,6 +102,20 @@ private:
     bool pending_ = false;
 };
 
+bool& PresentOfferedThisRun() {
+    static bool offered = false;
+    return offered;
+}
+
+// Runs after the daily check: remembers that the present was offered.
+class NoteOffer : public engine::Component {
+public:
+    GameObject* panel = nullptr;
+    void Start() override {
+        if (panel && panel->ActiveSelf()) PresentOfferedThisRun() = true;
+    }
+};
+
 // Shows "On" with a check, or the cross and "Off", following the cross that the switch flips.
 class SwitchMirror : public engine::Component {
 public:
@@ -175,7 +190,8 @@ void BuildMainMenu(Scene& scene) {
 
     // The name over the four colours, each with its own mark.
     GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
-    Responsive2(head, {{0.5f, 1.f}, {0.f, -190.f}, {1000.f, 420.f}}, {{0.27f, 0.5f}, {0.f, 40.f}, {900.f, 420.f}});
+    // The name on top, the entries below: one column on a phone, two on a wide or square window.
+    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -30.f}, {1000.f, 420.f}});
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
@@ -186,17 +202,16 @@ void BuildMainMenu(Scene& scene) {
           false, colors::caption);
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
-    Responsive2(list, {{0.5f, 0.f}, {0.f, 90.f}, {760.f, 1120.f}}, {{0.75f, 0.5f}, {0.f, -20.f}, {760.f, 860.f}});
+    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -220.f}, {-200.f, -500.f}, true});
     auto* grid = list->AddComponent<GridLayout>();
     grid->cell = {720.f, 140.f};
-    grid->spacing = {0.f, 30.f};
-    grid->maxColumns = 1;
+    grid->spacing = {40.f, 30.f};
+    grid->maxColumns = 2;
 
     GameObject* play = TextButton(scene, list, "PlayEntry", "Play", {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
                                   Rgba(art::palette::green.Darker(0.25f)), {}, 64.f);
     auto* entry = play->AddComponent<PondrelMenuItem>();
     entry->sceneToLoad = SceneNames::MobilePackSelect;
-    play->AddComponent<UIMouseOver>();
     PreferButton(s, play);
 
     const art::Rgba entryColors[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::gold};
@@ -206,14 +221,10 @@ void BuildMainMenu(Scene& scene) {
         const glm::vec4 color = e.caption == "Quit" ? colors::muted : Rgba(entryColors[n++ % 4].Darker(0.45f));
         const std::string sceneName = e.scene;
         const auto action = e.action;
-        GameObject* b = TextButton(scene, list, e.caption + "Entry", e.caption, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
-                                   color, [sceneName, action] {
-                                       if (action)
-                                           action();
-                                       else if (engine::SceneManager::IsRegistered(sceneName))
-                                           engine::SceneManager::LoadScene(sceneName);
-                                   });
-        b->AddComponent<UIMouseOver>();
+        GameObject* b = TextButton(scene, list, e.caption + "Entry", e.caption, {0.5f, 0.5f}, {0.f, 0.f},
+                                   {720.f, 140.f}, color, action);
+        if (!action) b->AddComponent<PondrelMenuItem>()->sceneToLoad = sceneName;
+        if (e.desktopOnly) b->AddComponent<UIPlatformOrganizer>();
     }
 
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
@@ -223,7 +234,6 @@ void BuildMainMenu(Scene& scene) {
     auto* gift = Picture(scene, present.card, "Present", "present", {0.5f, 0.5f}, {0.f, -20.f}, {300.f, 300.f});
     gift->RaycastTarget = true;
     auto* presentComponent = gift->GetGameObject()->AddComponent<Present>();
-    gift->GetGameObject()->AddComponent<ButtonLook>()->face = gift;
     auto* giftButton = gift->GetGameObject()->AddComponent<engine::Button>();
     giftButton->Label = "Open present";
     GameObject* coins = Box(scene, present.card, "PresentCoins", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 160.f});
@@ -244,11 +254,16 @@ void BuildMainMenu(Scene& scene) {
 
     entry->stopIfTheseAreActive = {present.root};
 
-    // Last, so that it finds the present panel made above when it checks the day.
-    GameObject* daily = scene.CreateObject("DailyLogin");
-    auto* login = daily->AddComponent<DailyLogin>();
-    login->present = gift->GetGameObject();
-    login->bonusPanel = present.root;
+    // Last, so that it finds the present panel made above when it checks the day. A present offered once in
+    // this run and closed is not offered again on every return to the menu (with no date stored yet the
+    // check would offer it each time); the next run offers it again.
+    if (!PresentOfferedThisRun()) {
+        GameObject* daily = scene.CreateObject("DailyLogin");
+        auto* login = daily->AddComponent<DailyLogin>();
+        login->present = gift->GetGameObject();
+        login->bonusPanel = present.root;
+        daily->AddComponent<NoteOffer>()->panel = present.root;
+    }
 }
 
 // ---- Pack choice ---------------------------------------------------------------------------------------
@@ -274,9 +289,7 @@ void BuildPackSelect(Scene& scene) {
         face->Color = Rgba(PackColor(p).Darker(0.55f));
         face->CornerRadius = 44.f;
         face->RaycastTarget = true;
-        card->AddComponent<ButtonLook>()->face = face;
         card->AddComponent<engine::Button>()->Label = name;
-        card->AddComponent<UIMouseOver>()->image = face;
         auto* selector = card->AddComponent<LevelSelectPack>();
         selector->pack = pack;
 
@@ -285,12 +298,23 @@ void BuildPackSelect(Scene& scene) {
         text->GetComponent<engine::RectTransform>()->Stretch();
         Label(scene, text, "Name", name, {0.f, 0.5f}, {210.f, 30.f}, {420.f, 90.f}, 66.f, true, colors::text,
               TextAlign::MiddleLeft);
-        const char* blurb = pack == LevelPack::Bonus    ? "Levels bought with coins"
-                            : pack == LevelPack::Weekly ? "New levels every week"
+        const char* blurb = pack == LevelPack::Bonus    ? "Bought with coins"
+                            : pack == LevelPack::Weekly ? "New every week"
                                                         : "Levels in order";
-        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {440.f, 60.f}, 38.f, false, colors::caption,
+        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {340.f, 60.f}, 38.f, false, colors::caption,
               TextAlign::MiddleLeft);
-        auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 0.f}, {200.f, 90.f}, 56.f, true, colors::text,
+        // The pack's total best time and moves over its completed levels.
+        Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-180.f, -45.f}, {200.f, 60.f}, 38.f, false, colors::text,
+              TextAlign::MiddleRight)
+            ->GetGameObject()
+            ->AddComponent<UITotalPackTime>()
+            ->pack = pack;
+        Label(scene, text, "TotalMoves", "", {1.f, 0.5f}, {-40.f, -45.f}, {130.f, 60.f}, 38.f, false, colors::text,
+              TextAlign::MiddleRight)
+            ->GetGameObject()
+            ->AddComponent<UITotalPackTurns>()
+            ->pack = pack;
+        auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 30.f}, {220.f, 90.f}, 56.f, true, colors::text,
                             TextAlign::MiddleRight);
         count->GetGameObject()->AddComponent<UINLevelsComplete>()->pack = pack;
         selector->packText = text;
@@ -301,8 +325,8 @@ void BuildPackSelect(Scene& scene) {
             Label(scene, lock, "Name", name, {0.f, 0.5f}, {210.f, 30.f}, {420.f, 90.f}, 66.f, true, colors::caption,
                   TextAlign::MiddleLeft);
             Label(scene, lock, "Why", pack == LevelPack::Medium ? "Finish every Easy level" : "Finish every Medium level",
-                  {0.f, 0.5f}, {210.f, -45.f}, {480.f, 60.f}, 38.f, false, colors::caption, TextAlign::MiddleLeft);
-            Picture(scene, lock, "Lock", "lock", {1.f, 0.5f}, {-40.f, 0.f}, {120.f, 120.f});
+                  {0.f, 0.5f}, {210.f, -45.f}, {610.f, 60.f}, 38.f, false, colors::caption, TextAlign::MiddleLeft);
+            Picture(scene, lock, "Lock", "lock", {1.f, 0.5f}, {-40.f, 30.f}, {100.f, 100.f});
             lock->SetActive(false);
             selector->lockImage = lock;
         }
@@ -391,13 +415,12 @@ GameObject* LevelButton(Scene& scene, GameObject* grid, int slot, glm::vec4 colo
     GameObject* lock = Box(scene, root, "Lock", {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
     lock->GetComponent<engine::RectTransform>()->Stretch();
     lock->Tag = "DisableIfUnlocked";
-    Picture(scene, lock, "LockPicture", "lock", {0.5f, 0.5f}, {0.f, 40.f}, {150.f, 150.f});
+    Picture(scene, lock, "LockPicture", "lock", {0.5f, 0.5f}, {0.f, 50.f}, {140.f, 140.f});
     // The buy mark: its own button, above the level's press area.
-    auto* buyFace = Picture(scene, lock, "Buy", "buyMark", {0.5f, 0.f}, {0.f, 16.f}, {200.f, 86.f});
+    auto* buyFace = Picture(scene, lock, "Buy", "buyMark", {0.5f, 0.f}, {0.f, 10.f}, {130.f, 130.f});
     buyFace->RaycastTarget = true;
     buyFace->PreserveAspect = true;
     GameObject* buy = buyFace->GetGameObject();
-    buy->AddComponent<ButtonLook>()->face = buyFace;
     buy->AddComponent<engine::Button>()->Label = "Buy";
     buy->AddComponent<UITryPurchaseLevel>()->levelIndex = slot;
     buy->AddComponent<BonusOnly>();
@@ -428,7 +451,7 @@ void BuildLevelSelect(Scene& scene) {
     levelName->GetGameObject()->Tag = "LevelName";
 
     GameObject* grid = Box(scene, s.safe, "LevelButtons", {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 1300.f});
-    Responsive2(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -10.f}, {-200.f, -520.f}, true});
+    Responsive2(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -20.f}, {-440.f, -480.f}, true});
     auto* layout = grid->AddComponent<GridLayout>();
     layout->cell = {300.f, 300.f};
     layout->spacing = {36.f, 36.f};
@@ -444,18 +467,24 @@ void BuildLevelSelect(Scene& scene) {
     PreferButton(s, firstLevel);
 
     // Page arrows and counter.
+    // Page arrows and counter: under the grid on a phone, beside it on a wide window.
     GameObject* pager = Box(scene, s.safe, "Pager", {0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f});
+    Responsive2(pager, {{0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f}}, {{}, {0.f, 0.f}, {0.f, 0.f}, true});
     auto* shifter = pager->AddComponent<ShiftTextByAmount>();
     const engine::Ref<ShiftTextByAmount> shift(shifter);
-    IconButton(scene, pager, "PreviousPage", "arrowLeft", "Previous page", {0.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f},
-               colors::muted, [shift] {
-                   if (shift) shift->ShiftLevels(-UIManager::LevelsPerPage);
-               });
-    IconButton(scene, pager, "NextPage", "arrowRight", "Next page", {1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f},
-               colors::muted, [shift] {
-                   if (shift) shift->ShiftLevels(UIManager::LevelsPerPage);
-               });
+    GameObject* previous = IconButton(scene, pager, "PreviousPage", "arrowLeft", "Previous page", {0.f, 0.5f},
+                                      {0.f, 0.f}, {140.f, 140.f}, colors::muted, [shift] {
+                                          if (shift) shift->ShiftLevels(-UIManager::LevelsPerPage);
+                                      });
+    Responsive2(previous, {{0.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{0.f, 0.5f}, {40.f, -20.f}, {150.f, 150.f}});
+    GameObject* next = IconButton(scene, pager, "NextPage", "arrowRight", "Next page", {1.f, 0.5f}, {0.f, 0.f},
+                                  {140.f, 140.f}, colors::muted, [shift] {
+                                      if (shift) shift->ShiftLevels(UIManager::LevelsPerPage);
+                                  });
+    Responsive2(next, {{1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{1.f, 0.5f}, {-40.f, -20.f}, {150.f, 150.f}});
     auto* pageText = Label(scene, pager, "PageText", "1/1", {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, 60.f, true);
+    Responsive2(pageText->GetGameObject(), {{0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}},
+                {{0.5f, 0.f}, {0.f, 50.f}, {300.f, 110.f}});
 
     GameObject* pageButton = TextButton(scene, s.safe, "BuyPage", "Buy page", {0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f},
                                         Rgba(art::palette::purple.Darker(0.3f)), {}, 46.f);
@@ -471,7 +500,7 @@ void BuildLevelSelect(Scene& scene) {
         ->AddComponent<UIBonusPurchaseAllCost>();
     ButtonOf(pageButton)->Label = "Buy page";
     auto* offer = pageButton->AddComponent<UIBonusPurchasePage>();
-    Responsive2(pageButton, {{0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f}}, {{1.f, 0.f}, {-40.f, 60.f}, {520.f, 120.f}});
+    Responsive2(pageButton, {{0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f}}, {{1.f, 0.f}, {-40.f, 45.f}, {520.f, 120.f}});
     // The single-level purchase panel (panels after what they cover: the later object wins a press).
     const glm::vec2 cardSize{900.f, 700.f};
     Modal buy = MakeModal(s, "PurchasePanel", "Buy level", "Unlock this level for 5 coins?", cardSize);
@@ -518,7 +547,7 @@ public:
         const auto& view = LocalServicesView();
         auto* client = engine::Services::GameServices();
         const bool in = view.signedIn ? view.signedIn() : client && client->IsAuthenticated();
-        if (text) text->Value = !client ? "Game services: none here" : in ? "Game services: signed in" : "Game services: signed out";
+        if (text) text->Value = !client ? "None on this device" : in ? "Signed in" : "Signed out";
     }
 };
 }  // namespace
@@ -552,15 +581,17 @@ void BuildSettings(Scene& scene) {
     toggleShapes->shapesParent = s.shapes;
 
     GameObject* services = Box(scene, area, "ServicesRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
-    auto* state = Label(scene, services, "State", "", {0.f, 0.5f}, {20.f, 0.f}, {460.f, 110.f}, 38.f, false,
+    Label(scene, services, "ServicesCaption", "Game services", {0.f, 0.5f}, {20.f, 24.f}, {440.f, 56.f}, 40.f, true,
+          colors::text, TextAlign::MiddleLeft);
+    auto* state = Label(scene, services, "State", "", {0.f, 0.5f}, {20.f, -30.f}, {440.f, 56.f}, 36.f, false,
                         colors::caption, TextAlign::MiddleLeft);
     state->GetGameObject()->AddComponent<SignInState>()->text = state;
-    GameObject* in = TextButton(scene, services, "SignIn", "Sign in", {1.f, 0.5f}, {-220.f, 0.f}, {200.f, 110.f},
-                                Rgba(art::palette::blue.Darker(0.4f)), {}, 40.f);
+    GameObject* in = TextButton(scene, services, "SignIn", "Sign in", {1.f, 0.5f}, {-230.f, 0.f}, {215.f, 110.f},
+                                Rgba(art::palette::blue.Darker(0.4f)), {}, 34.f);
     auto* signIn = in->AddComponent<SignIn>();
     ButtonOf(in)->OnClick.Subscribe([signIn] { signIn->DoSignIn(); });
-    GameObject* out = TextButton(scene, services, "SignOut", "Sign out", {1.f, 0.5f}, {0.f, 0.f}, {200.f, 110.f},
-                                 colors::muted, {}, 40.f);
+    GameObject* out = TextButton(scene, services, "SignOut", "Sign out", {1.f, 0.5f}, {0.f, 0.f}, {215.f, 110.f},
+                                 colors::muted, {}, 34.f);
     auto* signOut = out->AddComponent<SignOut>();
     ButtonOf(out)->OnClick.Subscribe([signOut] { signOut->SignOutButton(); });
 
@@ -568,17 +599,19 @@ void BuildSettings(Scene& scene) {
     GameObject* rate = TextButton(scene, links, "Rate", "Rate the game", {0.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
                                   Rgba(art::palette::gold.Darker(0.5f)), {}, 44.f);
     auto* rater = rate->AddComponent<UIRate>();
-    ButtonOf(rate)->OnClick.Subscribe([rater] { rater->Rate(); });
+    rate->AddComponent<CustomButton>()->wasClicked.Subscribe([rater] { rater->Rate(); });
     GameObject* chat = TextButton(scene, links, "Community", "Community", {1.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
                                   Rgba(art::palette::purple.Darker(0.45f)), {}, 44.f);
     auto* discord = chat->AddComponent<UIOpenDiscord>();
-    ButtonOf(chat)->OnClick.Subscribe([discord] { discord->OpenLink(); });
+    chat->AddComponent<CustomButton>()->wasClicked.Subscribe([discord] { discord->OpenLink(); });
 
     GameObject* folder = Box(scene, area, "DataRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
     Label(scene, folder, "DataCaption", "Progress is kept in", {0.f, 1.f}, {20.f, 0.f}, {860.f, 50.f}, 34.f, true,
           colors::caption, TextAlign::MiddleLeft);
-    Label(scene, folder, "DataFolder", engine::Platform::PersistentDataPath(), {0.f, 0.f}, {20.f, 0.f}, {860.f, 80.f},
-          32.f, false, colors::text, TextAlign::UpperLeft);
+    std::error_code ec;
+    const auto where = std::filesystem::absolute(engine::Platform::PersistentDataPath(), ec);
+    Label(scene, folder, "DataFolder", ec ? engine::Platform::PersistentDataPath() : where.lexically_normal().string(),
+          {0.f, 0.f}, {20.f, 0.f}, {860.f, 80.f}, 32.f, false, colors::text, TextAlign::UpperLeft);
     PreferButton(s, sound);
 
     // The confirm panel, after what it covers.
@@ -600,7 +633,8 @@ void BuildFaceShop(Scene& scene) {
     Screen s = BeginScreen(scene, "Faces", SceneNames::MainMenu, true);
     GameObject* stage = Box(scene, s.safe, "Stage", {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f});
     Responsive2(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
-    Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, Rgba(art::palette::purple), 120.f);
+    auto* token = Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, Rgba(art::palette::purple), 120.f);
+    token->RaycastTarget = true;
     auto* face = Picture(scene, stage, "Face", "", {0.5f, 0.5f}, {0.f, 90.f}, {400.f, 400.f});
 
     GameObject* shopObject = scene.CreateObject("FaceShop");
@@ -609,6 +643,10 @@ void BuildFaceShop(Scene& scene) {
     shop->faces = engine::Resources::LoadAtlas("faces");
     shop->faceObject = face;
     const engine::Ref<FaceCustomization> ref(shop);
+    // Tapping anywhere on the token shows the next face too.
+    token->GetGameObject()->AddComponent<CustomButtonGenerous>()->wasClicked.Subscribe([ref] {
+        if (ref) ref->ShiftRight();
+    });
     IconButton(scene, stage, "PreviousFace", "arrowLeft", "Previous face", {0.f, 0.5f}, {10.f, 90.f}, {150.f, 150.f},
                colors::muted, [ref] {
                    if (ref) ref->ShiftLeft();
@@ -682,9 +720,9 @@ void BuildAchievements(Scene& scene) {
                                 unlocked ? Rgba(PackColor(r.pack).Darker(0.55f)) : colors::muted, 40.f)
                               ->GetGameObject();
         Picture(scene, row, "Mark", unlocked ? "trophy" : "lock", {0.f, 0.5f}, {30.f, 0.f}, {110.f, 110.f});
-        Label(scene, row, "Name", r.name, {0.f, 0.5f}, {170.f, 0.f}, {480.f, 100.f}, 48.f, true, colors::text,
+        Label(scene, row, "Name", r.name, {0.f, 0.5f}, {160.f, 0.f}, {560.f, 100.f}, 44.f, true, colors::text,
               TextAlign::MiddleLeft);
-        Label(scene, row, "State", unlocked ? "Unlocked" : "Locked", {1.f, 0.5f}, {-30.f, 0.f}, {220.f, 100.f}, 40.f,
+        Label(scene, row, "State", unlocked ? "Unlocked" : "Locked", {1.f, 0.5f}, {-30.f, 0.f}, {190.f, 100.f}, 36.f,
               false, unlocked ? Rgba(art::palette::gold) : colors::caption, TextAlign::MiddleRight);
     }
 }
@@ -761,14 +799,31 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     };
     GameObject* resume = nullptr;
     if (pausePanel) {
-        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -200.f}, {560.f, 140.f},
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -160.f}, {520.f, 110.f},
                             Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
-                            });
-        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -370.f}, {560.f, 140.f},
-                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); });
-        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -540.f}, {560.f, 140.f},
-                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); });
+                            },
+                            46.f);
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -290.f}, {520.f, 110.f},
+                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); }, 46.f);
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -420.f}, {520.f, 110.f},
+                   colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); }, 46.f);
+    }
+
+    // The pause panel shows this level's best so far.
+    if (pausePanel) {
+        Label(scene, pausePanel, "BestCaption", "BEST", {0.5f, 0.5f}, {0.f, 250.f}, {400.f, 50.f}, 32.f, true,
+              colors::caption);
+        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 200.f}, {240.f, 44.f}, 28.f, true,
+              colors::caption);
+        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 150.f}, {240.f, 64.f}, 48.f, true)
+            ->GetGameObject()
+            ->AddComponent<PreviousTurns>();
+        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 200.f}, {240.f, 44.f}, 28.f, true,
+              colors::caption);
+        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 150.f}, {240.f, 64.f}, 48.f, true)
+            ->GetGameObject()
+            ->AddComponent<PreviousTime>();
     }
 
     // Keys drive the panels only; over the board the arrows move the token.
@@ -791,16 +846,22 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     Player* player = scene.FindObjectOfType<Player>(true);
     const engine::Ref<Player> token(player);
     auto* pad = canvas->AddComponent<GamepadPlayControls>();
-    pad->undo = [token] {
-        if (auto* p = token.Get()) p->UndoOneMove();
+    // Only while playing: over the pause or completion panel the buttons belong to the panel.
+    auto playing = [] {
+        const GameManager* game = GameManager::Instance();
+        return game && !game->Paused;
     };
-    pad->reset = [token] {
-        if (auto* p = token.Get()) p->ResetButton();
+    pad->undo = [token, playing] {
+        if (auto* p = token.Get(); p && playing()) p->UndoOneMove();
+    };
+    pad->reset = [token, playing] {
+        if (auto* p = token.Get(); p && playing()) p->ResetButton();
     };
     pad->pause = togglePause;
 }
 
 void RegisterMenuScenes() {
+    PresentOfferedThisRun() = false;
     engine::SceneManager::Register(SceneNames::MainMenu, BuildMainMenu);
     engine::SceneManager::Register(SceneNames::MobilePackSelect, BuildPackSelect);
     engine::SceneManager::Register(SceneNames::DesktopPackSelect, BuildPackSelect);

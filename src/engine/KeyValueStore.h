@@ -36,6 +36,9 @@ public:
     virtual bool Apply(const std::vector<StoreChange>& changes);
     // The values of the keys (nullopt where absent), read together; the default reads them one by one.
     virtual std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys);
+    // Writes everything through to the store's own file, for when the app may be ended without notice (sent
+    // to the background). Stores with nothing held elsewhere have nothing to do.
+    virtual bool Flush() { return true; }
 };
 
 // The headless twin: same contract, kept in memory only.

@@ -232,6 +232,29 @@ TEST_F(EditorScene, TeleporterLinksTheirLinesAndCancelling) {
     EXPECT_EQ(LiveLines(), 0u);
 }
 
+TEST_F(EditorScene, TypingGoesToTheFocusedFieldAndNotToTheBrush) {
+    auto* save = Find<SaveLevel>();
+    save->GetGameObject()->SetActive(true);  // the save panel
+    harness.Frame();
+    auto* field = save->levelName->GetGameObject()->Parent()->GetComponent<TextField>();
+    ASSERT_NE(field, nullptr);
+    field->OnPointerClick();
+    Input::AddText("Ring s");
+    Input::SetKey(engine::Key::S, true);  // the S of the name, not smooth painting
+    harness.Frame();
+    Input::SetKey(engine::Key::S, false);
+    harness.Frame();
+    EXPECT_EQ(save->levelName->Value, "Ring s");
+    EXPECT_FALSE(painter->smoothPaint);
+    harness.TapKey(engine::Key::Backspace);
+    EXPECT_EQ(save->levelName->Value, "Ring ");
+    harness.TapKey(engine::Key::Return);
+    EXPECT_FALSE(TextField::AnyFocused());
+    Input::AddText("x");
+    harness.Frame();
+    EXPECT_EQ(save->levelName->Value, "Ring ");
+}
+
 TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
     auto* save = Find<SaveLevel>();
     ASSERT_NE(save, nullptr);
@@ -300,6 +323,7 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     const auto before = EditorPaintTiles::CurrentState();
     entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
+    EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
 }
 
 TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/MenuScenes.h"
 #include "content/MoveReplay.h"
 #include "engine/Engine.h"
 #include "engine/Harness.h"
@@ -31,6 +32,7 @@ protected:
     }
     void SetUp() override {
         SaveFixture::SetUp();
+        content::RegisterMenuScenes();  // a new run: the menus forget what they offered
         engine::Screen::Set(540, 1170);
         LevelManager::Instance().Pack = LevelPack::Easy;
         LevelManager::Instance().CurrentLevelIndex(0);

@@ -40,9 +40,9 @@ TEST_F(Menus, OnAFreshInstallPlayStartsTheFirstEasyLevelAndLaterOpensPackChoice)
     EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), "Introduction");
     EXPECT_EQ(save.Coins(), 10);  // the first-run gift, paid by the shortcut
 
-    // A present not taken is offered again; with it closed, play opens pack choice from now on.
+    // A present closed without taking it is not offered again in this run; play opens pack choice now.
     Open(SceneNames::MainMenu);
-    ASSERT_TRUE(Press("Close"));
+    EXPECT_FALSE(Named("DailyPresent"));
     ASSERT_TRUE(Press("Play"));
     EXPECT_EQ(Scene(), SceneNames::MobilePackSelect);
 }

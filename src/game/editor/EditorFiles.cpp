@@ -74,10 +74,12 @@ EditorFolders& EditorFolders::Current() {
 
 void TextField::Awake() {
     if (!text) text = GetComponent<engine::Text>();
+    if (!plate) plate = GetComponent<engine::Image>();
 }
 
 void TextField::Focus(bool on) {
     focused = on;
+    if (plate) plate->Color = on ? glm::vec4(0.16f, 0.20f, 0.34f, 1.f) : glm::vec4(0.05f, 0.06f, 0.10f, 1.f);
     if (on) {
         if (focusedField && focusedField != this) focusedField->focused = false;
         focusedField = this;
@@ -90,7 +92,9 @@ bool TextField::AnyFocused() { return focusedField && focusedField->focused; }
 
 void TextField::OnPointerClick() { Focus(true); }
 
-void TextField::OnDestroy() { Focus(false); }
+void TextField::OnDestroy() {
+    if (focusedField == this) focusedField = nullptr;
+}
 
 void TextField::Update() {
     using engine::Input;
@@ -109,7 +113,6 @@ void TextField::Update() {
     }
     for (char c : Input::TextTyped())
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && text->Value.size() < maxBytes) text->Value += c;
-    if (Input::GetMouseButtonDown(0)) focused = false;
 }
 
 // ---- Names ---------------------------------------------------------------------------------------------
@@ -188,6 +191,7 @@ void SaveLevel::SaveLevelJSON() {
 
 void DisplayFiles::LoadAndDisplayFiles() {
     if (!scrollViewContent) return;
+    if (message) message->Value.clear();
     for (engine::GameObject* child : scrollViewContent->Children()) GetScene().Destroy(child);
     float y = 140.f;
     for (const std::string& name : ListLevelNames(EditorFolders::Current().levels)) {
@@ -206,6 +210,7 @@ void DisplayFiles::LoadAndDisplayFiles() {
         if (!loader->label) loader->label = entry->AddComponent<engine::Text>();
         loader->label->Value = name;
         loader->panel = GetGameObject();
+        loader->message = message;
         // Named by its level, so that keyboard focus and scripts can press it.
         auto* button = entry->GetComponent<engine::Button>();
         if (!button) button = entry->AddComponent<engine::Button>();
@@ -227,14 +232,18 @@ void LoadLevelEditor::LoadLevelInEditor() {
     EditorPaintTiles* painter = mousePositionDisplay;
     std::string text, error;
     const fs::path path = fs::path(EditorFolders::Current().levels) / (name + ".txt");
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Error("The level '" + name + "' cannot be loaded: " + why);
+        if (message) message->Value = "Cannot load " + name + ": " + why;
+    };
     if (!PlainLevelName(name) || !ReadFile(path, text)) {
-        engine::Log::Error("The level '" + name + "' cannot be read from " + path.string());
+        refuse("the file " + path.string() + " cannot be read");
         return;
     }
     const Level before = EditorPaintTiles::CurrentState();
     // A bad file leaves the board being edited as it was.
     if (!LevelData::Instance().LoadFromText(name, text, &error)) {
-        engine::Log::Error("The level '" + name + "' cannot be loaded: " + error);
+        refuse(error);
         return;
     }
     if (painter) {

@@ -25,7 +25,8 @@ struct EditorFolders {
 // elsewhere ends the entry.
 class TextField : public engine::Component {
 public:
-    engine::Text* text = nullptr;  // set by the scene (else the object's own)
+    engine::Text* text = nullptr;    // set by the scene (else the object's own)
+    engine::Image* plate = nullptr;  // its own background, lighter while it takes typing
     std::size_t maxBytes = 64;
     bool focused = false;
     void Awake() override;
@@ -56,6 +57,7 @@ std::vector<std::string> ListLevelNames(const std::string& folder);
 class DisplayFiles : public engine::Component {
 public:
     engine::GameObject* scrollViewContent = nullptr;
+    engine::Text* message = nullptr;  // the panel's line for load failures (handed to each entry)
     // Builds one list entry (a button with a text label); a plain button stands in when unset.
     std::function<engine::GameObject*(engine::Scene&, engine::GameObject* parent)> buttonTemplate;
 
@@ -68,6 +70,7 @@ public:
     EditorPaintTiles* mousePositionDisplay = nullptr;
     engine::Text* label = nullptr;  // its own label: the level's name
     engine::GameObject* panel = nullptr;  // the load panel, closed once the level is loaded
+    engine::Text* message = nullptr;      // why a level could not be loaded
 
     void Awake() override;
     void OnPointerClick() override { LoadLevelInEditor(); }

@@ -183,7 +183,14 @@ void Player::DisableIndicators() { controller.DisableIndicators(); }
 // ---- Pointer -------------------------------------------------------------------------------------------
 
 void Player::OnPointerOver() {
-    if (!engine::Input::GetMouseButton(0) && engine::Input::TouchCount() == 0) return;
+    // A finger lifted this frame is still listed (as ended) but presses nothing: were it counted, the board
+    // moving under it (the camera refitting after the first move) would turn one tap into two moves.
+    bool pressed = engine::Input::GetMouseButton(0);
+    for (int i = 0; i < engine::Input::TouchCount() && !pressed; ++i) {
+        const engine::TouchPhase phase = engine::Input::GetTouch(i).phase;
+        pressed = phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled;
+    }
+    if (!pressed) return;
     if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;

@@ -2,10 +2,13 @@
 #include "platform/http/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -54,6 +57,12 @@ bool StartsWithHttps(const std::string& url) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// Every connection verifies against the one store made at start-up.
+CURLcode UseSharedStore(CURL*, void* sslContext, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
 std::string ReadWhole(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -69,8 +78,9 @@ struct CurlHttpClient::Multi {
     CURLM* handle = nullptr;
     bool globalInit = false;
     std::string setupError;
-    // The system's certificates followed by the extra ones, handed to every transfer as one blob.
-    std::string caBundle;
+    // The system's certificates and the extra ones, parsed once at start-up and shared by every connection:
+    // loading them per connection costs some 20 ms of the frame that opens it.
+    X509_STORE* caStore = nullptr;
     std::deque<std::shared_ptr<Transfer>> queued;
     std::vector<std::shared_ptr<Transfer>> running;
 
@@ -79,6 +89,7 @@ struct CurlHttpClient::Multi {
         running.clear();
         queued.clear();
         if (handle) curl_multi_cleanup(handle);
+        if (caStore) X509_STORE_free(caStore);
         if (globalInit) curl_global_cleanup();
     }
 
@@ -125,9 +136,11 @@ struct CurlHttpClient::Multi {
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caBundle.empty()) {
-            curl_blob blob{caBundle.data(), caBundle.size(), CURL_BLOB_NOCOPY};
-            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        if (caStore) {
+            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, UseSharedStore);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, caStore);
         }
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
@@ -239,25 +252,33 @@ CurlHttpClient::CurlHttpClient(Options options) : multi_(std::make_shared<Multi>
         return;
     }
     m.globalInit = true;
+    // The system's certificates, where libcurl itself would look for them.
+    std::string systemFile, systemFolder;
+    if (CURL* probe = curl_easy_init()) {
+        char* file = nullptr;
+        char* folder = nullptr;
+        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) systemFile = file;
+        if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder) systemFolder = folder;
+        curl_easy_cleanup(probe);
+    }
+    m.caStore = X509_STORE_new();
+    if (m.caStore) {
+        std::error_code ec;
+        const bool haveFile = !systemFile.empty() && std::filesystem::is_regular_file(systemFile, ec);
+        const bool haveFolder = !systemFolder.empty() && std::filesystem::is_directory(systemFolder, ec);
+        if (haveFile || haveFolder)
+            X509_STORE_load_locations(m.caStore, haveFile ? systemFile.c_str() : nullptr,
+                                      haveFolder ? systemFolder.c_str() : nullptr);
+    }
     if (!m.options.extraCaFile.empty()) {
         bool ok = false;
         const std::string extra = ReadWhole(m.options.extraCaFile, &ok);
-        if (!ok || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+        // Added to the system's certificates, never in their place.
+        if (!ok || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos || !m.caStore ||
+            X509_STORE_load_locations(m.caStore, m.options.extraCaFile.c_str(), nullptr) != 1) {
             m.setupError = "cannot read certificates from " + m.options.extraCaFile;
             return;
         }
-        // Added to the system's certificates, never in their place.
-        if (CURL* probe = curl_easy_init()) {
-            char* systemFile = nullptr;
-            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &systemFile) == CURLE_OK && systemFile) {
-                bool read = false;
-                m.caBundle = ReadWhole(systemFile, &read);
-                if (!read) m.caBundle.clear();
-            }
-            curl_easy_cleanup(probe);
-        }
-        if (!m.caBundle.empty() && m.caBundle.back() != '\n') m.caBundle += '\n';
-        m.caBundle += extra;
     }
     m.handle = curl_multi_init();
     if (!m.handle) m.setupError = "libcurl cannot start";

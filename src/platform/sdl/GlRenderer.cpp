@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Time.h"
@@ -715,13 +716,38 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) {
         *error = SDL_GetError();
         return false;
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written as every file the game writes: never through a planted link, never
+    // half a picture.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        SDL_FreeSurface(surface);
+        *error = SDL_GetError();
+        return false;
+    }
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &png;
+    sink->size = [](SDL_RWops* rw) -> Sint64 { return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); };
+    sink->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        const auto size = Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? size : -1;  // only "where am I", at the end
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const int rc = IMG_SavePNG_RW(surface, sink, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) {
         *error = std::string(IMG_GetError()) + " (" + path + ")";
         return false;
     }
-    return true;
+    return engine::WriteFileAtomically(path, png, error);
 }
 
 }  // namespace quorvel::platform

@@ -48,6 +48,22 @@ bool MapKey(SDL_Keycode code, Key& key) {
     }
 }
 
+bool MapPadButton(Uint8 button, Key& key) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_A: key = Key::PadA; return true;
+        case SDL_CONTROLLER_BUTTON_B: key = Key::PadB; return true;
+        case SDL_CONTROLLER_BUTTON_X: key = Key::PadX; return true;
+        case SDL_CONTROLLER_BUTTON_Y: key = Key::PadY; return true;
+        case SDL_CONTROLLER_BUTTON_START: key = Key::PadStart; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: key = Key::PadBack; return true;
+        default: return false;
+    }
+}
+
 bool TryContext(SDL_Window* window, int profile, int major, int minor, void** context) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
@@ -77,6 +93,10 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         return false;
     }
     videoStarted_ = true;
+    // Gamepads are optional: without the subsystem the game still plays by keyboard and pointer.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (padsStarted_)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     // Without a display SDL falls back to drawing nowhere; a player would see nothing, so say so instead.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -131,6 +151,10 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
 }
 
 void SdlWindow::Close() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted_ = false;
     gles_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -138,6 +162,42 @@ void SdlWindow::Close() {
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
+}
+
+void SdlWindow::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;  // already open
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+}
+
+void SdlWindow::ClosePad(int instanceId) {
+    for (size_t i = 0; i < pads_.size(); ++i)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == instanceId) {
+            SDL_GameControllerClose(pads_[i]);
+            pads_.erase(pads_.begin() + long(i));
+            // A pad pulled out while a direction was held must not leave it held.
+            engine::Input::ReleaseAll();
+            stickX_ = stickY_ = 0;
+            return;
+        }
+}
+
+void SdlWindow::StickAxis(int axis, int value) {
+    // Pushed past half way counts; it lets go below a quarter, so a stick resting near the middle never flickers.
+    constexpr int kPush = 16000, kRelease = 8000;
+    int& state = axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+    int next = state;
+    if (value > kPush) next = 1;
+    else if (value < -kPush) next = -1;
+    else if (value > -kRelease && value < kRelease) next = 0;
+    if (next == state) return;
+    const Key negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Left : Key::Up;  // stick y grows downward
+    const Key positive = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Right : Key::Down;
+    if (state != 0) engine::Input::SetKey(state < 0 ? negative : positive, false);
+    if (next != 0) engine::Input::SetKey(next < 0 ? negative : positive, true);
+    state = next;
 }
 
 void SdlWindow::SetSize(int width, int height) {
@@ -182,6 +242,20 @@ WindowEvents SdlWindow::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
+            // The phone's life cycle (SDL sends these on Android and iOS): the "will" and "did" pair of each
+            // comes together, so either one counts.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                out.background = true;
+                hidden_ = true;
+                Input::ReleaseAll();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                out.foreground = true;
+                hidden_ = false;
+                break;
+            case SDL_APP_TERMINATING: out.quit = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -215,6 +289,18 @@ WindowEvents SdlWindow::PollEvents() {
                 break;
             }
             case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
+            case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                Key key;
+                if (MapPadButton(e.cbutton.button, key)) Input::SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                    StickAxis(e.caxis.axis, e.caxis.value);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     Input::SetMousePosition(toPixels(float(e.motion.x), float(e.motion.y)));

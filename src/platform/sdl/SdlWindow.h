@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace quorvel::platform {
 
@@ -21,6 +23,8 @@ struct WindowEvents {
     bool resized = false;    // drawable size changed (engine::Screen already follows it)
     bool lostFocus = false;  // focus went away or the window was minimised, this poll
     bool hidden = false;     // minimised or hidden now
+    bool background = false;  // the system sent the app to the background this poll (phones: home, a call)
+    bool foreground = false;  // and brought it back this poll
 };
 
 class SdlWindow {
@@ -56,6 +60,14 @@ private:
     bool gles_ = false;
     bool hidden_ = false;
     bool videoStarted_ = false;
+    // Gamepads, opened as they are plugged in: the d-pad and left stick arrive as the arrow keys, the face,
+    // start and back buttons as the engine's pad keys.
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
+    void StickAxis(int axis, int value);
+    std::vector<_SDL_GameController*> pads_;
+    int stickX_ = 0, stickY_ = 0;  // -1, 0 or 1: where the left stick is pushed
+    bool padsStarted_ = false;
 };
 
 }  // namespace quorvel::platform

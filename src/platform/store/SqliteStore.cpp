@@ -329,6 +329,12 @@ bool SqliteStore::Remove(std::string_view key) {
     return rc == SQLITE_DONE || Failed(rc, "delete");
 }
 
+bool SqliteStore::Flush() {
+    if (!db_) return false;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return rc == SQLITE_OK || Failed(rc, "checkpoint");
+}
+
 std::vector<std::pair<std::string, std::string>> SqliteStore::All() {
     std::vector<std::pair<std::string, std::string>> out;
     if (!db_ || empty_) return out;
