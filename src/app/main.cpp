@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         // Scripted and screenshot runs step fixed frames as fast as they can.
         if (!fixedFrames) {
             const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
-            const double sleep = pacer.SleepAfter(busy, events.hidden || backgroundPause);
+            const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
