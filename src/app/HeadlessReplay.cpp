@@ -199,26 +199,14 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     // With a data folder the real start-up opens its store; without one the game keeps its settings in the
     // engine's in-memory store, so a replay never touches the player's progress.
     Startup startup;
-    std::unique_ptr<platform::NettleCipher> cipher;
     std::string error;
-    if (!options.dataDir.empty()) {
-        StartupOptions start;
-        start.dataDir = options.dataDir;
-        start.music = false;
-        if (!startup.Begin(start, &error)) return Fail(error, kFailed);
-        // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
-        if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);
-    } else {
-        const std::string assets = FindAssetsRoot();
-        if (assets.empty()) return Fail("cannot find the assets folder (with its levels/)", kFailed);
-        engine::Resources::SetAssetsRoot(assets);
-        cipher = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
-        EncryptedPrefs::Init(cipher.get());
-        LevelNameData::Rebuild();
-        SaveManager::Instance().Unload();
-        content::RegisterContent();
-        content::RegisterSounds(false);
-    }
+    StartupOptions start;
+    start.dataDir = options.dataDir;
+    start.inMemory = options.dataDir.empty();
+    start.music = false;
+    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
+    if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);
 
     int status = 0;
     {
@@ -244,8 +232,6 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
         engine::SceneManager::Reset();
     }
     startup.End();
-    SaveManager::Instance().Unload();
-    EncryptedPrefs::Init(nullptr);
     return status;
 }
 

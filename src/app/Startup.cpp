@@ -29,6 +29,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PauseGame.h"
+#include "game/flow/RunState.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/MenuWidgets.h"
@@ -108,7 +109,30 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
         return false;
     }
     engine::Resources::SetAssetsRoot(assetsRoot_);
+    // The password and salt are build settings; the cipher keeps them to itself.
+    cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
+    storeNotice_.clear();
+    if (options.inMemory) {
+        dataDir_.clear();
+        unsaved_ = std::make_unique<engine::MemoryKeyValueStore>();
+    } else if (!OpenStore(options, error)) {
+        return false;
+    }
+    engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
+    EncryptedPrefs::Init(cipher_.get());
+    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
+    WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
+    // The catalogue reads the weekly feed from the data folder, which is only known now.
+    ResetRunState();
+    begun_ = true;
 
+    content::RegisterContent();
+    content::RegisterSounds(options.music);
+    InstallServices(options);
+    return true;
+}
+
+bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
     dataDir_ = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
@@ -118,10 +142,7 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     }
     engine::Platform::SetPersistentDataPath(dataDir_);
 
-    // The password and salt are build settings; the cipher keeps them to itself.
-    cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
-    storeNotice_.clear();
     if (!store_->IsOpen()) {
         using Problem = platform::SqliteStore::Problem;
         const Problem problem = store_->OpenProblem();
@@ -144,18 +165,6 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
         engine::Log::Warning("The save store was damaged; it was moved aside to " + store_->MovedAsidePath() +
                              " and a new one started");
     }
-    engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
-    EncryptedPrefs::Init(cipher_.get());
-    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
-    WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
-    // The catalogue reads the weekly feed from the data folder, which is only known now.
-    LevelNameData::Rebuild();
-    SaveManager::Instance().Unload();
-    begun_ = true;
-
-    content::RegisterContent();
-    content::RegisterSounds(options.music);
-    InstallServices(options);
     return true;
 }
 
@@ -190,7 +199,7 @@ void Startup::End() {
     engine::Services::SetGameServices(nullptr);
     gameServices_.reset();
     adverts_.reset();
-    SaveManager::Instance().Unload();
+    ResetRunState();
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
     store_.reset();

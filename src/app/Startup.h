@@ -25,6 +25,9 @@ struct StartupOptions {
     // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
     // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
     bool testAdverts = false;
+    // No data folder at all: progress and settings live in memory and go with the run (replays that must
+    // never touch the player's progress). dataDir is ignored then.
+    bool inMemory = false;
 };
 
 // The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the
@@ -57,6 +60,7 @@ public:
     const std::string& StoreNotice() const { return storeNotice_; }
 
 private:
+    bool OpenStore(const StartupOptions& options, std::string* error);
     void InstallServices(const StartupOptions& options);
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;

@@ -19,6 +19,7 @@
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
+#include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "game/editor/EditorFiles.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
     content::BackgroundMusic music;
     music.Start();
+    // The pictures are drawn on workers while the window and its GL context open.
+    content::DrawPicturesAhead(128, true);
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
+    renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
     engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;

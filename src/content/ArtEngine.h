@@ -3,8 +3,10 @@
 // is linked.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ArtAtlas.h"
 #include "content/ArtFaces.h"
@@ -21,19 +23,20 @@ inline float TilePixelsPerUnit(int cellPixels) {
     return float(cellPixels) / 2.56f;
 }
 
-inline std::shared_ptr<engine::Texture> ToEngineTexture(const Image& image, std::string name) {
+inline std::shared_ptr<engine::Texture> ToEngineTexture(Image image, std::string name, bool prepareUpload = false) {
     auto t = std::make_shared<engine::Texture>();
     t->Name = std::move(name);
     t->Width = image.Width;
     t->Height = image.Height;
-    t->Pixels.assign(image.Pixels.begin(), image.Pixels.end());
+    t->Pixels = std::move(image.Pixels);
     t->Version = 1;
+    if (prepareUpload) engine::PrepareUpload(*t);
     return t;
 }
 
 // One texture for the page, shared by every sprite of the atlas.
-inline std::shared_ptr<engine::SpriteAtlas> ToEngineAtlas(const Atlas& atlas, float pixelsPerUnit) {
-    auto page = ToEngineTexture(atlas.Page, atlas.Name);
+inline std::shared_ptr<engine::SpriteAtlas> ToEngineAtlas(Atlas atlas, float pixelsPerUnit, bool prepareUpload = false) {
+    auto page = ToEngineTexture(std::move(atlas.Page), atlas.Name, prepareUpload);
     auto out = std::make_shared<engine::SpriteAtlas>();
     out->Name = atlas.Name;
     for (const AtlasSprite& s : atlas.Sprites) {
@@ -47,32 +50,63 @@ inline std::shared_ptr<engine::SpriteAtlas> ToEngineAtlas(const Atlas& atlas, fl
     return out;
 }
 
-// Registers every picture with the engine's resources:
+// Every picture of the game as engine objects, not yet registered.
+struct EnginePictures {
+    int cellPixels = 0;
+    std::shared_ptr<engine::SpriteAtlas> tiles, templates, faces, player, ui;
+    std::vector<std::shared_ptr<engine::Sprite>> bodies;  // "playerPurple", ...: whole pictures of their own
+};
+
+// Draws every picture, the atlases side by side on worker threads. It touches nothing the engine shares, so
+// it may itself run on any thread; RegisterArt hands the result over. prepareUpload makes each texture's
+// premultiplied levels too (PrepareUpload), for a program that draws on a GPU.
+inline EnginePictures DrawArt(int cellPixels = 128, bool prepareUpload = false) {
+    const float tilePpu = TilePixelsPerUnit(cellPixels);
+    auto atlas = [&](Atlas (*build)(int), float ppu) {
+        return std::async(std::launch::async, [=] { return ToEngineAtlas(build(cellPixels), ppu, prepareUpload); });
+    };
+    auto tiles = atlas(BuildTileAtlas, tilePpu);
+    auto templates = atlas(BuildTileTemplateAtlas, tilePpu);
+    auto faces = atlas(BuildFaceAtlas, float(cellPixels));
+    auto ui = atlas(BuildIconAtlas, float(cellPixels));
+    EnginePictures out;
+    out.cellPixels = cellPixels;
+    {  // the token's pictures on this thread meanwhile
+        Atlas player = BuildPlayerAtlas(cellPixels);
+        for (const char* body : {"playerPurple", "playerGreen", "playerBlue", "playerPink"}) {
+            // A texture of its own, so that a material maps the whole body picture over 0..1.
+            auto sprite = std::make_shared<engine::Sprite>();
+            Image img = player.Extract(body);
+            sprite->Name = body;
+            sprite->Rect = {0, 0, float(img.Width), float(img.Height)};
+            sprite->Tex = ToEngineTexture(std::move(img), body, prepareUpload);
+            sprite->PixelsPerUnit = float(cellPixels);
+            out.bodies.push_back(std::move(sprite));
+        }
+        out.player = ToEngineAtlas(std::move(player), float(cellPixels), prepareUpload);
+    }
+    out.tiles = tiles.get();
+    out.templates = templates.get();
+    out.faces = faces.get();
+    out.ui = ui.get();
+    return out;
+}
+
+// Registers every picture with the engine's resources (on the game thread):
 //   atlases "tiles" (the run-time tile pictures), "faces", "player" and "ui";
 //   sprites "Prefabs/tiles/<kind>" (what each tile kind's object template shows; the editor loads these);
 //   textures of the token's bodies as sprites "player/<name>" ("player/playerPurple", ...), whole pictures,
 //   for the body material.
-inline void RegisterArt(int cellPixels = 128) {
-    const float tilePpu = TilePixelsPerUnit(cellPixels);
-    engine::Resources::RegisterAtlas("tiles", ToEngineAtlas(BuildTileAtlas(cellPixels), tilePpu));
-    auto templates = ToEngineAtlas(BuildTileTemplateAtlas(cellPixels), tilePpu);
-    for (const auto& [name, sprite] : templates->All())
+inline void RegisterArt(const EnginePictures& pictures) {
+    engine::Resources::RegisterAtlas("tiles", pictures.tiles);
+    for (const auto& [name, sprite] : pictures.templates->All())
         engine::Resources::RegisterSprite("Prefabs/tiles/" + name, sprite);
-    engine::Resources::RegisterAtlas("faces", ToEngineAtlas(BuildFaceAtlas(cellPixels), float(cellPixels)));
-    const Atlas player = BuildPlayerAtlas(cellPixels);
-    auto playerAtlas = ToEngineAtlas(player, float(cellPixels));
-    engine::Resources::RegisterAtlas("player", playerAtlas);
-    for (const char* body : {"playerPurple", "playerGreen", "playerBlue", "playerPink"}) {
-        // A texture of its own, so that a material maps the whole body picture over 0..1.
-        auto sprite = std::make_shared<engine::Sprite>();
-        const Image img = player.Extract(body);
-        sprite->Name = body;
-        sprite->Tex = ToEngineTexture(img, body);
-        sprite->Rect = {0, 0, float(img.Width), float(img.Height)};
-        sprite->PixelsPerUnit = float(cellPixels);
-        engine::Resources::RegisterSprite(std::string("player/") + body, sprite);
-    }
-    engine::Resources::RegisterAtlas("ui", ToEngineAtlas(BuildIconAtlas(cellPixels), float(cellPixels)));
+    engine::Resources::RegisterAtlas("faces", pictures.faces);
+    engine::Resources::RegisterAtlas("player", pictures.player);
+    for (const auto& body : pictures.bodies) engine::Resources::RegisterSprite("player/" + body->Name, body);
+    engine::Resources::RegisterAtlas("ui", pictures.ui);
 }
+
+inline void RegisterArt(int cellPixels = 128) { RegisterArt(DrawArt(cellPixels)); }
 
 }  // namespace quorvel::art

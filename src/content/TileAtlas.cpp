@@ -2,6 +2,7 @@
 #include "content/TileAtlas.h"
 
 #include <algorithm>
+#include <future>
 
 #include "content/ArtEngine.h"
 #include "engine/Resources.h"
@@ -12,7 +13,24 @@
 
 namespace quorvel::content {
 
-void RegisterGamePictures(int cellPixels) { art::RegisterArt(cellPixels); }
+namespace {
+std::future<art::EnginePictures> ahead;
+int aheadCellPixels = 0;
+}  // namespace
+
+void DrawPicturesAhead(int cellPixels, bool forUpload) {
+    if (ahead.valid()) ahead.wait();
+    aheadCellPixels = cellPixels;
+    ahead = std::async(std::launch::async, [=] { return art::DrawArt(cellPixels, forUpload); });
+}
+
+void RegisterGamePictures(int cellPixels) {
+    if (ahead.valid()) {
+        art::EnginePictures pictures = ahead.get();
+        if (aheadCellPixels == cellPixels) return art::RegisterArt(pictures);
+    }
+    art::RegisterArt(cellPixels);
+}
 
 std::shared_ptr<engine::SpriteAtlas> TileAtlas() { return engine::Resources::LoadAtlas("tiles"); }
 

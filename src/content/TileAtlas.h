@@ -14,6 +14,11 @@ namespace quorvel::content {
 // registrations are simply replaced.
 void RegisterGamePictures(int cellPixels = 128);
 
+// Starts drawing the pictures on worker threads now (for example while the window opens); the next
+// RegisterGamePictures of the same size takes them instead of drawing. forUpload also prepares each texture
+// for the GPU (see engine::PrepareUpload), for a program that draws them.
+void DrawPicturesAhead(int cellPixels = 128, bool forUpload = false);
+
 // The registered tile atlas, or null before RegisterGamePictures.
 std::shared_ptr<engine::SpriteAtlas> TileAtlas();
 

@@ -1,6 +1,7 @@
 // Bounds, camera projection, trails and pointer areas.
 #include "engine/Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -11,6 +12,48 @@
 #include "engine/Time.h"
 
 namespace quorvel::engine {
+
+void Premultiply(unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, rgba += 4) {
+        const unsigned a = rgba[3];
+        if (a == 255) continue;
+        // x / 255 rounded, without a division: (x + 1 + (x >> 8)) >> 8 is exact for x below 65536.
+        for (int c = 0; c < 3; ++c) {
+            const unsigned x = rgba[c] * a + 127;
+            rgba[c] = static_cast<unsigned char>((x + 1 + (x >> 8)) >> 8);
+        }
+    }
+}
+
+void PrepareUpload(Texture& texture) {
+    texture.Levels.clear();
+    const int w0 = texture.Width, h0 = texture.Height;
+    if (w0 <= 0 || h0 <= 0 || texture.Pixels.size() < size_t(w0) * size_t(h0) * 4) return;
+    texture.Levels.emplace_back(texture.Pixels.begin(), texture.Pixels.begin() + size_t(w0) * size_t(h0) * 4);
+    Premultiply(texture.Levels.back().data(), size_t(w0) * size_t(h0));
+    // Each smaller level averages 2x2 pixels of the one above (premultiplied, so edges do not darken),
+    // with sizes halved and rounded down to at least 1, as GL counts them.
+    for (int w = w0, h = h0; w > 1 || h > 1;) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        const std::vector<unsigned char>& src = texture.Levels.back();
+        std::vector<unsigned char> dst(size_t(nw) * size_t(nh) * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const unsigned char* a = &src[(size_t(y0) * w + x0) * 4];
+                const unsigned char* b = &src[(size_t(y0) * w + x1) * 4];
+                const unsigned char* c = &src[(size_t(y1) * w + x0) * 4];
+                const unsigned char* d = &src[(size_t(y1) * w + x1) * 4];
+                unsigned char* out = &dst[(size_t(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<unsigned char>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        texture.Levels.push_back(std::move(dst));
+        w = nw;
+        h = nh;
+    }
+}
 
 void SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
     if (sprite) sprites_[sprite->Name] = std::move(sprite);

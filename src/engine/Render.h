@@ -22,9 +22,19 @@ struct Texture {
     std::vector<unsigned char> Pixels;
     int Version = 0;
     bool Repeat = false;        // tile when sampled outside 0..1 (grid overlays)
+    // Changed after its first upload (the glyph page): a renderer that frees pixels once uploaded keeps these.
+    bool KeepPixels = false;
+    // Optional, made ahead (PrepareUpload) so that the first frame has nothing to compute: the picture
+    // premultiplied, then halved level by level down to 1x1. A renderer uploads them as they are.
+    std::vector<std::vector<unsigned char>> Levels;
     mutable unsigned GpuHandle = 0;
     mutable int GpuVersion = -1;
 };
+
+// Premultiplies a straight RGBA picture in place ((c * a + 127) / 255, as the renderer blends).
+void Premultiply(unsigned char* rgba, size_t pixels);
+// Fills texture.Levels from its pixels. Pure computation: any thread may run it on a texture it alone holds.
+void PrepareUpload(Texture& texture);
 
 // A rectangle of a texture with a pivot; its size in world units is the rectangle's pixels / PixelsPerUnit.
 struct Sprite {

@@ -24,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunState.h"
 #include "game/player/Player.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -76,11 +77,7 @@ protected:
         store = std::make_unique<platform::SqliteStore>(folder.Path());
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
-        SaveManager::Instance().Unload();
-        LevelData::ResetInstance();
-        LevelManager::Instance().Pack = LevelPack::Easy;
-        LevelManager::Instance().currentLevelIndex = 0;
-        LevelManager::Instance().editorMode = false;
+        ResetRunState();
         engine::Log::Clear();
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunState.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/crypto/NettleCipher.h"
@@ -112,11 +113,7 @@ protected:
         store = std::make_unique<platform::SqliteStore>(folder.Path());
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
-        LevelNameData::Rebuild();
-        SaveManager::Instance().Unload();
-        LevelData::ResetInstance();
-        LevelManager::Instance().Pack = LevelPack::Easy;
-        LevelManager::Instance().currentLevelIndex = 0;
+        ResetRunState();
         engine::Services::SetGameServices(&services);
         engine::Services::SetAdverts(&adverts);
         engine::Log::Clear();

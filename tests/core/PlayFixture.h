@@ -27,6 +27,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunState.h"
 #include "game/player/Player.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -91,19 +92,13 @@ protected:
         harness = std::make_unique<engine::Harness>(1.f / 60.f);
         engine::Prefs::SetStore(&store);
         EncryptedPrefs::Init(&cipher);
-        SaveManager::Instance().Unload();
-        LevelData::ResetInstance();
-        auto& manager = LevelManager::Instance();
-        manager.editorMode = false;
-        manager.Pack = LevelPack::Easy;
-        manager.currentLevelIndex = 0;
         engine::Platform::SetMobile(false);
         engine::Platform::SetPersistentDataPath(data.Path());
+        ResetRunState();
         engine::Resources::SetAssetsRoot(assets.Path());
         std::filesystem::create_directories(std::filesystem::path(assets.Path()) / "levels");
         engine::Audio::SetDevice(&audio);
         engine::Input::Reset();
-        LoadCompleteEvent.Clear();
         engine::Log::Clear();
         InstallRuleHooks();
     }

@@ -7,20 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "board/BoardFixture.h"
-#include "content/EditorScene.h"
-#include "engine/Input.h"
-#include "engine/Resources.h"
-#include "game/editor/EditorFiles.h"
-#include "game/editor/EditorPaintTiles.h"
-#include "game/editor/EditorTools.h"
-#include "game/editor/EditorWidgets.h"
+#include "EditorFixture.h"
 
 namespace quorvel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Input;
 
 // Output and exit status of a program of this build.
 std::pair<std::string, int> RunProgram(const std::string& args) {
@@ -33,40 +25,12 @@ std::pair<std::string, int> RunProgram(const std::string& args) {
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-class AuthorsRoundTrip : public BoardScene {
+class AuthorsRoundTrip : public EditorScene {
 protected:
-    void SetUp() override {
-        BoardScene::SetUp();
-        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
-        engine::Screen::Set(1600, 900);
-        levels = folder.File("levels");
-        EditorFolders::Current() = {true, levels, "assets/levels"};
-        EditorSession::Current() = {};
-        Input::Reset();
-        harness.LoadScene(SceneNames::Editor);
-        harness.Frames(3);
-    }
-    void TearDown() override {
-        Input::Reset();
-        BoardScene::TearDown();
-    }
-    EditorPaintTiles* Painter() { return engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true); }
-    void Click(int x, int y, int button = 0) {
-        const int w = Level().LevelWidth;
-        const glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(Painter()->CellCentre(x + y * w, 0.f));
-        Input::SetMousePosition({s.x, s.y});
-        Input::SetMouseButton(button, true);
-        harness.Frame();
-        Input::SetMouseButton(button, false);
-        harness.Frame();
-    }
     void Paint(TileID tile, std::vector<Cell> cells) {
-        Painter()->SetSelectedTile(int(tile));
+        Select(int(tile));
         for (Cell c : cells) Click(c.x, c.y);
     }
-    template <class T>
-    T* Find() { return engine::ActiveScene().FindObjectOfType<T>(true); }
-    std::string levels;
 };
 
 TEST_F(AuthorsRoundTrip, PaintVerifyPlaySaveAndPlayTheFile) {
@@ -103,6 +67,7 @@ TEST_F(AuthorsRoundTrip, PaintVerifyPlaySaveAndPlayTheFile) {
     engine::ActiveScene().Find("BackToEditor")->GetComponent<engine::Button>()->OnPointerClick();
     harness.Frames(3);
     ASSERT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::Editor);
+    painter = Find<EditorPaintTiles>();
 
     auto* save = Find<SaveLevel>();
     save->levelName->Value = "Round Trip";

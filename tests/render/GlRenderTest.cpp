@@ -155,6 +155,52 @@ TEST_F(GlRenderTest, BigBoardIsDrawnInAFewBatches) {
     ExpectCellsWhereTheLevelPutsThem(Read());
 }
 
+TEST_F(GlRenderTest, TexturesMadeAheadOrNotLookTheSameAndTheirPixelsGoOnceUploaded) {
+    // Two half-transparent squares side by side, one with its levels made ahead, one premultiplied here.
+    auto square = [](bool ahead) {
+        auto t = std::make_shared<engine::Texture>();
+        t->Name = ahead ? "ahead" : "here";
+        t->Width = t->Height = 16;
+        for (int i = 0; i < 16 * 16; ++i) t->Pixels.insert(t->Pixels.end(), {230, 40, 40, 160});
+        t->Version = 1;
+        if (ahead) engine::PrepareUpload(*t);
+        return t;
+    };
+    engine::SceneManager::Register("Squares", [](engine::Scene&) {});
+    harness->LoadScene("Squares");
+    auto* cam = engine::ActiveScene().CreateObject("cam");
+    cam->Tag = "MainCamera";
+    cam->AddComponent<engine::Camera>()->BackgroundColor = {0, 0, 0, 1};
+    cam->GetTransform().LocalPosition = {0, 0, -2};
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (bool ahead : {true, false}) {
+        textures.push_back(square(ahead));
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->Tex = textures.back();
+        sprite->Rect = {0, 0, 16, 16};
+        sprite->PixelsPerUnit = 32.f;  // half a unit wide
+        auto* o = engine::ActiveScene().CreateObject(textures.back()->Name);
+        o->AddComponent<engine::SpriteRenderer>()->SpriteImage = sprite;
+        o->GetTransform().LocalPosition = {ahead ? -0.4f : 0.4f, 0, 0};
+    }
+    renderer.SetFreePixelsAfterUpload(true);
+    harness->Frame();
+    renderer.SetFreePixelsAfterUpload(false);
+    for (const auto& t : textures) {
+        EXPECT_TRUE(t->Pixels.empty()) << t->Name;
+        EXPECT_TRUE(t->Levels.empty()) << t->Name;
+    }
+    harness->Frame();  // drawn again from the GPU's copy alone
+    const Picture pic = Read();
+    auto* camera = engine::Camera::Main();
+    const glm::vec3 left = camera->WorldToScreenPoint({-0.4f, 0, 0}), right = camera->WorldToScreenPoint({0.4f, 0, 0});
+    const glm::vec3 a = pic.At(left.x, left.y), b = pic.At(right.x, right.y);
+    EXPECT_LT(Distance(a, b), 3.f) << "made ahead and made here differ";
+    // 160/255 of the red over black.
+    EXPECT_NEAR(a.x, 230 * 160 / 255.f, 4.f);
+    EXPECT_NEAR(a.y, 40 * 160 / 255.f, 4.f);
+}
+
 TEST_F(GlRenderTest, ScreenshotFileIsWrittenAsPng) {
     ASSERT_TRUE(OpenShipped("Introduction"));
     const std::string path = std::string(QUORVEL_BINARY_DIR) + "/render_test_shot.png";

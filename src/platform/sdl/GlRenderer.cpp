@@ -261,28 +261,45 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     }
     if (gpu.version == texture->Version && gpu.handle) return gpu.handle;
     const int w = texture->Width, h = texture->Height;
-    if (w <= 0 || h <= 0 || texture->Pixels.size() < size_t(w) * size_t(h) * 4) {
+    const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+    const bool prepared = !texture->Levels.empty() && texture->Levels.front().size() == bytes;
+    if (w <= 0 || h <= 0 || (!prepared && texture->Pixels.size() < bytes)) {
         gpu.version = texture->Version;  // malformed: drawn as white, reported once
         if (!gpu.handle) Log::Warning("Texture '" + texture->Name + "' has no usable pixels");
         return whiteTexture_;
     }
     if (!gpu.handle) glGenTextures(1, &gpu.handle);
-    std::vector<unsigned char> premultiplied(texture->Pixels.begin(), texture->Pixels.begin() + size_t(w) * h * 4);
-    for (size_t i = 0; i < premultiplied.size(); i += 4) {
-        const unsigned a = premultiplied[i + 3];
-        for (int c = 0; c < 3; ++c) premultiplied[i + size_t(c)] = (unsigned char)((premultiplied[i + size_t(c)] * a + 127) / 255);
-    }
     glBindTexture(GL_TEXTURE_2D, gpu.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultiplied.data());
     // Glyphs are drawn at their own size; pictures shrink a lot on big boards and need their smaller levels.
-    const bool mipmaps = texture.get() != text_.Atlas().get() && w > 1;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool glyphs = texture.get() == text_.Atlas().get();
+    bool mipmaps = !glyphs && w > 1;
+    if (prepared) {
+        // Made ahead off this thread: no per-pixel pass here, and no mipmap pass in the driver.
+        const int levels = int(texture->Levels.size());
+        for (int level = 0; level < levels; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture->Levels[size_t(level)].data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        mipmaps = levels > 1;
+    } else {
+        scratch_.assign(texture->Pixels.begin(), texture->Pixels.begin() + std::ptrdiff_t(bytes));
+        Premultiply(scratch_.data(), bytes / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        // The glyph page grows often: its buffer is kept for the next time; a picture's is let go.
+        if (!glyphs) std::vector<unsigned char>().swap(scratch_);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = texture->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (freePixels_ && !glyphs && !texture->KeepPixels) {
+        // The GPU has its copy; a picture that never changes needs no second one in memory.
+        std::vector<unsigned char>().swap(texture->Pixels);
+        std::vector<std::vector<unsigned char>>().swap(texture->Levels);
+    }
     gpu.version = texture->Version;
     ++stats_.textureUploads;
     return gpu.handle;

@@ -49,6 +49,9 @@ public:
     std::vector<unsigned char> ReadPixels(int& width, int& height);
 
     const FrameStats& LastFrame() const { return stats_; }
+    // Once uploaded, a texture's pixels are freed (except those marked KeepPixels). For a program with one
+    // renderer for its whole run; tests that make a renderer per test keep the pixels for the next one.
+    void SetFreePixelsAfterUpload(bool free) { freePixels_ = free; }
     SdlText& Text() { return text_; }
 
 private:
@@ -101,6 +104,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Run> worldRuns_, uiRuns_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<unsigned char> scratch_;  // premultiplied pixels on their way to the GPU
+    bool freePixels_ = false;
     std::unordered_map<const engine::Texture*, GpuTexture> textures_;
     std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
     SdlText text_;

@@ -84,6 +84,7 @@ bool SdlText::Open(std::string* error) {
     TTF_CloseFont(probe);
     atlas_ = std::make_shared<engine::Texture>();
     atlas_->Name = "glyphs";
+    atlas_->KeepPixels = true;  // glyphs are added as text asks for them
     atlas_->Width = atlas_->Height = kAtlasSize;
     ClearAtlas();
     return true;

@@ -1,0 +1,26 @@
+// The one reset of the run-global state.
+#include "game/flow/RunState.h"
+
+#include "game/core/BoardEvents.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelNameData.h"
+#include "game/core/RuleHooks.h"
+#include "game/flow/LevelManager.h"
+#include "game/save/SaveManager.h"
+
+namespace quorvel {
+
+void ResetRunState() {
+    LevelData::ResetInstance();
+    LevelManager& levels = LevelManager::Instance();
+    levels.Pack = LevelPack::Easy;
+    levels.currentLevelIndex = 0;
+    levels.LevelEditorMode(false);
+    levels.outsideLevel.reset();
+    LevelNameData::Rebuild();
+    SaveManager::Instance().Unload();
+    LoadCompleteEvent.Clear();
+    RuleHooks::Current() = RuleHooks{};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,62 @@
+// The one reset of the run-global state leaves nothing of a previous run behind.
+#include <gtest/gtest.h>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Platform.h"
+#include "game/core/BoardEvents.h"
+#include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RunState.h"
+#include "game/save/EncryptedPrefs.h"
+#include "game/save/SaveManager.h"
+#include "store/TempFolder.h"
+
+namespace quorvel {
+namespace {
+
+class PlainCipher : public engine::IStoreCipher {
+public:
+    std::string Encipher(std::string_view text) override { return std::string(text); }
+    std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
+};
+
+TEST(RunState, ResetLeavesNothingOfThePreviousRun) {
+    test::TempFolder data;
+    engine::MemoryKeyValueStore store;
+    PlainCipher cipher;
+    engine::Platform::SetPersistentDataPath(data.Path());
+    engine::Prefs::SetStore(&store);
+    EncryptedPrefs::Init(&cipher);
+
+    LevelData::Instance().PlayerMoves = 12;
+    LevelData::Instance().PushMoveStack({1, 1});
+    LevelManager& levels = LevelManager::Instance();
+    levels.Pack = LevelPack::Hard;
+    levels.currentLevelIndex = 7;
+    levels.LevelEditorMode(true);
+    levels.outsideLevel = LevelManager::OutsideLevel{"k", "n", "{}"};
+    SaveManager::Instance().LoadScoresIntoManager();
+    int heard = 0;
+    LoadCompleteEvent.Subscribe([&] { ++heard; });
+    RuleHooks::Current().CoinTransact = [&](int) { ++heard; };
+
+    ResetRunState();
+
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 0);
+    EXPECT_FALSE(LevelData::Instance().PopMoveStack().has_value());
+    EXPECT_EQ(levels.Pack, LevelPack::Easy);
+    EXPECT_EQ(levels.CurrentLevelIndex(), 0);
+    EXPECT_FALSE(levels.LevelEditorMode());
+    EXPECT_FALSE(levels.outsideLevel.has_value());
+    EXPECT_FALSE(SaveManager::Instance().Completed.has_value()) << "the store's maps are read again on next use";
+    LoadCompleteEvent.Invoke();
+    RuleHooks::Current().Coins(-1);
+    EXPECT_EQ(heard, 0);
+
+    EncryptedPrefs::Init(nullptr);
+    engine::Prefs::SetStore(nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel
