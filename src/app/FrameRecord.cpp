@@ -21,6 +21,8 @@ bool FrameRecord::Open(const std::string& path, std::string* error) {
 void FrameRecord::Add(int frame, double updateMs, double drawMs, double presentMs) {
     if (!file_) return;
     if (std::fprintf(file_, "%d,%.3f,%.3f,%.3f\n", frame, updateMs, drawMs, presentMs) < 0) failed_ = true;
+    // The first picture is out at once, for whoever watches the file (start-up is timed by it).
+    if (frame == 0 && std::fflush(file_) != 0) failed_ = true;
 }
 
 bool FrameRecord::Close(std::string* error) {

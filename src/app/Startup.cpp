@@ -26,9 +26,7 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/PauseGame.h"
 #include "game/flow/RunState.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -291,23 +289,8 @@ void OpenMainMenu() {
     engine::SceneManager::ApplyPendingLoad();
 }
 
-bool PauseForBackground() {
-    GameManager* game = GameManager::Instance();
-    if (!game || game->Paused) return false;
-    if (auto* pause = engine::ActiveScene().FindObjectOfType<PauseGame>())
-        pause->DoPauseGame();
-    else
-        game->Paused = true;
-    return true;
-}
-
 void FollowResize() {
     if (auto* fit = engine::ActiveScene().FindObjectOfType<CameraResize>()) fit->ResizeCamera();
-}
-
-bool GamePaused() {
-    GameManager* game = GameManager::Instance();
-    return game && game->Paused;
 }
 
 }  // namespace quorvel::app

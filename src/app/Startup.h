@@ -80,11 +80,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
 // The main menu, the first scene of a run without a level option.
 void OpenMainMenu();
 
-// The window went to the background during play: pause as Escape does. True when this paused the game.
-bool PauseForBackground();
 // The window changed size: the board's camera is fitted again (the labels follow by themselves).
 void FollowResize();
-// Play is paused now (by Escape, the pause button or the background).
-bool GamePaused();
 
 }  // namespace quorvel::app

@@ -87,13 +87,18 @@ std::string ReportLine(const WeeklyUpdateReport& r) {
     return Line(j);
 }
 
-int Update(const std::string& dataDir, const std::string& feed, const std::string& caFile) {
-    Startup startup;
+// The game's own start-up on the data folder, without the music (nothing is played here).
+bool Begin(Startup& startup, const std::string& dataDir, std::string* error) {
     StartupOptions start;
     start.dataDir = dataDir;
     start.music = false;
+    return startup.Begin(start, error);
+}
+
+int Update(const std::string& dataDir, const std::string& feed, const std::string& caFile) {
+    Startup startup;
     std::string error;
-    if (!startup.Begin(start, &error)) return Failed(error);
+    if (!Begin(startup, dataDir, &error)) return Failed(error);
 
     platform::CurlHttpClient::Options httpOptions;
     httpOptions.extraCaFile = caFile;
@@ -122,11 +127,8 @@ int Update(const std::string& dataDir, const std::string& feed, const std::strin
 
 int List(const std::string& dataDir) {
     Startup startup;
-    StartupOptions start;
-    start.dataDir = dataDir;
-    start.music = false;
     std::string error;
-    if (!startup.Begin(start, &error)) return Failed(error);
+    if (!Begin(startup, dataDir, &error)) return Failed(error);
     const std::filesystem::path levels = std::filesystem::path(startup.DataDir()) / "levels";
     nlohmann::ordered_json out;
     out["pack"] = "Weekly";

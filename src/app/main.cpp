@@ -1,6 +1,10 @@
 // The whole program: read the command line, start the platform, register the game, run the loop, shut down.
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -48,6 +52,11 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A fixed threshold: big buffers (the music's mix, the pictures' pages) are mappings of their own that go back
+    // to the system when freed, instead of raising glibc's moving threshold and staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);

@@ -166,6 +166,16 @@ TEST_F(Reader, AFailedFetchFallsBackOnTheStoredDocumentAndARefusedOneChangesNoth
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
+// A run that ended mid-download (killed, power cut) left its temporary files; the next start clears them.
+TEST_F(Reader, TemporaryFilesOfAnEndedRunAreClearedAtTheNextStart) {
+    Write(".download-AbC123", "half a feed");
+    Write("levels/.download-XyZ789", "half a level");
+    Write("levels/.kept", "not ours");
+    Run("https://host/feed");
+    EXPECT_EQ(TemporaryFiles(), 0);
+    EXPECT_TRUE(Exists("levels/.kept"));
+}
+
 // A run without a window has no client: nothing is fetched, and what earlier runs stored stays as it was.
 TEST_F(Reader, WithoutANetworkClientNothingIsFetchedOrChanged) {
     Write("weeklymetadata", Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("one")));

@@ -43,6 +43,11 @@ void PlayHint::AskHint() {
         say("A hint costs " + std::to_string(Price()) + " coins; you have " + std::to_string(coins));
         return;
     }
+    // Mid-slide the token stands on a push tile, a place the search never stops at.
+    if (const auto* player = GetScene().FindObjectOfType<Player>(true); player && player->pushMoveLockMovement) {
+        say("Wait for the token to stop, then ask again");
+        return;
+    }
     std::string error;
     auto snapshot = SnapshotOfPlay(&error);
     if (!snapshot) {

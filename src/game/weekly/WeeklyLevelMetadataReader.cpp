@@ -66,6 +66,7 @@ engine::Routine WeeklyLevelMetadataReader::UpdateMetadata() {
         co_return;
     }
     WeeklyDownload::RemoveLeftovers(folder);
+    WeeklyDownload::RemoveLeftovers((fs::path(folder) / "levels").string());
     {
         WeeklyDownload feed(engine::Http::Client(), metadataUri, path, kFeedByteCap, FeedUsable);
         while (feed.Update() == WeeklyDownload::Outcome::Pending) {

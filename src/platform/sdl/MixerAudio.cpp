@@ -59,6 +59,15 @@ Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<engine::AudioClip>& clip) 
     Converted c;
     c.clip = clip;
     const int inBytes = int(clip->Samples.size() * sizeof(std::int16_t));
+    if (!cvt.needed) {
+        // Already the device's format: the mixer reads the clip's own samples (kept alive here), no copy.
+        c.borrowed = clip;
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->Samples.data()), Uint32(inBytes));
+        if (!c.chunk) return nullptr;
+        Mix_Chunk* chunk = c.chunk;
+        chunks_.emplace(clip.get(), std::move(c));
+        return chunk;
+    }
     c.bytes.resize(size_t(inBytes) * size_t(std::max(1, cvt.len_mult)));
     std::memcpy(c.bytes.data(), clip->Samples.data(), size_t(inBytes));
     cvt.buf = c.bytes.data();

@@ -43,6 +43,7 @@ public:
 private:
     struct Converted {
         std::weak_ptr<engine::AudioClip> clip;
+        std::shared_ptr<engine::AudioClip> borrowed;  // set when the chunk plays the clip's samples in place
         std::vector<unsigned char> bytes;
         Mix_Chunk* chunk = nullptr;
     };

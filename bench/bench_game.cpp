@@ -1,0 +1,309 @@
+// The real game as a player runs it, measured from outside the process: start to first frame against
+// `quorvel --version` as the floor, the longest frame of a scripted playthrough of three levels, peak memory
+// against a trivial SDL+GL window, and the game's own frame CPU on a 30 x 30 board under the null GL driver
+// (GALLIUM_NOOP=1), at 200 objects and more. Needs a display (xvfb-run -a).
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* self = nullptr;  // this program, for the trivial window
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct ProcessRun {
+    int status = -1;
+    double wallMs = 0;
+    double peakMb = 0;
+};
+
+// Starts a program with extra environment entries; the caller waits for it (Wait).
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+    envText.insert(envText.end(), env.begin(), env.end());
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+ProcessRun Wait(pid_t pid, Clock::time_point started) {
+    ProcessRun r;
+    if (pid < 0) return r;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.wallMs = Ms(Clock::now() - started);
+    r.peakMb = double(usage.ru_maxrss) / 1024.0;
+    return r;
+}
+
+ProcessRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    const auto start = Clock::now();
+    return Wait(Spawn(args, env), start);
+}
+
+// A fresh folder per run, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "quorvel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+const std::vector<std::string> kQuiet = {"SDL_AUDIODRIVER=dummy"};
+
+// Per frame: update, draw, present (ms), from a --frame-stats file.
+std::vector<std::array<double, 3>> ReadFrames(const fs::path& csv) {
+    std::vector<std::array<double, 3>> frames;
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::array<double, 3> f{};
+        int n = 0;
+        if (std::sscanf(line.c_str(), "%d,%lf,%lf,%lf", &n, &f[0], &f[1], &f[2]) == 4) frames.push_back(f);
+    }
+    return frames;
+}
+
+// A walled board with `objects` keys, drops and touch tiles spread over its floor (as bench_frame's).
+std::string BigLevel(int width, int height, int objects) {
+    std::vector<int> cells(size_t(width * height), 1);
+    for (int x = 0; x < width; ++x) cells[size_t(x)] = cells[size_t(x + (height - 1) * width)] = 2;
+    for (int y = 0; y < height; ++y) cells[size_t(y * width)] = cells[size_t(width - 1 + y * width)] = 2;
+    cells[size_t(1 + width)] = 0;
+    const int kinds[] = {3, 13, 14, 15, 16, 17, 18};
+    int placed = 0;
+    for (int y = 2; y < height - 1 && placed < objects; ++y)
+        for (int x = 2; x < width - 1 && placed < objects; x += 2) cells[size_t(x + y * width)] = kinds[placed++ % 7];
+    return nlohmann::json{{"levelDataBuffer", cells}, {"teleporterConnections", nlohmann::json::array()},
+                          {"name", "Bench"}, {"levelWidth", width}, {"levelHeight", height}}
+        .dump();
+}
+
+void BM_VersionFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--version"});
+        if (r.status != 0) state.SkipWithError("quorvel --version failed");
+        state.SetIterationTime(r.wallMs / 1000.0);
+    }
+}
+
+// From the spawn until the first frame's line reaches a pipe given as the frame record.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        TempDir dir;
+        const fs::path fifo = dir.path / "frames";
+        if (mkfifo(fifo.c_str(), 0600) != 0) {
+            state.SkipWithError("cannot make a pipe");
+            return;
+        }
+        const auto start = Clock::now();
+        const pid_t pid = Spawn({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level",
+                                 "Introduction", "--frames", "3", "--frame-stats", fifo.string()},
+                                kQuiet);
+        double firstMs = -1;
+        if (FILE* in = std::fopen(fifo.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, in))
+                if (firstMs < 0 && std::strncmp(line, "0,", 2) == 0) firstMs = Ms(Clock::now() - start);
+            std::fclose(in);
+        }
+        const ProcessRun r = Wait(pid, start);
+        if (r.status != 0 || firstMs < 0) {
+            state.SkipWithError("the game did not show a first frame (is there a display?)");
+            return;
+        }
+        state.SetIterationTime(firstMs / 1000.0);
+    }
+}
+
+// Three levels played with their solutions and Continue, in a window with the software GL driver.
+void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        TempDir dir;
+        const fs::path script = dir.path / "three.txt", csv = dir.path / "frames.csv";
+        std::ofstream(script) << "expect-level Introduction\nmoves RUULUURUULL\npress Continue\n"
+                                 "expect-level Turns\nmoves RRDDLLDDRRRRUUUURRDDDD\npress Continue\n"
+                                 "expect-level Door\nmoves RDDRRUURRLLDDDDLLL\npress Continue\n"
+                                 "expect-level touch0\n";
+        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level",
+                                  "Introduction", "--script", script.string(), "--frame-stats", csv.string()},
+                                 kQuiet);
+        const auto frames = ReadFrames(csv);
+        if (r.status != 0 || frames.size() < 10) {
+            state.SkipWithError("the scripted playthrough failed (is there a display?)");
+            return;
+        }
+        double longest = 0;
+        size_t at = 0;
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const double total = frames[i][0] + frames[i][1] + frames[i][2];
+            if (total > longest) longest = total, at = i;
+        }
+        state.SetIterationTime(r.wallMs / 1000.0);
+        state.counters["frames"] = double(frames.size());
+        state.counters["first_frame_ms"] = frames[0][0] + frames[0][1] + frames[0][2];
+        state.counters["longest_later_frame_ms"] = longest;
+        state.counters["longest_at_frame"] = double(at);
+        state.counters["limit_ms"] = 50;
+        state.counters["peak_memory_mb"] = r.peakMb;
+    }
+}
+
+void BM_TrivialWindowMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessRun r = RunProgram({self, "--trivial-window"}, kQuiet);
+        if (r.status != 0) {
+            state.SkipWithError("the trivial window did not open (is there a display?)");
+            return;
+        }
+        state.SetIterationTime(r.wallMs / 1000.0);
+        state.counters["peak_memory_mb"] = r.peakMb;
+    }
+}
+
+// The game's own CPU per frame (update and draw submission; the null driver does no GL work) once the
+// board is up, as the median over the frames after its entrance.
+void BM_BigBoardFrameNullDriver(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    for (auto _ : state) {
+        TempDir dir;
+        const fs::path level = dir.path / "Bench.txt", csv = dir.path / "frames.csv";
+        std::ofstream(level) << BigLevel(30, 30, objects);
+        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level-file",
+                                  level.string(), "--frames", "900", "--frame-stats", csv.string()},
+                                 {"SDL_AUDIODRIVER=dummy", "GALLIUM_NOOP=1"});
+        auto frames = ReadFrames(csv);
+        if (r.status != 0 || frames.size() != 900) {
+            state.SkipWithError("the game did not run its frames (is there a display?)");
+            return;
+        }
+        std::vector<double> own;
+        for (size_t i = 300; i < frames.size(); ++i) own.push_back(frames[i][0] + frames[i][1]);
+        std::nth_element(own.begin(), own.begin() + own.size() / 2, own.end());
+        const double median = own[own.size() / 2];
+        state.SetIterationTime(median / 1000.0);
+        state.counters["cpu_ms_per_frame"] = median;
+        state.counters["share_of_16.7ms"] = median / (1000.0 / 60.0);
+    }
+}
+
+BENCHMARK(BM_VersionFloor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaythroughOfThreeLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivialWindowMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigBoardFrameNullDriver)->Arg(200)->Arg(350)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// An SDL window with a GL context that clears and shows 120 frames: the floor for the game's memory.
+int TrivialWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 1170,
+                                          SDL_WINDOW_OPENGL);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    using ClearFn = void (*)(unsigned);
+    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+    for (int i = 0; i < 120; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        if (clear) clear(0x00004000);  // GL_COLOR_BUFFER_BIT
+        SDL_GL_SwapWindow(window);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// The ratio reporter, also keeping each run's peak memory.
+class GameReporter : public quorvel::bench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (auto it = run.counters.find("peak_memory_mb"); it != run.counters.end())
+                peakMb[run.benchmark_name()] = it->second;
+        RatioReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> peakMb;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    self = argv[0];
+    if (argc > 1 && std::string(argv[1]) == "--trivial-window") return TrivialWindow();
+    benchmark::Initialize(&argc, argv);
+    GameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto time = [&](const std::string& name) {
+        auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? -1.0 : it->second;
+    };
+    // Times are per iteration in each benchmark's unit: ms for the runs, us for the frame.
+    const double floorMs = time("BM_VersionFloor/iterations:5/manual_time");
+    const double firstMs = time("BM_StartToFirstFrame/iterations:5/manual_time");
+    if (floorMs >= 0 && firstMs >= 0)
+        std::printf("start to first frame: %.0f ms, less the --version floor (%.0f ms): %.0f ms\n", firstMs, floorMs,
+                    firstMs - floorMs);
+    const double at200 = time("BM_BigBoardFrameNullDriver/200/iterations:3/manual_time");
+    const double at350 = time("BM_BigBoardFrameNullDriver/350/iterations:3/manual_time");
+    if (at200 >= 0 && at350 >= 0)
+        std::printf("game frame CPU, 30x30, 200 objects: %.3f ms; per extra object: %.3f us\n", at200 / 1000.0,
+                    (at350 - at200) / 150.0);
+    const double game = reporter.peakMb["BM_PlaythroughOfThreeLevels/iterations:1/manual_time"];
+    const double window = reporter.peakMb["BM_TrivialWindowMemory/iterations:1/manual_time"];
+    if (game > 0 && window > 0)
+        std::printf("peak memory: game %.1f MiB, trivial SDL+GL window %.1f MiB, difference %.1f MiB\n", game, window,
+                    game - window);
+    benchmark::Shutdown();
+    return 0;
+}
