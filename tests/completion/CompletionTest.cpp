@@ -126,6 +126,20 @@ TEST_F(Completion, CompletionCoinsFollowThePackAndFirstCompletion) {
     }
 }
 
+// The rewards follow the pack the completion was given, not where the level cursor happens to stand.
+TEST_F(Completion, RewardsUseTheCompletedLevelsPack) {
+    SaveManager::Instance().LoadScoresIntoManager();
+    LevelCompleteHandler& handler = Rig(LevelPack::Easy, 4);
+    int before = Coins();
+    handler.ShowPanel(LevelPack::Medium, 3, "", 10, 5.f);
+    EXPECT_EQ(Coins() - before, 4) << "Medium's first completion, not Easy's 3";
+    before = Coins();
+    handler.ShowPanel(LevelPack::Bonus, 4, "", 10, 5.f);
+    handler.RewardPlayerAds(4);
+    EXPECT_EQ(Coins() - before, 3) << "no milestone in the Bonus pack, though Easy position 4 would be one";
+    EXPECT_EQ(SaveManager::Instance().LevelsSinceReward(), 1);
+}
+
 // ---- The milestone reward -----------------------------------------------------------------------------
 
 TEST_F(Completion, FirstCompletionOfHardPositionNinePaysTheMilestone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayFixture.h"
+#include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
 
 namespace quorvel::test {
@@ -273,9 +274,23 @@ TEST_F(WeeklyLoadTest, ReadsTheFileFromThePersistentDataFolder) {
     EXPECT_FALSE(engine::SceneManager::LoadPending());
 }
 
-TEST_F(WeeklyLoadTest, MissingFileEndsOnPackChoiceAndKeepsTheLevel) {
+TEST_F(WeeklyLoadTest, MissingFileIsReportedAndKeepsTheLevel) {
     Load({"S.G"});
-    EXPECT_FALSE(LevelData::Instance().LoadJSON("week9", true));
+    bool missing = false;
+    EXPECT_FALSE(LevelData::Instance().LoadJSON("week9", true, &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(engine::Log::Contains("Fatal error"));
+    EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
+    EXPECT_FALSE(engine::SceneManager::LoadPending()) << "the level state changes no scene";
+}
+
+TEST_F(WeeklyLoadTest, MissingWeeklyLevelSendsTheCursorBackToPackChoice) {
+    std::ofstream(std::filesystem::path(data.Path()) / "weeklymetadata", std::ios::binary)
+        << R"({"timeBetweenAds":12.0,"adCoinReward":2,"data":[{"filename":"week9","levelname":"Nine","link":"x"}]})";
+    LevelNameData::Rebuild();
+    Load({"S.G"});
+    LevelManager::Instance().Pack = LevelPack::Weekly;
+    LevelManager::Instance().ChangeLevel(0);
     EXPECT_TRUE(engine::Log::Contains("Fatal error"));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
     harness->Frame();

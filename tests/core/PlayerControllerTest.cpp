@@ -4,6 +4,7 @@
 
 #include "core/PlayFixture.h"
 #include "engine/Input.h"
+#include "core/TestToken.h"
 #include "game/core/PlayerController.h"
 
 namespace quorvel::test {
@@ -13,41 +14,7 @@ using engine::Input;
 using engine::Key;
 using D = quorvel::Direction;
 
-struct TestPlayer : IPlayer {
-    int x = 0, y = 0, keys = 0;
-    TouchColor color = TouchColor::purple;
-    D direction = D::none;
-    std::vector<D> canMove{D::up, D::left, D::down, D::right};
-    engine::GameObject* up = nullptr;
-    engine::GameObject* left = nullptr;
-    engine::GameObject* right = nullptr;
-    engine::GameObject* down = nullptr;
-    glm::vec2 offset{0.f};
-    float speed = 0.12f;
-    bool lock = false;
-
-    int X() const override { return x; }
-    void SetX(int v) override { x = v; }
-    int Y() const override { return y; }
-    void SetY(int v) override { y = v; }
-    int NumKeys() const override { return keys; }
-    void SetNumKeys(int v) override { keys = v; }
-    TouchColor Color() const override { return color; }
-    void SetColor(TouchColor v) override { color = v; }
-    D Direction() const override { return direction; }
-    void SetDirection(D v) override { direction = v; }
-    std::vector<D>& CanMove() override { return canMove; }
-    engine::GameObject* LeftIndicator() const override { return left; }
-    engine::GameObject* RightIndicator() const override { return right; }
-    engine::GameObject* UpIndicator() const override { return up; }
-    engine::GameObject* DownIndicator() const override { return down; }
-    glm::vec2 PushMoveOffset() const override { return offset; }
-    void SetPushMoveOffset(glm::vec2 v) override { offset = v; }
-    float PushMoveSpeed() const override { return speed; }
-    void SetPushMoveSpeed(float v) override { speed = v; }
-    bool PushMoveLockMovement() const override { return lock; }
-    void SetPushMoveLockMovement(bool v) override { lock = v; }
-};
+using TestPlayer = TestToken;
 
 // Runs the slide routine, since a routine needs a component to belong to.
 class SlideHost : public engine::Component {};

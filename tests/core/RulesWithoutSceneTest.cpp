@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "core/TestToken.h"
 #include "game/core/PlayerController.h"
 #include "game/core/RuleHooks.h"
 
@@ -17,36 +18,7 @@ namespace {
 
 using D = quorvel::Direction;
 
-struct PlainToken : IPlayer {
-    int x = 0, y = 0, keys = 0;
-    TouchColor color = TouchColor::purple;
-    D direction = D::none;
-    std::vector<D> canMove{D::up, D::left, D::down, D::right};
-    glm::vec2 offset{0.f};
-    bool lock = false;
-
-    int X() const override { return x; }
-    void SetX(int v) override { x = v; }
-    int Y() const override { return y; }
-    void SetY(int v) override { y = v; }
-    int NumKeys() const override { return keys; }
-    void SetNumKeys(int v) override { keys = v; }
-    TouchColor Color() const override { return color; }
-    void SetColor(TouchColor v) override { color = v; }
-    D Direction() const override { return direction; }
-    void SetDirection(D v) override { direction = v; }
-    std::vector<D>& CanMove() override { return canMove; }
-    engine::GameObject* LeftIndicator() const override { return nullptr; }
-    engine::GameObject* RightIndicator() const override { return nullptr; }
-    engine::GameObject* UpIndicator() const override { return nullptr; }
-    engine::GameObject* DownIndicator() const override { return nullptr; }
-    glm::vec2 PushMoveOffset() const override { return offset; }
-    void SetPushMoveOffset(glm::vec2 v) override { offset = v; }
-    float PushMoveSpeed() const override { return 0.12f; }
-    void SetPushMoveSpeed(float) override {}
-    bool PushMoveLockMovement() const override { return lock; }
-    void SetPushMoveLockMovement(bool v) override { lock = v; }
-};
+using PlainToken = TestToken;
 
 DirectionKeys Keys(std::vector<D> held, std::vector<D> tapped = {}, std::vector<D> released = {}) {
     DirectionKeys k;

@@ -1,11 +1,9 @@
 // The trigger base: finding the token, arrival on the cell, and the shared end of a level.
 #include "game/board/Trigger.h"
 
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/core/LevelNameData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
@@ -51,21 +49,7 @@ void Trigger::ShowCompletion() {
         if (player->moveCounterText) player->moveCounterText->Value = std::to_string(data.PlayerMoves);
         player->GetGameObject()->SetActive(false);
     }
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->levelCompleteHandler) {
-        engine::Log::Warning("Level complete, but the scene has no completion handler");
-        return;
-    }
-    const LevelManager& manager = LevelManager::Instance();
-    if (manager.outsideLevel) {
-        game->levelCompleteHandler->ShowOutsideResult(manager.outsideLevel->name, data.PlayerMoves, data.Timer);
-        return;
-    }
-    const LevelPack pack = manager.Pack;
-    const int levelIndex = manager.currentLevelIndex;
-    const LevelMap::Entry* entry = LevelNameData::Instance().GetLevelPack(pack).At(levelIndex);
-    const std::string levelName = entry ? entry->second : std::string();
-    game->levelCompleteHandler->ShowPanel(pack, levelIndex, levelName, data.PlayerMoves, data.Timer);
+    LevelCompleteHandler::LevelDone(data.PlayerMoves, data.Timer);
 }
 
 void Trigger::TouchPuzzleSolved() {

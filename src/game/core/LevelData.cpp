@@ -12,12 +12,10 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
-#include "engine/Scene.h"
 #include "game/core/BoardObject.h"
 #include "game/core/IPlayer.h"
 #include "game/core/RuleHooks.h"
 #include "game/core/PlainName.h"
-#include "game/core/SceneNames.h"
 
 namespace quorvel {
 
@@ -210,12 +208,13 @@ void LevelData::ClearDataForNextLevel() {
     TouchDoor = nullptr;
 }
 
-bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
+bool LevelData::LoadJSON(const std::string& fileName, bool weekly, bool* missing) {
+    if (missing) *missing = false;
     if (weekly) {
         // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
         if (!IsPlainFileName(fileName)) {
             engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
-            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
+            if (missing) *missing = true;
             return false;
         }
         const std::filesystem::path path =
@@ -223,7 +222,7 @@ bool LevelData::LoadJSON(const std::string& fileName, bool weekly) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
             engine::Log::Error("Fatal error");
-            engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
+            if (missing) *missing = true;
             return false;
         }
         std::string why;

@@ -82,6 +82,24 @@ bool LevelCompleteHandler::IsMilestone(LevelPack pack, int levelIndex_in, bool f
     return levelIndex_in != 0 && (levelIndex_in + 1) % 5 == 0 && firstComplete && pack != LevelPack::Bonus;
 }
 
+bool LevelCompleteHandler::LevelDone(int turnsTaken_in, float timeTaken_in) {
+    GameManager* game = GameManager::Instance();
+    LevelCompleteHandler* handler = game ? game->levelCompleteHandler : nullptr;
+    if (!handler) {
+        engine::Log::Warning("Level complete, but the scene has no completion handler");
+        return false;
+    }
+    const LevelManager& manager = LevelManager::Instance();
+    if (manager.outsideLevel) {
+        handler->ShowOutsideResult(manager.outsideLevel->name, turnsTaken_in, timeTaken_in);
+        return true;
+    }
+    const LevelMap::Entry* entry = LevelNameData::Instance().GetLevelPack(manager.Pack).At(manager.currentLevelIndex);
+    handler->ShowPanel(manager.Pack, manager.currentLevelIndex, entry ? entry->second : std::string(), turnsTaken_in,
+                       timeTaken_in);
+    return true;
+}
+
 void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const std::string& levelName_in,
                                      int turnsTaken_in, float timeTaken_in) {
     Completed = true;
@@ -94,64 +112,76 @@ void LevelCompleteHandler::ShowPanel(LevelPack pack_in, int levelIndex_in, const
 
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
 
-    SaveManager& save = SaveManager::Instance();
-    const LevelMap& levels = LevelNameData::Instance().GetLevelPack(pack_in);
-    const int count = levels.Count();
-    const int before = save.NLevelsCompleted(pack_in);
-    const std::string key = levels.KeyAt(levelIndex_in);
+    const int completedBefore = SaveManager::Instance().NLevelsCompleted(pack);
+    const std::string key = LevelNameData::Instance().GetLevelPack(pack).KeyAt(levelIndex);
+    int oldMoves = 0;
+    float oldTime = 0.f;
+    const bool advertDue = StoreResult(key, oldMoves, oldTime);
+    ReportProgress(completedBefore, oldMoves, oldTime);
+    ShowResultPanel();
+    PaceAdverts(advertDue);
+}
 
+bool LevelCompleteHandler::StoreResult(const std::string& key, int& oldMoves, float& oldTime) {
+    SaveManager& save = SaveManager::Instance();
     // Everything this completion stores (time played, score, coins, advert counters) is one transaction,
     // committed before anything of the panel is shown: a kill or a full disk leaves all of it or none.
     SaveBatch batch;
-    EncryptedPrefs::SetFloat("GameTimeSinceLastAd", EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f) + timeTaken_in);
+    EncryptedPrefs::SetFloat("GameTimeSinceLastAd", EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f) + timeTaken);
 
     // The best moves and the best time are kept separately, so a record can join two runs.
-    int oldMoves = 0;
-    float oldTime = 0.f;
-    int moves = turnsTaken_in;
-    float time = timeTaken_in;
+    int moves = turnsTaken;
+    float time = timeTaken;
     if (save.Scores) {
         if (auto it = save.Scores->find(key); !key.empty() && it != save.Scores->end()) {
             oldMoves = it->second.movesTaken;
             oldTime = it->second.timeTaken;
-            moves = std::min(oldMoves, turnsTaken_in);
-            time = std::min(oldTime, timeTaken_in);
+            moves = std::min(oldMoves, turnsTaken);
+            time = std::min(oldTime, timeTaken);
         }
     }
-    FirstComplete = save.SaveLevelScoreData(levelIndex_in, moves, time, pack_in);
+    FirstComplete = save.SaveLevelScoreData(levelIndex, moves, time, pack);
     RewardPlayerNoAds();
     const bool advertDue = CountTowardsAdvert();
     StoreFailed = !batch.Commit();
     if (StoreFailed) {
         FirstComplete = false;
-        engine::Log::Error("The result of " + levelName_in + " could not be stored; the save keeps what it had");
+        engine::Log::Error("The result of " + levelName + " could not be stored; the save keeps what it had");
     }
+    return advertDue;
+}
 
-    const PackServices* services = ServicesOf(pack_in);
-    if (!StoreFailed && oldMoves != 0 && oldTime != 0.f) {
+void LevelCompleteHandler::ReportProgress(int completedBefore, int oldMoves, float oldTime) {
+    if (StoreFailed) return;
+    SaveManager& save = SaveManager::Instance();
+    const int count = LevelNameData::Instance().GetLevelPack(pack).Count();
+    const PackServices* services = ServicesOf(pack);
+    if (oldMoves != 0 && oldTime != 0.f) {
         // Improvements are judged on this run's own values, not on the stored minima.
-        const int after = save.NLevelsCompleted(pack_in);
-        if (services && timeTaken_in < oldTime && after == count)
-            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack_in));
-        if (services && after == count && turnsTaken_in < oldMoves)
-            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack_in));
+        const int after = save.NLevelsCompleted(pack);
+        if (services && timeTaken < oldTime && after == count)
+            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack));
+        if (services && after == count && turnsTaken < oldMoves)
+            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack));
     }
-
-    if (!StoreFailed && count - before == 1 && save.NLevelsCompleted(pack_in) == count) {
+    if (count - completedBefore == 1 && save.NLevelsCompleted(pack) == count) {
         if (services) {
             PlayGames::UnlockAchievement(services->achievement);
-            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack_in));
-            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack_in));
+            PlayGames::AddScoreToLeaderboard(services->totalTime, TotalTimeMillis(pack));
+            PlayGames::AddScoreToLeaderboard(services->totalMoves, save.TotalPackMoves(pack));
         }
         if (save.AllLevelsComplete()) PlayGames::UnlockAchievement(GPGSIds::achievement_all_levels_complete);
     }
+}
 
+void LevelCompleteHandler::ShowResultPanel() {
     SetShown(present, false);
     SetShown(panel, true);
     SetShown(board, false);
+    ShowResultTexts(LevelPackName(pack) + " - " + std::to_string(levelIndex + 1), levelName, turnsTaken, timeTaken);
+}
 
-    ShowResultTexts(LevelPackName(pack_in) + " - " + std::to_string(levelIndex_in + 1), levelName_in, turnsTaken_in,
-                    timeTaken_in);
+void LevelCompleteHandler::PaceAdverts(bool advertDue) {
     // Shown without waiting for it; its counters and reward were stored with the completion.
     if (advertDue) engine::Services::Adverts()->Show();
 }
@@ -198,14 +228,12 @@ void LevelCompleteHandler::ShowOutsideResult(const std::string& levelName_in, in
     ShowResultTexts("Your level", levelName_in, turnsTaken_in, timeTaken_in);
 }
 
-void LevelCompleteHandler::RewardPlayerNoAds() {
-    SaveManager::Instance().CoinTransact(CompletionCoins(LevelManager::Instance().Pack, FirstComplete));
-}
+void LevelCompleteHandler::RewardPlayerNoAds() { SaveManager::Instance().CoinTransact(CompletionCoins(pack, FirstComplete)); }
 
 void LevelCompleteHandler::RewardPlayerAds(int levelIndex_in) {
     if (outside || StoreFailed) return;
     SaveManager& save = SaveManager::Instance();
-    if (IsMilestone(LevelManager::Instance().Pack, levelIndex_in, FirstComplete)) {
+    if (IsMilestone(pack, levelIndex_in, FirstComplete)) {
         SetShown(adButton20, false);
         save.CoinTransact(MilestoneCoins);
         return;

@@ -58,18 +58,26 @@ public:
     static constexpr int AdvertAfterLevels = 4;
     static constexpr int MilestoneCoins = 10;
 
+    // The one way in for a finished level: the board objects call it with the run's moves and time. It looks
+    // the level up once (its pack, position and name, or that it lies outside the packs) and shows the panel;
+    // false, with a log line, when the scene has no completion handler.
+    static bool LevelDone(int turnsTaken_in, float timeTaken_in);
+
+    // Store, report, panel, advert pacing: the steps below, in this order.
     void ShowPanel(LevelPack pack_in, int levelIndex_in, const std::string& levelName_in, int turnsTaken_in,
                    float timeTaken_in);
     // The completion coins, by pack and whether this was the first completion.
     // A level outside the packs: the panel shows this run, but nothing is stored, paid or reported.
     void ShowOutsideResult(const std::string& levelName_in, int turnsTaken_in, float timeTaken_in);
+    // The completion coins of the completed level's pack.
     void RewardPlayerNoAds();
     // Counts the completion towards the next advert; when one is due, resets the counters, pays its reward
     // and answers true (the caller shows it).
     bool CountTowardsAdvert();
     // The panel's pack line, name, moves and time.
     void ShowResultTexts(const std::string& packLine, const std::string& name, int turns, float time);
-    // The milestone reward of every fifth level, or the count towards the next reward.
+    // The milestone reward of every fifth level of the completed level's pack, or the count towards the next
+    // reward.
     void RewardPlayerAds(int levelIndex_in);
     void ShowPresent();
     // First call on a panel shows the coins, later ones the bonus coins.
@@ -82,6 +90,14 @@ public:
     // The level counts for the milestone reward: every fifth position (4, 9, 14, ...), first completion,
     // any pack but Bonus.
     static bool IsMilestone(LevelPack pack, int levelIndex, bool firstComplete);
+
+private:
+    // The steps of ShowPanel. StoreResult keeps everything of the completion in one store transaction and
+    // answers whether an advert is due; the reports and the advert wait until it has been stored.
+    bool StoreResult(const std::string& key, int& oldMoves, float& oldTime);
+    void ReportProgress(int completedBefore, int oldMoves, float oldTime);
+    void ShowResultPanel();
+    void PaceAdverts(bool advertDue);
 };
 
 // On the animated panel: the animation calls ShowPresent at the moment the present is to appear.

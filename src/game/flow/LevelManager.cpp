@@ -45,6 +45,15 @@ void LevelManager::ReplayOutsideLevel() {
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
+bool LevelManager::LoadLevel(const std::string& key) {
+    bool missing = false;
+    if (LevelData::Instance().LoadJSON(key, Pack == LevelPack::Weekly, &missing)) return true;
+    // A weekly level that is not on the device (or whose key names no file) sends the player back to
+    // pack choice; a built-in level that cannot be read keeps the current scene.
+    if (missing) engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
+    return false;
+}
+
 void LevelManager::ChangeLevel(int index) {
     outsideLevel.reset();
     currentLevelIndex = index;
@@ -54,7 +63,7 @@ void LevelManager::ChangeLevel(int index) {
         engine::Log::Error("No level " + std::to_string(index + 1) + " in pack " + LevelPackName(Pack));
         return;
     }
-    if (!LevelData::Instance().LoadJSON(entry->first, Pack == LevelPack::Weekly)) return;
+    if (!LoadLevel(entry->first)) return;
     if (UseMobileScenes()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
 }
 
@@ -64,7 +73,7 @@ void LevelManager::GoToNextLevel() {
     LevelData::Instance().ClearDataForNextLevel();
     const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
     if (currentLevelIndex < pack.Count()) {
-        if (!LevelData::Instance().LoadJSON(pack.KeyAt(currentLevelIndex), Pack == LevelPack::Weekly)) return;
+        if (!LoadLevel(pack.KeyAt(currentLevelIndex))) return;
         engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
         return;
     }

@@ -47,6 +47,9 @@ public:
 
 private:
     LevelManager() = default;
+    // Reads the level of the current pack into LevelData; false (after any scene change a fault asks for)
+    // when it cannot be played.
+    bool LoadLevel(const std::string& key);
 };
 
 }  // namespace quorvel
