@@ -43,6 +43,7 @@ const char* UsageText() {
            "                       (default 60, 0 for no cap); a game paused in the background idles\n"
            "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
+           "  --test-adverts       pretend an advert is always ready and show a placeholder card for it\n"
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
@@ -89,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.levelFile)) return ParseResult::Error;
         } else if (a == "--data-dir") {
             if (!value(options.dataDir)) return ParseResult::Error;
+        } else if (a == "--test-adverts") {
+            options.testAdverts = true;
         } else if (a == "--script") {
             if (!value(options.script)) return ParseResult::Error;
         } else if (a == "--frame-stats") {

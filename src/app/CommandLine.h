@@ -19,6 +19,7 @@ struct Options {
     int maxFps = 60;                 // --max-fps N: the cap where vertical sync does not pace (0: none)
     std::string moves;               // --moves SEQUENCE: played once the board is up
     std::string script;              // --script FILE: a scripted session, then exit
+    bool testAdverts = false;        // --test-adverts: the local advert stand-in shows a placeholder card
     bool editor = false;             // --editor: open the level editor
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
 };

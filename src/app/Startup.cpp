@@ -170,6 +170,7 @@ void Startup::InstallServices(const StartupOptions& options) {
     const char* env = std::getenv("QUORVEL_TEST_ADVERTS");
     const bool testAdverts = options.testAdverts || (env && std::string(env) == "1");
     adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
+    adverts_->onShow = [] { content::ShowPlaceholderAdvert(); };
     gameServices_ = std::make_unique<platform::LocalGameServices>(engine::Prefs::Store(), cipher_.get());
     // The stand-in's screens are the game's own scenes.
     gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };

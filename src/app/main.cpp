@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles}, &error))
+    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
+    startOptions.testAdverts = options.testAdverts;
     startOptions.music = false;  // made by the worker above
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
