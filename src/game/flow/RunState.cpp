@@ -7,6 +7,7 @@
 #include "game/core/RuleHooks.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/SaveManager.h"
+#include "game/weekly/WeeklyLevelMetadataReader.h"
 
 namespace quorvel {
 
@@ -21,6 +22,7 @@ void ResetRunState() {
     SaveManager::Instance().Unload();
     LoadCompleteEvent.Clear();
     RuleHooks::Current() = RuleHooks{};
+    ForgetWeeklyReaderPlacement();
 }
 
 }  // namespace quorvel

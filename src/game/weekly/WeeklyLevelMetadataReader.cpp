@@ -165,8 +165,13 @@ engine::Routine WeeklyLevelMetadataReader::DownloadMissingLevel(std::string link
     --levelsRunning_;
 }
 
+namespace {
+bool placed = false;
+}  // namespace
+
+void ForgetWeeklyReaderPlacement() { placed = false; }
+
 WeeklyLevelMetadataReader* PlaceWeeklyReader(engine::Scene& scene) {
-    static bool placed = false;
     if (placed) return nullptr;
     placed = true;
     engine::GameObject* object = scene.CreateObject("WeeklyLevelMetadataReader");

@@ -66,5 +66,7 @@ private:
 // after the player moves on. Only the first call of a run adds one (the first scene may be built again);
 // later calls return null.
 WeeklyLevelMetadataReader* PlaceWeeklyReader(engine::Scene& scene);
+// A new run (start-up) may place one again.
+void ForgetWeeklyReaderPlacement();
 
 }  // namespace quorvel
