@@ -2,7 +2,7 @@
 # context (Mesa under Xvfb offers one), so that GLES is tested and not assumed.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
-  set(gles_xvfb ${XVFB_RUN} -a -s "-screen 0 1600x1400x24")
+  set(gles_xvfb ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset")
   add_test(NAME render_gles_under_xvfb COMMAND ${gles_xvfb} $<TARGET_FILE:test_render>
     --gtest_filter=GlRenderTest.*:WindowEventsTest.*:TouchPlayTest.*:BackgroundTest.*)
   set_tests_properties(render_gles_under_xvfb PROPERTIES FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED" TIMEOUT 120

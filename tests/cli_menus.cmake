@@ -20,7 +20,7 @@ set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRES
 # The same session in a window on a virtual display of its own, with a picture taken on the way.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
-  add_test(NAME menus_first_session_windowed COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24" sh -c
+  add_test(NAME menus_first_session_windowed COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
     "rm -rf \"$1\" && mkdir -p \"$1\" && { printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\""
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/first_session_windowed ${MENU_SCRIPTS})
   # xvfb-run -a picks its display number racily when two start at once: one at a time.

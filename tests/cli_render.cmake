@@ -19,7 +19,9 @@ set_tests_properties(game_without_display PROPERTIES PASS_REGULAR_EXPRESSION "no
 
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
-  set(xvfb ${XVFB_RUN} -a -s "-screen 0 1600x1400x24")
+  # -noreset: the server otherwise resets whenever a test closes its last window, and a window opened during
+  # the reset finds no display.
+  set(xvfb ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset")
   # The X, D-Bus and GL driver libraries keep allocations until exit (and the driver is unloaded before
   # the leak check runs), so leak checking is off for these runs; ASan still checks every access.
   set(no_driver_leaks "ASAN_OPTIONS=detect_leaks=0")

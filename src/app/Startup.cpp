@@ -170,6 +170,7 @@ void Startup::InstallServices(const StartupOptions& options) {
     const char* env = std::getenv("QUORVEL_TEST_ADVERTS");
     const bool testAdverts = options.testAdverts || (env && std::string(env) == "1");
     adverts_ = std::make_unique<platform::LocalAdverts>(testAdverts);
+    adverts_->onShow = [] { content::ShowPlaceholderAdvert(); };
     gameServices_ = std::make_unique<platform::LocalGameServices>(engine::Prefs::Store(), cipher_.get());
     // The stand-in's screens are the game's own scenes.
     gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
@@ -206,6 +207,9 @@ void Startup::End() {
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
+    // The first start pays the first-run gift whichever way the game is opened (it comes with the first load
+    // of the save); a level straight from the command line would otherwise start without it.
+    SaveManager::Instance().LoadScoresIntoManager();
     LevelManager& levels = LevelManager::Instance();
     const LevelNameData& catalogue = LevelNameData::Instance();
     // The Weekly pack last: it is built from the stored feed, so a built-in key always wins.

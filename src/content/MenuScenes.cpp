@@ -778,13 +778,25 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
         if (o->Name == "ResetButton") b->Label = "Reset";
         if (o->Name == "PauseButton") b->Label = "Pause";
     }
+    // The completion panel's present can be opened from the keyboard as well.
+    for (GameObject* o : scene.Objects())
+        if (o->Name == "Present" && o->GetComponent<Present>() && !o->GetComponent<engine::Button>())
+            o->AddComponent<engine::Button>()->Label = "Open present";
     if (!PlayGames::Started()) scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
 
-    // The tutorial card of the first Easy level.
-    auto* card = Panel(scene, canvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 230.f}, colors::card, 40.f);
-    Label(scene, card->GetGameObject(), "Words",
-          "Move with the arrow keys, or press beside the token.\nLight every tile, then reach the goal.",
-          {0.5f, 0.5f}, {0.f, 0.f}, {880.f, 200.f}, 40.f, false, colors::text);
+    // The tutorial card of the first Easy level, on a canvas of its own so that the board's fit around the
+    // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
+    // wide window.
+    GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
+    tutorialCanvas->AddComponent<engine::Canvas>()->SortingOrder = 5;
+    auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
+    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
+                {{0.f, 0.5f}, {40.f, -80.f}, {420.f, 420.f}});
+    auto* words = Label(scene, card->GetGameObject(), "Words",
+                        "Move with the arrow keys, or press beside the token. Reach the star to finish.",
+                        {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f, false, colors::text);
+    words->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
+    words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-50.f, -30.f};
     card->GetGameObject()->AddComponent<UITutorial>();
 
     PauseGame* pause = scene.FindObjectOfType<PauseGame>(true);
@@ -858,6 +870,29 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
         if (auto* p = token.Get(); p && playing()) p->ResetButton();
     };
     pad->pause = togglePause;
+}
+
+void ShowPlaceholderAdvert() {
+    Scene& scene = engine::ActiveScene();
+    GameObject* canvasObject = scene.CreateObject("AdvertCanvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->SortingOrder = 50;
+    canvas->FitWhole = true;
+    auto* shade = canvasObject->AddComponent<engine::Image>();
+    shade->Color = {0.f, 0.f, 0.f, 0.8f};
+    shade->RaycastTarget = true;
+    canvasObject->AddComponent<engine::RectTransform>()->Stretch();
+    GameObject* card =
+        Panel(scene, canvasObject, "AdvertCard", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 900.f}, Rgba(art::palette::gold.Darker(0.6f)), 48.f)
+            ->GetGameObject();
+    card->GetComponent<engine::Image>()->RaycastTarget = true;
+    Label(scene, card, "AdvertTitle", "Advert", {0.5f, 1.f}, {0.f, -60.f}, {760.f, 120.f}, 80.f, true);
+    Label(scene, card, "AdvertBody", "A test advert: this card stands where an advert shows between levels.",
+          {0.5f, 1.f}, {0.f, -220.f}, {740.f, 300.f}, 46.f, false, colors::text, TextAlign::UpperCenter);
+    GameObject* close = TextButton(scene, card, "CloseAdvert", "Close", {0.5f, 0.f}, {0.f, 70.f}, {460.f, 140.f},
+                                   colors::muted, [canvasObject] { engine::ActiveScene().Destroy(canvasObject); });
+    ButtonOf(close)->Label = "Close advert";
+    MarkBack(close);
 }
 
 void RegisterMenuScenes() {

@@ -44,6 +44,9 @@ void BuildFaceShop(engine::Scene& scene);
 void BuildAchievements(engine::Scene& scene);
 void BuildLeaderboards(engine::Scene& scene);
 
+// The test advert of the local stand-in: a plain card over the current screen until it is closed.
+void ShowPlaceholderAdvert();
+
 // Registers the menu scenes under their names ("MainMenu", "MobilePackSelect" and "DesktopPackSelect",
 // "MobileLevelSelect" and "DesktopLevelSelect", "Settings", "Faces", "Achievements", "Leaderboards").
 void RegisterMenuScenes();

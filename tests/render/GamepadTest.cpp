@@ -18,6 +18,7 @@ protected:
         std::string error;
         platform::WindowSettings settings;
         settings.width = 300, settings.height = 300;
+        settings.gamepads = true;
         if (!window.Open(settings, &error)) GTEST_SKIP() << "no display: " << error;
         window.PollEvents();
         Input::Reset();

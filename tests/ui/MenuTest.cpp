@@ -247,6 +247,18 @@ TEST_F(Menus, TheGamepadUndoesResetsAndPausesInPlay) {
     EXPECT_FALSE(GameManager::Instance()->Paused);
 }
 
+TEST_F(Menus, TheTestAdvertCoversTheScreenUntilClosed) {
+    PresentTakenToday();
+    Open(SceneNames::MainMenu);
+    content::ShowPlaceholderAdvert();
+    harness.Frame();
+    EXPECT_EQ(Find("Play"), nullptr);
+    Tap(Key::Escape);  // the advert's close is the way back
+    EXPECT_FALSE(Named("AdvertCanvas"));
+    EXPECT_NE(Find("Play"), nullptr);
+    EXPECT_EQ(Scene(), SceneNames::MainMenu);
+}
+
 TEST_F(Menus, TheStoreLinkCarriesTheIdentifierAsAQueryValue) {
     const std::string saved = MenuLinks::ApplicationId();
     MenuLinks::ApplicationId() = "org.example.game&x=1";

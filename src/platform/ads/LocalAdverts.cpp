@@ -17,6 +17,7 @@ void LocalAdverts::Show() {
     }
     ++shown_;
     engine::Log::Info("Adverts: test interstitial shown");
+    if (onShow) onShow();
 }
 
 }  // namespace quorvel::platform

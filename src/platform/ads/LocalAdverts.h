@@ -1,6 +1,8 @@
 // The desktop stand-in for the advertising SDK: never ready, unless a local test advert is switched on.
 #pragma once
 
+#include <functional>
+
 #include "engine/Services.h"
 
 namespace quorvel::platform {
@@ -15,6 +17,8 @@ public:
     void Show() override;
 
     int ShownCount() const { return shown_; }
+    // How the test advert shows itself (the app puts a placeholder card on screen).
+    std::function<void()> onShow;
 
 private:
     bool testAdvert_;

@@ -93,10 +93,6 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         return false;
     }
     videoStarted_ = true;
-    // Gamepads are optional: without the subsystem the game still plays by keyboard and pointer.
-    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (padsStarted_)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     // Without a display SDL falls back to drawing nowhere; a player would see nothing, so say so instead.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -147,13 +143,21 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     UpdateSize();
+    // Gamepads are optional: without the subsystem the game still plays by keyboard and pointer. Started
+    // once the window stands, and left running for the process (see Close).
+    if (settings.gamepads) {
+        padsStarted_ = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (padsStarted_)
+            for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+    }
     return true;
 }
 
 void SdlWindow::Close() {
+    // The subsystem itself stays up: stopping and starting it with each window made a later window's video
+    // start fail now and then.
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
-    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsStarted_ = false;
     gles_ = false;
     if (context_) SDL_GL_DeleteContext(context_);

@@ -15,6 +15,7 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool gles = false;  // GLES 3.0 only, the phones' context, instead of desktop GL 3.3 first
+    bool gamepads = false;  // read gamepads (plugged in now or later)
 };
 
 // What happened to the window since the last poll.
