@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
            "  --screenshot FILE    write the last frame as a PNG and exit (with --frames, default 120)\n"
            "  --frames N           run N frames and exit\n"
+           "  --max-fps N          at most N frames a second where vertical sync does not pace them\n"
+           "                       (default 60, 0 for no cap); a game paused in the background idles\n"
            "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
            "  --test-adverts       pretend an advert is always ready and show a placeholder card for it\n"
@@ -104,6 +106,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.moves)) return ParseResult::Error;
             if (const auto bad = content::CheckMoves(options.moves)) {
                 message = "--moves: " + *bad;
+                return ParseResult::Error;
+            }
+        } else if (a == "--max-fps") {
+            if (!value(v)) return ParseResult::Error;
+            if (v == "0") {
+                options.maxFps = 0;
+            } else if (!ParsePositive(v, options.maxFps) || options.maxFps > 1000) {
+                message = "--max-fps needs a whole number from 0 (no cap) to 1000, not '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--frames") {

@@ -16,6 +16,7 @@ struct Options {
     std::string screenshot;          // --screenshot FILE
     std::string frameStats;          // --frame-stats FILE: every frame's times as CSV
     int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
+    int maxFps = 60;                 // --max-fps N: the cap where vertical sync does not pace (0: none)
     std::string moves;               // --moves SEQUENCE: played once the board is up
     std::string script;              // --script FILE: a scripted session, then exit
     bool testAdverts = false;        // --test-adverts: the local advert stand-in shows a placeholder card

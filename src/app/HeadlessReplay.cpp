@@ -38,7 +38,8 @@ const char* kHelp =
     "  --level-file PATH  a level document anywhere on disk\n"
     "  --level KEY        a level of a pack (for example Introduction, or a downloaded weekly level with\n"
     "                     --data-dir); its progress is stored\n"
-    "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run\n"
+    "  --data-dir DIR     keep progress in DIR's store; without it nothing is stored past the run (a level\n"
+    "                     file's result is never stored; its settings and coins come from DIR)\n"
     "  --hint             add \"hint\": the next move of a shortest solution from where play ended (U D L R),\n"
     "                     or null when no solution exists from there (undo is needed); it costs nothing here\n"
 
@@ -99,8 +100,6 @@ std::string Parse(const std::vector<std::string>& args, ReplayOptions& o) {
     }
     if (o.help) return {};
     if (o.levelFile.empty() == o.levelKey.empty()) return "give exactly one of --level-file PATH and --level KEY";
-    // A document from anywhere has no place in the catalogue: its result must not land on a real level's record.
-    if (!o.levelFile.empty() && !o.dataDir.empty()) return "--data-dir goes with --level KEY, not with --level-file";
     return {};
 }
 

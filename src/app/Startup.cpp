@@ -207,6 +207,9 @@ void Startup::End() {
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
+    // The first start pays the first-run gift whichever way the game is opened (it comes with the first load
+    // of the save); a level straight from the command line would otherwise start without it.
+    SaveManager::Instance().LoadScoresIntoManager();
     LevelManager& levels = LevelManager::Instance();
     const LevelNameData& catalogue = LevelNameData::Instance();
     // The Weekly pack last: it is built from the stored feed, so a built-in key always wins.

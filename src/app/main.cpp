@@ -6,6 +6,8 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,7 @@
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
+#include "engine/FramePacer.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
@@ -146,8 +149,15 @@ int main(int argc, char** argv) {
     // Going away pauses play, holds the sound until the player resumes, and writes the store through.
     BackgroundPause background;
     content::MoveScript script(options.moves);
+    // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
+    // second: the pacer sleeps instead, and idles while the game waits in the background.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GL_GetCurrentWindow() ? SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow()) : 0;
+    const int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+    engine::FramePacer pacer(options.maxFps, refresh, SDL_GL_GetSwapInterval() != 0);
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
@@ -176,6 +186,12 @@ int main(int argc, char** argv) {
         const double drawMs = renderer.LastFrame().drawMs;
         frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
         if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        // Scripted and screenshot runs step fixed frames as fast as they can.
+        if (!fixedFrames) {
+            const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
+            const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
+            if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        }
     }
     if (!frameRecord.Close(&error)) engine::Log::Warning(error);
 

@@ -199,7 +199,9 @@ void DrawBody(cairo_t* cr, int colour) {
     cairo_set_line_width(cr, 0.03);
     cairo_stroke(cr);
     // The colour's shape under the face, so the token's colour reads without telling hues apart.
-    FillColorMark(cr, colour, 0.5, 0.85, 0.065, palette::white.WithAlpha(0.75f));
+    // Dark in a white rim, large enough to read on a phone.
+    FillColorMark(cr, colour, 0.5, 0.83, 0.11, palette::white.WithAlpha(0.9f));
+    FillColorMark(cr, colour, 0.5, 0.83, 0.085, palette::ink.WithAlpha(0.85f));
 }
 
 void DrawIndicator(cairo_t* cr, int) {

@@ -45,6 +45,12 @@ void Sparkle(cairo_t* cr, double cx, double cy, double size, float alpha) {
     cairo_fill(cr);
 }
 
+// A colour's shape on a lit fill: dark inside a white rim, so it reads on light and dark colours alike.
+void LitMark(cairo_t* cr, int colour, double cx, double cy, double r) {
+    FillColorMark(cr, colour, cx, cy, r * 1.3, palette::white.WithAlpha(0.9f));
+    FillColorMark(cr, colour, cx, cy, r, palette::ink.WithAlpha(0.85f));
+}
+
 // Single touch tile: solution colour s, lit by colour c (kOff = dark).
 void DrawTouchSingle(cairo_t* cr, int s, int c) {
     const Rgba ring = ColorOf(s);
@@ -56,8 +62,9 @@ void DrawTouchSingle(cairo_t* cr, int s, int c) {
     }
     const Rgba fill = ColorOf(c);
     TouchPlate(cr, 0.06, 0.06, 0.88, 0.88, ring, &fill);
-    // Lit: the lighting colour's shape in a corner, so a wrong colour shows by shape as well.
-    FillColorMark(cr, c, 0.27, 0.27, 0.07, palette::white.WithAlpha(0.8f));
+    // Lit: the lighting colour's shape in a corner, so a wrong colour shows by shape as well; dark in a white
+    // rim and big enough to read on a phone's small cells, on any of the four fills.
+    LitMark(cr, c, 0.25, 0.25, 0.1);
     if (c == s) {
         Sparkle(cr, 0.5, 0.5, 0.16, 0.9f);
     } else {
@@ -79,8 +86,14 @@ void DrawTouchDouble(cairo_t* cr, int c0, int c1, bool leftLit, bool rightLit) {
     TouchPlate(cr, 0.06, 0.06, 0.42, 0.88, l, leftLit ? &l : nullptr);
     TouchPlate(cr, 0.52, 0.06, 0.42, 0.88, r, rightLit ? &r : nullptr);
     // Each half carries its colour's shape: outlined in colour while dark, white once lit.
-    if (c0 != kOff) FillColorMark(cr, c0, 0.27, 0.24, 0.07, leftLit ? palette::white.WithAlpha(0.8f) : l.WithAlpha(0.75f));
-    if (c1 != kOff) FillColorMark(cr, c1, 0.73, 0.24, 0.07, rightLit ? palette::white.WithAlpha(0.8f) : r.WithAlpha(0.75f));
+    if (c0 != kOff) {
+        if (leftLit) LitMark(cr, c0, 0.27, 0.24, 0.1);
+        else FillColorMark(cr, c0, 0.27, 0.24, 0.1, l.WithAlpha(0.75f));
+    }
+    if (c1 != kOff) {
+        if (rightLit) LitMark(cr, c1, 0.73, 0.24, 0.1);
+        else FillColorMark(cr, c1, 0.73, 0.24, 0.1, r.WithAlpha(0.75f));
+    }
     if (leftLit && rightLit) Sparkle(cr, 0.5, 0.5, 0.14, 0.9f);
 }
 

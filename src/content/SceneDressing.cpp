@@ -241,7 +241,11 @@ void DressLight(Scene& scene) {
     GameObject* lightObject = Named(scene, "Directional Light");
     if (!lightObject) return;
     if (auto* light = lightObject->GetComponent<engine::Light>()) light->Intensity = 0.8f;
-    if (!lightObject->GetComponent<LerpLight>()) lightObject->AddComponent<LerpLight>();
+    auto* drift = lightObject->GetComponent<LerpLight>();
+    if (!drift) drift = lightObject->AddComponent<LerpLight>();
+    // The floor drifts in a narrow band of hue, so a blue, purple, pink or green tile never sits on a floor
+    // of its own colour (the contrast test measures it over the whole cycle).
+    drift->saturation = 0.3f;
 }
 
 void DressTrail(Scene& scene) {

@@ -1,6 +1,7 @@
 // Sound content: the synthesized clips, and the objects that play them in each scene.
 #include "content/Sounds.h"
 
+#include "content/SynthEffects.h"
 #include "content/SynthEngine.h"
 #include "engine/Audio.h"
 #include "engine/Resources.h"
@@ -84,26 +85,26 @@ AudioManager* AddAudioManager(engine::Scene& scene, bool menuManager) {
     engine::GameObject* o = scene.CreateObject(menuManager ? "MenuAudioManager" : "AudioManager");
     auto* audio = o->AddComponent<AudioManager>();
     audio->menuManager = menuManager;
-    audio->menuSound1 = Source(scene, o, "menuSound1", 0.6f);
-    audio->levelComplete = Source(scene, o, "levelComplete");
-    audio->pushTile = Source(scene, o, "pushTile", 0.8f);
-    audio->colorChange = Source(scene, o, "colorChange");
-    audio->teleport = Source(scene, o, "teleport");
-    audio->touchPuzzleComplete = Source(scene, o, "touchPuzzleComplete");
-    audio->resetLevel = Source(scene, o, "resetLevel");
-    audio->touchTile = Source(scene, o, "touchTile", 0.8f);
-    audio->coin0 = Source(scene, o, "coin0", 0.7f);
-    audio->coin1 = Source(scene, o, "coin1", 0.7f);
-    audio->coin2 = Source(scene, o, "coin2", 0.7f);
-    audio->coin3 = Source(scene, o, "coin3", 0.7f);
-    audio->present = Source(scene, o, "present");
-    // Every step sounds: kept soft so that long walks do not tire the ear.
-    audio->moveSound = Source(scene, o, "moveSound", 0.45f);
-    audio->undo = Source(scene, o, "undo", 0.7f);
-    audio->menuSound2 = Source(scene, o, "menuSound2", 0.6f);
-    audio->menuSong = Source(scene, o, "menuSong");
-    audio->gameSong = Source(scene, o, "gameSong");
-    audio->notification = Source(scene, o, "notification");
+    auto source = [&](const char* slot) { return Source(scene, o, slot, synth::EffectVolume(slot)); };
+    audio->menuSound1 = source("menuSound1");
+    audio->levelComplete = source("levelComplete");
+    audio->pushTile = source("pushTile");
+    audio->colorChange = source("colorChange");
+    audio->teleport = source("teleport");
+    audio->touchPuzzleComplete = source("touchPuzzleComplete");
+    audio->resetLevel = source("resetLevel");
+    audio->touchTile = source("touchTile");
+    audio->coin0 = source("coin0");
+    audio->coin1 = source("coin1");
+    audio->coin2 = source("coin2");
+    audio->coin3 = source("coin3");
+    audio->present = source("present");
+    audio->moveSound = source("moveSound");
+    audio->undo = source("undo");
+    audio->menuSound2 = source("menuSound2");
+    audio->menuSong = source("menuSong");
+    audio->gameSong = source("gameSong");
+    audio->notification = source("notification");
     return audio;
 }
 

@@ -1,6 +1,8 @@
 // The game's sounds as scene content: clips registered by name, and the sound-effect and music players.
 #pragma once
 
+#include <string>
+
 #include <atomic>
 #include <future>
 #include <memory>

@@ -1,6 +1,8 @@
 // Designs each sound effect from a few notes: short and soft for what repeats often, brighter for rewards.
 #include "content/SynthEffects.h"
 
+#include <map>
+
 #include <functional>
 #include <utility>
 
@@ -164,11 +166,11 @@ Sound Present() {
 }
 
 Sound MoveSound() {
-    // Heard on every move: very short and soft.
+    // Heard on every move: very short, and just clear of the music.
     Note n = Pluck(0, 520, 0.5f, 0.04f, Wave::triangle);
     n.freqEnd = 440;
     n.lowpassHz = 2500;
-    return Build("moveSound", 0.08f, {n}, 0.35f);
+    return Build("moveSound", 0.08f, {n}, 0.38f);
 }
 
 Sound Undo() {
@@ -239,6 +241,21 @@ std::optional<Sound> MakeSoundEffect(std::string_view slot) {
     for (const auto& m : Makers())
         if (m.first == slot) return m.second();
     return std::nullopt;
+}
+
+float EffectVolume(const std::string& slot) {
+    // Each effect's loudest sample lands near 0.25-0.5 of full scale: with the music's peak (0.4) on top
+    // nothing clips, and even the softest (touch tiles, coins) stands above the music's body. The sounds
+    // that fire together at a touch level's end (the last touch, the solved puzzle, the level) are the
+    // softest of all, so their sum stays under full scale too.
+    static const std::map<std::string, float> volumes = {
+        {"menuSound1", 0.6f},   {"levelComplete", 0.27f}, {"pushTile", 0.7f},  {"colorChange", 0.75f},
+        {"teleport", 0.75f},    {"touchPuzzleComplete", 0.26f}, {"resetLevel", 0.75f}, {"touchTile", 0.25f},
+        {"coin0", 0.5f},        {"coin1", 0.5f},          {"coin2", 0.5f},     {"coin3", 0.5f},
+        {"present", 0.65f},     {"moveSound", 1.f},      {"undo", 0.9f},      {"menuSound2", 0.6f},
+        {"notification", 0.6f}};
+    const auto it = volumes.find(slot);
+    return it == volumes.end() ? 1.f : it->second;
 }
 
 }  // namespace quorvel::synth

@@ -18,4 +18,8 @@ const std::vector<std::string>& SoundEffectNames();
 // The effect for a slot (mono, 44.1 kHz); nothing for a name that is no slot.
 std::optional<Sound> MakeSoundEffect(std::string_view slot);
 
+// The source volume the scenes give an effect slot: the mix of effects over the music (1 for slots not in
+// it).
+float EffectVolume(const std::string& slot);
+
 }  // namespace quorvel::synth

@@ -224,7 +224,9 @@ Sound Render(const Style& s) {
         }
     }
     mix.AddTiled(backing);
-    return mix.ToSound(s.name, 0.7f);
+    // The music sits under the effects: with any effect on top of its loudest note the sum stays below full
+    // scale (see EffectVolume).
+    return mix.ToSound(s.name, MusicPeak);
 }
 
 }  // namespace

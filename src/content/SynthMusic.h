@@ -10,6 +10,9 @@
 
 namespace quorvel::synth {
 
+// The peak every music track is made to, as a fraction of full scale.
+constexpr float MusicPeak = 0.3f;
+
 // "menu" (the menus), "game" (the Bonus pack) and "game2" (every other pack).
 const std::vector<std::string>& TrackNames();
 

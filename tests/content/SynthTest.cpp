@@ -100,7 +100,8 @@ TEST(SynthMusic, ThreeStereoLoopsThatRepeatWithoutASeam) {
         EXPECT_GT(s->Seconds(), 20.f) << name << " would repeat too often";
         EXPECT_LT(s->Seconds(), 60.f) << name;
         const Levels l = Measure(*s);
-        EXPECT_GT(l.rms, 0.05) << name;
+        // Made to sit under the effects (peak MusicPeak); how far under is the mix test's business.
+        EXPECT_GT(l.rms, 0.1 * MusicPeak) << name << " is all but silent";
         EXPECT_EQ(l.clipped, 0u) << name;
         EXPECT_LT(std::fabs(l.dc), 0.01) << name;
 

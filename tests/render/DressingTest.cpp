@@ -2,10 +2,13 @@
 // the labels keep clear of each other in portrait and landscape, and the dressing is in place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/ArtCanvas.h"
 #include "engine/Platform.h"
+#include "engine/Resources.h"
 #include "engine/UI.h"
 #include "game/board/CameraResize.h"
 #include "game/fx/BackgroundShapes.h"
@@ -268,6 +271,48 @@ TEST_F(DressingTest, ButtonsAnswerThePointerBeforeThePress) {
     engine::Input::SetMousePosition({1.f, 600.f});
     harness->Frames(2);
     EXPECT_EQ(image->Color, idle);
+}
+
+// CIE L*a*b* of an sRGB colour, for the colour difference dE76.
+glm::vec3 Lab(glm::vec3 c) {
+    auto lin = [](float u) { return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f); };
+    const glm::vec3 l(lin(c.r), lin(c.g), lin(c.b));
+    const float x = (0.4124f * l.r + 0.3576f * l.g + 0.1805f * l.b) / 0.95047f;
+    const float y = 0.2126f * l.r + 0.7152f * l.g + 0.0722f * l.b;
+    const float z = (0.0193f * l.r + 0.1192f * l.g + 0.9505f * l.b) / 1.08883f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.f / 116.f; };
+    return {116.f * f(y) - 16.f, 500.f * (f(x) - f(y)), 200.f * (f(y) - f(z))};
+}
+
+// The floor under the cycling light, over the whole cycle and every angle the light can strike it at, stays
+// clearly apart from each touch colour (dE76 at least 35, where the full-colour light came down to 26: purple
+// tiles on a purple floor).
+TEST_F(DressingTest, FloorDriftKeepsClearOfEveryTileColour) {
+    ASSERT_TRUE(OpenShipped("Introduction"));
+    auto* drift = engine::ActiveScene().FindObjectOfType<LerpLight>();
+    ASSERT_NE(drift, nullptr);
+    const auto material = engine::Resources::LoadMaterial("sprites/Materials/wall");
+    ASSERT_NE(material, nullptr);
+    const glm::vec3 floor(material->Color);
+    const float intensity = drift->lightRef ? drift->lightRef->Intensity : 1.f;
+    float worst = 1e9f;
+    std::string where;
+    for (int step = 0; step <= 200; ++step) {
+        const glm::vec3 light(drift->ColorAt(float(step) / 200.f));
+        for (float diffuse : {0.f, 0.5f, 1.f}) {
+            // As the board's shader lights it: the ambient colour plus the light's, by the angle.
+            const glm::vec3 lit = glm::min(floor * (light + light * intensity * diffuse), glm::vec3(1.f));
+            for (int colour = 1; colour <= 4; ++colour) {
+                const art::Rgba t = art::ColorOf(colour);
+                const float dE = glm::length(Lab(lit) - Lab({t.r, t.g, t.b}));
+                if (dE < worst) {
+                    worst = dE;
+                    where = "colour " + std::to_string(colour) + " at " + std::to_string(step / 2) + "% of the cycle";
+                }
+            }
+        }
+    }
+    EXPECT_GE(worst, 35.f) << where;
 }
 
 TEST_F(DressingTest, SceneGetsShapesLightAndTrail) {

@@ -45,10 +45,18 @@ void LerpLight::Awake() {
     gradient = CycleGradient();
 }
 
+glm::vec4 LerpLight::ColorAt(float cycle) const {
+    const glm::vec4 c = gradient.Evaluate(cycle);
+    if (saturation >= 1.f) return c;
+    const float grey = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    const glm::vec3 mixed = glm::vec3(grey) + (glm::vec3(c) - glm::vec3(grey)) * saturation;
+    return {mixed, c.a};
+}
+
 void LerpLight::Update() {
     const float t = timer + engine::Time::DeltaTime();
     timer = t > kCycleSeconds ? 0.f : t;
-    const glm::vec4 c = gradient.Evaluate(timer / kCycleSeconds);
+    const glm::vec4 c = ColorAt(timer / kCycleSeconds);
     if (lightRef) lightRef->Color = c;
     engine::RenderSettings::AmbientLight() = c;
 }

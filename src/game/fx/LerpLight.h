@@ -26,6 +26,12 @@ public:
     engine::Light* lightRef = nullptr;
     Gradient gradient;
     float timer = 0.f;
+    // How much of the gradient's hue reaches the light, around a grey of the same brightness: 1 the full key
+    // colours. The play screen keeps it low, so the lit floor never takes a tile's colour.
+    float saturation = 1.f;
+
+    // The light's colour at a point of the cycle (0 to 1).
+    glm::vec4 ColorAt(float cycle) const;
 
     // The five key colours at 0, 0.25, 0.5, 0.75 and 1 of a cycle.
     static Gradient CycleGradient();
