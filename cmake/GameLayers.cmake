@@ -2,7 +2,7 @@
 # other game folder, save does not include flow, and each folder named in ORDER includes only folders named
 # before it. Folders not in ORDER yet are held to the first rule only.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/GameLayers.cmake
-set(ORDER core save services flow audio player board editor fx)
+set(ORDER core save services weekly flow audio player board editor ui fx)
 
 file(GLOB entries LIST_DIRECTORIES true "${SOURCE_DIR}/src/game/*")
 set(folders "")

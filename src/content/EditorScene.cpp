@@ -170,62 +170,64 @@ void BuildEditorScene(Scene& scene) {
     GameObject* ui = scene.CreateObject("Panel", canvasObject);
     ui->AddComponent<engine::RectTransform>()->Stretch();
 
-    Label(scene, ui, "Title", {-640.f, 515.f}, {600.f, 50.f}, 34.f)->Value = "Level editor";
+    // The palette starts a row's gap below the title.
+    Label(scene, ui, "Title", {-640.f, 510.f}, {600.f, 50.f}, 34.f)->Value = "Level editor";
     GameObject* palette = scene.CreateObject("Palette", ui);
-    Rect(palette, {0.5f, 0.5f}, {-560.f, -490.f}, {0.f, 0.f});
+    Rect(palette, {0.5f, 0.5f}, {-560.f, -535.f}, {0.f, 0.f});
     palette->AddComponent<AllTileDisplay>()->tileContainer = palette;
 
     // The painter's own label is the cell readout.
-    engine::Text* selected = Label(scene, ui, "SelectedTile", {-790.f, 20.f}, {300.f, 60.f}, 22.f);
-    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {-560.f, 20.f}, {200.f, 60.f}, 22.f);
+    engine::Text* selected = Label(scene, ui, "SelectedTile", {-785.f, -20.f}, {310.f, 60.f}, 22.f);
+    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {-540.f, -20.f}, {160.f, 60.f}, 22.f);
     auto* painter = readout->GetGameObject()->AddComponent<EditorPaintTiles>();
     painter->board = board;
     painter->selectedTileText = selected;
     painter->SetSelectedTile(painter->selectedTile);
-    Label(scene, ui, "PointerWorld", {-330.f, 20.f}, {220.f, 60.f}, 18.f)->GetGameObject()->AddComponent<DebugMousePos>();
+    Label(scene, ui, "PointerWorld", {-330.f, -20.f}, {220.f, 60.f}, 18.f)->GetGameObject()->AddComponent<DebugMousePos>();
 
     GameObject* tools = scene.CreateObject("EditorTools", ui);
     auto* tool = tools->AddComponent<EditorTools>();
     tool->painter = painter;
-    tool->verifyText = Label(scene, ui, "VerifyResult", {-640.f, -400.f}, {600.f, 60.f}, 24.f);
+    // The lowest part of the panel, as wide as the palette: a long solution wraps there.
+    tool->verifyText = Label(scene, ui, "VerifyResult", {-537.f, -473.f}, {800.f, 124.f}, 22.f, engine::TextAlign::UpperLeft);
     const engine::Ref<EditorTools> toolRef(tool);
     const engine::Ref<EditorPaintTiles> painterRef(painter);
-    OnClick(TextButton(scene, ui, "VerifyButton", "Verify", {-830.f, -60.f}), [toolRef] {
+    OnClick(TextButton(scene, ui, "VerifyButton", "Verify", {-830.f, -90.f}), [toolRef] {
         if (auto* t = toolRef.Get()) t->Verify();
     });
-    OnClick(TextButton(scene, ui, "ShowSolutionButton", "Show solution", {-640.f, -60.f}), [toolRef] {
+    OnClick(TextButton(scene, ui, "ShowSolutionButton", "Show solution", {-640.f, -90.f}), [toolRef] {
         if (auto* t = toolRef.Get()) t->ShowSolution();
     });
-    OnClick(TextButton(scene, ui, "PlayButton", "Play", {-450.f, -60.f}), [toolRef] {
+    OnClick(TextButton(scene, ui, "PlayButton", "Play", {-450.f, -90.f}), [toolRef] {
         if (auto* t = toolRef.Get()) t->Play();
     });
-    OnClick(TextButton(scene, ui, "UndoButton", "Undo", {-830.f, -125.f}), [painterRef] {
+    OnClick(TextButton(scene, ui, "UndoButton", "Undo", {-830.f, -155.f}), [painterRef] {
         if (auto* p = painterRef.Get()) p->Undo();
     });
-    OnClick(TextButton(scene, ui, "RedoButton", "Redo", {-640.f, -125.f}), [painterRef] {
+    OnClick(TextButton(scene, ui, "RedoButton", "Redo", {-640.f, -155.f}), [painterRef] {
         if (auto* p = painterRef.Get()) p->Redo();
     });
     auto* unlink = tools->AddComponent<DeleteTeleporterConnections>();
     const engine::Ref<DeleteTeleporterConnections> unlinkRef(unlink);
-    OnClick(TextButton(scene, ui, "DeleteLinksButton", "Delete links", {-450.f, -125.f}), [unlinkRef] {
+    OnClick(TextButton(scene, ui, "DeleteLinksButton", "Delete links", {-450.f, -155.f}), [unlinkRef] {
         if (auto* u = unlinkRef.Get()) u->DeleteConnections();
     });
 
     // Grid size.
     const LevelData& level = LevelData::Instance();
     TextField* width = Field(scene, ui, "WidthField", level.LevelWidth > 0 ? std::to_string(level.LevelWidth).c_str() : "8",
-                             {-870.f, -190.f}, {100.f, 50.f});
-    Label(scene, ui, "Times", {-800.f, -190.f}, {40.f, 50.f}, 24.f, engine::TextAlign::MiddleCenter)->Value = "x";
+                             {-870.f, -220.f}, {100.f, 50.f});
+    Label(scene, ui, "Times", {-800.f, -220.f}, {40.f, 50.f}, 24.f, engine::TextAlign::MiddleCenter)->Value = "x";
     TextField* height = Field(scene, ui, "HeightField", level.LevelHeight > 0 ? std::to_string(level.LevelHeight).c_str() : "8",
-                              {-730.f, -190.f}, {100.f, 50.f});
+                              {-730.f, -220.f}, {100.f, 50.f});
     auto* sizer = tools->AddComponent<LevelEditor>();
     sizer->widthTextObject = width->text->GetGameObject();
     sizer->heightTextObject = height->text->GetGameObject();
     sizer->board = board;
     sizer->loadSceneEditModeOBJ = loader;
-    sizer->message = Label(scene, ui, "SizeMessage", {-640.f, -450.f}, {600.f, 50.f}, 20.f);
+    sizer->message = Label(scene, ui, "SizeMessage", {-590.f, -392.f}, {700.f, 30.f}, 20.f);
     const engine::Ref<LevelEditor> sizerRef(sizer);
-    OnClick(TextButton(scene, ui, "ResizeButton", "New grid", {-545.f, -190.f}), [sizerRef] {
+    OnClick(TextButton(scene, ui, "ResizeButton", "New grid", {-545.f, -220.f}), [sizerRef] {
         if (auto* s = sizerRef.Get()) s->ChangeLevelDimensions();
     });
 
@@ -285,19 +287,19 @@ void BuildEditorScene(Scene& scene) {
 
     const engine::Ref<DisplayFiles> filesRef(files);
     engine::Text* typedName = name->text;
-    OnClick(TextButton(scene, ui, "SaveButton", "Save...", {-830.f, -265.f}), [saveRef, loadRef, typedName] {
+    OnClick(TextButton(scene, ui, "SaveButton", "Save...", {-830.f, -285.f}), [saveRef, loadRef, typedName] {
         if (auto* l = loadRef.Get()) l->SetActive(false);
         if (auto* p = saveRef.Get()) p->SetActive(true);
         // The level's own name to start with, so a loaded level saves back under its name.
         if (typedName->Value.empty() && PlainLevelName(LevelData::Instance().CurrentLevel.name))
             typedName->Value = LevelData::Instance().CurrentLevel.name;
     });
-    OnClick(TextButton(scene, ui, "LoadButton", "Load...", {-640.f, -265.f}), [saveRef, loadRef, filesRef] {
+    OnClick(TextButton(scene, ui, "LoadButton", "Load...", {-640.f, -285.f}), [saveRef, loadRef, filesRef] {
         if (auto* s = saveRef.Get()) s->SetActive(false);
         if (auto* p = loadRef.Get()) p->SetActive(true);
         if (auto* f = filesRef.Get()) f->LoadAndDisplayFiles();
     });
-    Label(scene, ui, "Help", {-610.f, -330.f}, {660.f, 60.f}, 17.f)->Value =
+    Label(scene, ui, "Help", {-610.f, -345.f}, {660.f, 50.f}, 17.f)->Value =
         "Left button paints, right erases, middle picks; S: smooth painting\n"
         "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
     painter->savePanel = savePanel;

@@ -169,7 +169,7 @@ std::string Mechanics(const Level& level) {
         door |= k == 4;
         push |= IsPush(k);
         teleport |= k == 6;
-        drop |= k >= 17 && k <= 20;
+        drop |= DropColor(k) != TouchColor::off;
         touch |= IsSingleTouch(k) || IsDoubleTouch(k);
         dbl |= IsDoubleTouch(k);
         tdoor |= k == 12;

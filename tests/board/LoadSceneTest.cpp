@@ -219,6 +219,37 @@ TEST_F(LoadSceneTest, EditorBoardIsReadyAtOnceAndRebuildsCleanly) {
     EXPECT_NEAR(ObjectAt(4, 2)->GetTransform().Position().z, -0.05f, 1e-6f);
 }
 
+// A rebuild after the board's proportions change puts every tile on its own cell of the new box, not of the
+// old one: the corners of a wide and then a tall board, read in world space.
+TEST_F(LoadSceneTest, EditorRebuildPlacesTilesFromTheNewBoxWhenTheShapeChanges) {
+    engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
+    engine::SceneManager::Register(SceneNames::Editor, [](engine::Scene& s) { BuildBareBoard(s, true); });
+    harness.LoadScene(SceneNames::Editor);
+    harness.Frame();
+    LoadScene* load = replay.GetLoadScene();
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{12, 6}, Shape{5, 10}, Shape{7, 7}}) {
+        LevelData& d = Level();
+        d.CurrentLevel.levelWidth = d.LevelWidth = shape.w;
+        d.CurrentLevel.levelHeight = d.LevelHeight = shape.h;
+        d.CurrentLevel.levelDataBuffer.assign(size_t(shape.w * shape.h), int(TileID::normal));
+        d.SetItem(0, int(TileID::key));
+        d.SetItem(shape.w * shape.h - 1, int(TileID::goal));
+        load->RebuildLevel();
+        harness.Frame();
+        const float t = 1.f / float(shape.h), halfW = 0.5f * float(shape.w) * t;
+        EXPECT_FLOAT_EQ(Board()->GetTransform().LocalScale.x, 2.f * halfW);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{shape.w - 1, shape.h - 1}}) {
+            ASSERT_TRUE(ObjectAt(x, y)) << shape.w << "x" << shape.h;
+            const glm::vec3 p = ObjectAt(x, y)->GetTransform().Position();
+            EXPECT_NEAR(p.x, -halfW + (float(x) + 0.5f) * t, 1e-5f) << shape.w << "x" << shape.h << " cell " << x;
+            EXPECT_NEAR(p.y, -0.5f + (float(y) + 0.5f) * t, 1e-5f) << shape.w << "x" << shape.h << " cell " << y;
+        }
+    }
+}
+
 TEST_F(LoadSceneTest, UnknownCellValuesAreSkippedWithAMessage) {
     Level().CurrentLevel = ::quorvel::Level({2, 2, 2, 2, 0, 77, 2, 2, 2}, "odd", 3, 3, {});
     Level().LevelWidth = Level().LevelHeight = 3;

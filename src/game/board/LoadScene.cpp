@@ -207,9 +207,10 @@ void LoadScene::RebuildLevel() {
     level.Triggers.clear();
     level.TouchSolution.clear();
     level.TouchDoubleSolution.clear();
+    // The board's box first: the tiles are placed from its corner, which moves when the proportions change.
+    ResizeBoard();
     LoadTiles();
     BuildMesh();
-    ResizeBoard();
 }
 
 void LoadScene::BuildMesh() {

@@ -306,10 +306,7 @@ void LevelEditor::ChangeLevelDimensions() {
     d.CurrentLevel.levelDataBuffer = level.levelDataBuffer;
     d.CurrentLevel.levelWidth = d.LevelWidth = w;
     d.CurrentLevel.levelHeight = d.LevelHeight = h;
-    if (loadSceneEditMode) {
-        loadSceneEditMode->ResizeBoard();
-        loadSceneEditMode->RebuildLevel();
-    }
+    if (loadSceneEditMode) loadSceneEditMode->RebuildLevel();
 }
 
 }  // namespace quorvel

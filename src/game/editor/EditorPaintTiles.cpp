@@ -330,11 +330,7 @@ void EditorPaintTiles::Restore(const Level& level) {
 }
 
 void EditorPaintTiles::RefitBoard() {
-    // The board's box first, so that the new tiles are placed from the new corner and not stretched after.
-    if (loadSceneEditMode) {
-        loadSceneEditMode->ResizeBoard();
-        loadSceneEditMode->RebuildLevel();
-    }
+    if (loadSceneEditMode) loadSceneEditMode->RebuildLevel();
     // The box is a unit square scaled with the board, so the new scale is the new extent.
     if (board && !board->GetComponent<engine::PointerArea>()) board->AddComponent<engine::PointerArea>();
 }

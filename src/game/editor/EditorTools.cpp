@@ -1,6 +1,7 @@
 // Verify copies the level to a worker thread and polls for the report; nothing here blocks a frame.
 #include "game/editor/EditorTools.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/Resources.h"
@@ -31,6 +32,16 @@ std::string VerdictText(const solver::LevelReport& r) {
     if (r.solution.exhaustive && !r.solution.solved && r.reason.rfind("No solution", 0) == 0) return "No solution";
     if (r.solution.stopped) return "No answer within the search's bounds; the level may still be solvable";
     return r.reason;
+}
+
+std::string SolutionText(const std::string& route) {
+    // Four lines of the panel hold about this many moves.
+    constexpr std::size_t kShown = 150;
+    std::string text = "Solution:";
+    const std::size_t shown = std::min(route.size(), kShown);
+    for (std::size_t i = 0; i < shown; ++i) text += (i % 5 == 0 ? " " : "") + std::string(1, route[i]);
+    if (shown < route.size()) text += " ... (" + std::to_string(route.size()) + " moves)";
+    return text;
 }
 
 EditorTools::EditorTools() {
@@ -77,7 +88,7 @@ void EditorTools::Update() {
     clock_ = 0;
     if (step_ >= cells_.size()) {
         StopShowing();
-        if (verifyText) verifyText->Value = "Solution: " + route_;
+        if (verifyText) verifyText->Value = SolutionText(route_);
         return;
     }
     const glm::vec3 at = painter ? painter->CellCentre(cells_[step_], kMarkerDepth) : glm::vec3(0.f);

@@ -28,6 +28,10 @@ struct EditorSession {
 // The verifier's word on a level: "Solvable in N moves", "No solution", or what makes it unsound.
 std::string VerdictText(const solver::LevelReport& report);
 
+// A found route as the panel shows it: "Solution: " and the moves in groups of five, which the label wraps
+// between; a route longer than the panel holds ends with how many moves it has in all.
+std::string SolutionText(const std::string& route);
+
 class EditorTools : public engine::Component {
 public:
     engine::Text* verifyText = nullptr;

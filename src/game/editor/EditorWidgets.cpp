@@ -1,7 +1,10 @@
 // Palette entries are UI buttons with the tile kind's own picture, so the author sees what they paint.
 #include "game/editor/EditorWidgets.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -11,6 +14,26 @@
 #include "game/editor/EditorPaintTiles.h"
 
 namespace quorvel {
+
+std::string PaletteCaption(const std::string& tileName) {
+    std::vector<std::string> words;
+    for (char c : tileName) {
+        if (words.empty() || std::isupper(static_cast<unsigned char>(c))) words.emplace_back();
+        words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    std::string caption;
+    if (words.size() > 2 && words[0] == "touch" && words[1] == "double") {
+        // The colours of a double tile, left half first, as its picture shows them.
+        caption = "Double ";
+        for (std::size_t i = 2; i < words.size(); ++i) caption += (i > 2 ? "/" : "") + words[i];
+    } else if (words.size() == 2 && words[0] == "touch" && words[1] == "double") {
+        caption = "Double touch";
+    } else {
+        for (const std::string& w : words) caption += (caption.empty() ? "" : " ") + w;
+    }
+    if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
+    return caption;
+}
 
 glm::vec2 AllTileDisplay::EntryPosition(int a) {
     return {float(a % 4) * 200.f - 375.f, 975.f - float(a / 4) * 50.f};
@@ -48,10 +71,11 @@ void AllTileDisplay::Start() {
         auto* lr = label->AddComponent<engine::RectTransform>();
         lr->AnchorMin = lr->AnchorMax = lr->Pivot = {0.f, 0.5f};
         lr->AnchoredPosition = {48.f, 0.f};
-        lr->SizeDelta = {146.f, 40.f};
+        lr->SizeDelta = {140.f, 40.f};  // a little short of the plate's edge
         auto* text = label->AddComponent<engine::Text>();
-        text->Value = name;
-        text->FontSize = name.size() > 14 ? 13.f : 17.f;
+        // One size for every entry; the longest captions take a second line.
+        text->Value = PaletteCaption(name);
+        text->FontSize = 17.f;
         text->Alignment = engine::TextAlign::MiddleLeft;
         ++a;
     }

@@ -2,6 +2,8 @@
 // the pointer position readout.
 #pragma once
 
+#include <string>
+
 #include "engine/UI.h"
 
 namespace quorvel {
@@ -17,6 +19,10 @@ public:
     // Canvas position of the a-th entry: four columns 200 apart from x = -375, rows 50 apart down from 975.
     static glm::vec2 EntryPosition(int a);
 };
+
+// The name a palette entry shows for a tile kind: "touchDoubleGreenPurple" reads "Double green/purple",
+// "playerSpawn" "Player spawn". Words are split by spaces so that a long one wraps onto a second line.
+std::string PaletteCaption(const std::string& tileName);
 
 // One palette entry; its object's name is the tile kind it selects.
 class SelectTile : public engine::Component {
