@@ -49,5 +49,6 @@ set_tests_properties(safety_unwritable_store_has_its_own_message PROPERTIES FAIL
 # A screenshot is written like an export: a planted link at its name is refused, not written through.
 safety_check(screenshot_refuses_a_planted_link
   "ln -s victim.png shot.png && xvfb-run -a -s '-screen 0 800x600x24' \"$0\" --data-dir data --level Introduction --frames 3 --screenshot shot.png; echo \"status $?\"; [ ! -e victim.png ] && [ -L shot.png ] && xvfb-run -a -s '-screen 0 800x600x24' \"$0\" --data-dir data --level Introduction --frames 3 --screenshot real.png && [ -s real.png ] && [ -z \"$(ls -a | grep tmp)\" ] && echo untouched")
+# xvfb-run -a picks its display number racily when two start at once: one at a time, like the render checks.
 set_tests_properties(safety_screenshot_refuses_a_planted_link PROPERTIES PASS_REGULAR_EXPRESSION
-  "shot.png: it exists and is not a regular file.*status [1-9].*untouched")
+  "shot.png: it exists and is not a regular file.*status [1-9].*untouched" RESOURCE_LOCK xvfb)

@@ -658,7 +658,9 @@ void BuildFaceShop(Scene& scene) {
 
     GameObject* main = TextButton(scene, stage, "FaceButton", "In use", {0.5f, 0.f}, {0.f, 0.f}, {520.f, 150.f},
                                   Rgba(art::palette::green.Darker(0.3f)), [ref] {
-                                      if (ref) ref->ButtonPress();
+                                      if (!ref) return;
+                                      ref->UpdateButtonText();  // the panel shows today's balance
+                                      ref->ButtonPress();
                                   },
                                   60.f);
     shop->bottomText = main->FindChild("Caption")->GetComponent<engine::Text>();
@@ -782,6 +784,13 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     for (GameObject* o : scene.Objects())
         if (o->Name == "Present" && o->GetComponent<Present>() && !o->GetComponent<engine::Button>())
             o->AddComponent<engine::Button>()->Label = "Open present";
+    // A run that opens a level directly never saw the menu: the start-up objects come with the play screen.
+    if (!Initialization::Ran()) {
+        GameObject* init = scene.CreateObject("Initialization");
+        init->SetActive(false);
+        init->AddComponent<Initialization>()->advertGameId = AdvertGameId();
+        init->SetActive(true);
+    }
     if (!PlayGames::Started()) scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
 
     // The tutorial card of the first Easy level, on a canvas of its own so that the board's fit around the

@@ -236,13 +236,13 @@ void BuildPlayScene(Scene& scene) {
     stuck->AddComponent<StuckNotice>()->player = token;
     stuck->AddComponent<BoardOverlay>();
     GameObject* stuckWords = scene.CreateObject("CantMoveText", stuck);
-    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 34.f}, {460.f, 70.f});
+    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 34.f}, {476.f, 70.f});
     auto* words = stuckWords->AddComponent<engine::Text>();
     words->Value = "No move possible";
-    words->FontSize = 46.f;
+    words->FontSize = 42.f;
     words->Bold = true;
     GameObject* stuckHint = scene.CreateObject("CantMoveHint", stuck);
-    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -38.f}, {460.f, 56.f});
+    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -38.f}, {476.f, 56.f});
     auto* hintText = stuckHint->AddComponent<engine::Text>();
     hintText->Value = engine::Platform::IsMobile() ? "Tap here to undo" : "Click here or press E to undo";
     hintText->FontSize = 27.f;

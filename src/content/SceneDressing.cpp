@@ -335,6 +335,11 @@ void DressLabels(Scene& scene) {
     }
     auto* highlight = canvas->AddComponent<StuckHighlight>();
     highlight->notice = Named(scene, "CantMove");
+    // The notice lies over whatever the bottom band holds (the title, the key count, the hint): last drawn.
+    if (GameObject* notice = highlight->notice) {
+        notice->SetParent(nullptr, false);
+        notice->SetParent(canvas, false);
+    }
     for (const char* name : {"UndoGlow", "ResetGlow"})
         if (GameObject* glow = Named(scene, name)) highlight->glows.push_back(glow->GetComponent<engine::Image>());
 

@@ -198,37 +198,45 @@ ReplayResult Replay(const Board& board, std::string_view moves) {
 namespace {
 
 // Packed states in one arena with an open-addressing index, so millions fit in little memory. States of
-// one word (most levels) keep the word in the index itself: a probe then needs no second memory read.
+// one word (most levels) keep 32 bits of their hash beside the index in the slot: a probe then reads the
+// arena only for the slot that is almost surely the state itself.
 class StateStore {
 public:
-    explicit StateStore(int words) : w(static_cast<std::size_t>(words)), slots(1 << 10, 0) {
-        if (w == 1) keys.assign(slots.size(), 0);
+    explicit StateStore(int words) : w(static_cast<std::size_t>(words)) {
+        if (w == 1) tagged.assign(1 << 10, 0);
+        else slots.assign(1 << 10, 0);
     }
 
     // Index of the state and whether it was new.
     std::pair<uint32_t, bool> Insert(const State& s, uint32_t parent, uint8_t move) {
-        if ((count + 1) * 2 > slots.size()) Grow();
-        const std::size_t mask = slots.size() - 1;
-        std::size_t slot = Hash(s.words.data()) & mask;
+        if ((count + 1) * 2 > Capacity()) Grow();
+        const uint64_t h = Hash(s.words.data());
+        std::size_t slot;
         if (w == 1) {
-            const uint64_t key = s.words[0];
-            while (slots[slot] != 0) {
-                if (keys[slot] == key) return {slots[slot] - 1, false};
+            const std::size_t mask = tagged.size() - 1;
+            const uint64_t tag = h >> 32;
+            slot = h & mask;
+            while (tagged[slot] != 0) {
+                const uint64_t entry = tagged[slot];
+                const uint32_t idx = static_cast<uint32_t>(entry) - 1;
+                if ((entry >> 32) == tag && data[idx] == s.words[0]) return {idx, false};
                 slot = (slot + 1) & mask;
             }
-            keys[slot] = key;
+            tagged[slot] = (tag << 32) | (count + 1);
         } else {
+            const std::size_t mask = slots.size() - 1;
+            slot = h & mask;
             while (slots[slot] != 0) {
                 const uint32_t idx = slots[slot] - 1;
                 if (std::equal(s.words.begin(), s.words.begin() + w, data.begin() + idx * w)) return {idx, false};
                 slot = (slot + 1) & mask;
             }
+            slots[slot] = static_cast<uint32_t>(count + 1);
         }
         const auto idx = static_cast<uint32_t>(count++);
         data.insert(data.end(), s.words.begin(), s.words.begin() + w);
         parents.push_back(parent);
         moves.push_back(move);
-        slots[slot] = idx + 1;
         return {idx, true};
     }
 
@@ -247,6 +255,7 @@ public:
     static constexpr uint32_t kRoot = std::numeric_limits<uint32_t>::max();
 
 private:
+    std::size_t Capacity() const { return w == 1 ? tagged.size() : slots.size(); }
     uint64_t Hash(const uint64_t* words) const {
         if (w == 1) {  // the splitmix64 finaliser: states differing in a bit or two still spread apart
             uint64_t z = words[0];
@@ -263,23 +272,32 @@ private:
         return h;
     }
     void Grow() {
+        if (w == 1) {
+            std::vector<uint64_t> bigger(tagged.size() * 2, 0);
+            const std::size_t mask = bigger.size() - 1;
+            for (std::size_t idx = 0; idx < count; ++idx) {
+                const uint64_t h = Hash(&data[idx]);
+                std::size_t slot = h & mask;
+                while (bigger[slot] != 0) slot = (slot + 1) & mask;
+                bigger[slot] = ((h >> 32) << 32) | (idx + 1);
+            }
+            tagged.swap(bigger);
+            return;
+        }
         std::vector<uint32_t> bigger(slots.size() * 2, 0);
-        std::vector<uint64_t> biggerKeys(w == 1 ? bigger.size() : 0, 0);
         const std::size_t mask = bigger.size() - 1;
         for (std::size_t idx = 0; idx < count; ++idx) {
             std::size_t slot = Hash(data.data() + idx * w) & mask;
             while (bigger[slot] != 0) slot = (slot + 1) & mask;
             bigger[slot] = static_cast<uint32_t>(idx + 1);
-            if (w == 1) biggerKeys[slot] = data[idx];
         }
         slots.swap(bigger);
-        keys.swap(biggerKeys);
     }
 
     std::size_t w;
     std::size_t count = 0;
-    std::vector<uint32_t> slots;
-    std::vector<uint64_t> keys;  // the state beside its slot, for one-word states only
+    std::vector<uint32_t> slots;   // index + 1 per slot, 0 empty (states of several words)
+    std::vector<uint64_t> tagged;  // hash tag << 32 | index + 1, 0 empty (states of one word)
     std::vector<uint64_t> data;
     std::vector<uint32_t> parents;
     std::vector<uint8_t> moves;
@@ -290,7 +308,7 @@ constexpr std::size_t kMemoryBudget = 384u << 20;
 
 std::size_t EffectiveCap(const Board& b, std::size_t cap) {
     // The state, its parent and move, and its share of the index (twice that with the word kept inline).
-    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + (b.stateWords == 1 ? 48 : 16);
+    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + (b.stateWords == 1 ? 32 : 16);
     return std::max<std::size_t>(1, std::min(cap, kMemoryBudget / perState));
 }
 

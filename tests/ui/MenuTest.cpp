@@ -268,3 +268,56 @@ TEST_F(Menus, TheStoreLinkCarriesTheIdentifierAsAQueryValue) {
 
 }  // namespace
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+TEST(CanvasScalerAdjusterTest, AWideScreenGetsTheLandscapeReferenceResolution) {
+    const std::pair<glm::ivec2, bool> cases[] = {{{600, 800}, true}, {{540, 960}, false}, {{1280, 800}, true}};
+    for (const auto& [size, wide] : cases) {
+        engine::SceneManager::Reset();
+        engine::Screen::Set(size.x, size.y);
+        engine::GameObject* o = engine::ActiveScene().CreateObject("Canvas");
+        o->SetActive(false);
+        auto* canvas = o->AddComponent<engine::Canvas>();
+        canvas->ReferenceResolution = {1080.f, 1920.f};
+        o->AddComponent<CanvasScalerAdjuster>();
+        o->SetActive(true);
+        EXPECT_EQ(canvas->ReferenceResolution, wide ? glm::vec2(900.f, 600.f) : glm::vec2(1080.f, 1920.f))
+            << size.x << "x" << size.y;
+    }
+    engine::SceneManager::Reset();
+    engine::Screen::Set(540, 1170);
+}
+
+TEST_F(Menus, TheFaceShopSellsAFaceForMoreCoinsThanItsPriceAndWearsIt) {
+    SetCoins(10);
+    Open(SceneNames::Faces);
+    ASSERT_TRUE(Press("Next face"));  // face 1 costs 10: ten coins are not enough
+    ASSERT_TRUE(Press("Buy"));
+    EXPECT_FALSE(Named("FacePurchasePanel"));
+    SetCoins(11);
+    ASSERT_TRUE(Press("Buy"));
+    ASSERT_TRUE(Named("FacePurchasePanel"));
+    EXPECT_EQ(Named("Sum")->GetComponent<engine::Text>()->Value, "11-10");
+    ASSERT_TRUE(Press("Confirm"));
+    EXPECT_EQ(save.Coins(), 1);
+    EXPECT_EQ(EncryptedPrefs::GetInt("Face"), 1);
+    EXPECT_EQ(EncryptedPrefs::GetInt("face1"), 1);
+    EXPECT_NE(Find("In use"), nullptr);
+    EXPECT_EQ(Named("CoinText")->GetComponent<engine::Text>()->Value, "0001");
+}
+
+TEST_F(Menus, TheWeeklyPackShowsInPackChoiceOnceItsFeedIsStored) {
+    PresentTakenToday();
+    Open(SceneNames::MobilePackSelect);
+    EXPECT_EQ(Find("Weekly"), nullptr);
+    WriteFeed(R"({"data":[{"filename":"wk1","levelname":"Week One"}]})");
+    Open(SceneNames::MobilePackSelect);
+    ASSERT_TRUE(Press("Weekly"));
+    EXPECT_EQ(LevelManager::Instance().Pack, LevelPack::Weekly);
+    EXPECT_EQ(Named("LevelName")->GetComponent<engine::Text>()->Value, "Weekly");
+}
+
+}  // namespace
+}  // namespace quorvel::test

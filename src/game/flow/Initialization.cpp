@@ -9,7 +9,14 @@
 
 namespace quorvel {
 
+namespace {
+bool ran = false;
+}
+
+bool Initialization::Ran() { return ran; }
+
 void Initialization::Awake() {
+    ran = true;
     if (!EncryptedPrefs::IsReady()) engine::Log::Warning("The save store has no cipher yet; progress is not kept");
     (void)SaveManager::Instance().Coins();
     if (auto* adverts = engine::Services::Adverts()) adverts->Initialize(advertGameId);

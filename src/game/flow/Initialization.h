@@ -12,6 +12,8 @@ public:
     // The advertising identifier (a build setting the app passes in; seven decimal digits).
     std::string advertGameId;
     void Awake() override;
+    // Some Initialization ran in this run (a run that opens a level directly has no menu to hold one).
+    static bool Ran();
 };
 
 }  // namespace quorvel
