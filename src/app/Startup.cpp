@@ -16,6 +16,7 @@
 #include "content/MenuScenes.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -120,8 +121,10 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     EncryptedPrefs::Init(cipher_.get());
     WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
     WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
-    // The catalogue reads the weekly feed from the data folder, which is only known now.
-    ResetRunState();
+    // The catalogue reads the weekly feed from the data folder, which is only known now; every Engine made
+    // from here on resets the run the same way.
+    InstallRunReset();
+    engine::ResetRun();
     begun_ = true;
 
     content::RegisterContent();
@@ -198,7 +201,8 @@ void Startup::End() {
     engine::Services::SetGameServices(nullptr);
     gameServices_.reset();
     adverts_.reset();
-    ResetRunState();
+    engine::ResetRun();
+    engine::SetRunReset(nullptr);
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
     store_.reset();

@@ -60,11 +60,25 @@ GameObject* HitWorld(Scene& scene, glm::vec2 pointer) {
 
 GameObject* TopmostUIAt(glm::vec2 screen) { return HitUI(SceneManager::ActiveScene(), screen); }
 
+namespace {
+std::function<void()>& RunResetHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void SetRunReset(std::function<void()> reset) { RunResetHook() = std::move(reset); }
+
+void ResetRun() {
+    if (RunResetHook()) RunResetHook()();
+}
+
 Engine::Engine() {
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
     Platform::ClearQuit();
+    ResetRun();
 }
 
 Engine::~Engine() { SceneManager::Reset(); }

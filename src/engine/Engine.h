@@ -25,6 +25,8 @@
 // A component's step that throws is logged and abandoned; the frame carries on.
 #pragma once
 
+#include <functional>
+
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -46,6 +48,12 @@ namespace quorvel::engine {
 // as the engine's pointer delivery (highest canvas order, then latest created). Null when none.
 GameObject* TopmostUIAt(glm::vec2 screen);
 
+// The state a run keeps outside the engine (the game's singletons, static events, services) is put back by
+// this hook, which the game installs: the engine cannot name it. Every new Engine runs it; so does anything
+// that starts or ends a run without one (start-up, shut-down, fixtures).
+void SetRunReset(std::function<void()> reset);
+void ResetRun();
+
 class IRenderer {
 public:
     virtual ~IRenderer() = default;
@@ -56,7 +64,8 @@ class Engine {
 public:
     static constexpr int kMaxFixedSteps = 4;
 
-    // Starts a fresh run: time, input and the scene are reset (registered scene builders and resources stay).
+    // Starts a fresh run: time, input and the scene are reset, then the run reset runs (registered scene
+    // builders and resources stay).
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;

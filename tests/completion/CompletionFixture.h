@@ -113,7 +113,9 @@ protected:
         store = std::make_unique<platform::SqliteStore>(folder.Path());
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
-        ResetRunState();
+        // The harness came before the store: the run is reset again now that there is one.
+        InstallRunReset();
+        engine::ResetRun();
         engine::Services::SetGameServices(&services);
         engine::Services::SetAdverts(&adverts);
         engine::Log::Clear();

@@ -89,12 +89,13 @@ inline Level LevelFromPicture(const std::vector<std::string>& rows, std::vector<
 class PlayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        harness = std::make_unique<engine::Harness>(1.f / 60.f);
         engine::Prefs::SetStore(&store);
         EncryptedPrefs::Init(&cipher);
         engine::Platform::SetMobile(false);
         engine::Platform::SetPersistentDataPath(data.Path());
-        ResetRunState();
+        // The engine resets the run as the game's does.
+        InstallRunReset();
+        harness = std::make_unique<engine::Harness>(1.f / 60.f);
         engine::Resources::SetAssetsRoot(assets.Path());
         std::filesystem::create_directories(std::filesystem::path(assets.Path()) / "levels");
         engine::Audio::SetDevice(&audio);

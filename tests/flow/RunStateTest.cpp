@@ -1,6 +1,7 @@
 // The one reset of the run-global state leaves nothing of a previous run behind.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 #include "game/core/BoardEvents.h"
@@ -21,13 +22,18 @@ public:
     std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
 };
 
-TEST(RunState, ResetLeavesNothingOfThePreviousRun) {
+// Both ways a run begins: the engine of a new run, and a reset asked for without one (start-up, fixtures).
+class RunState : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RunState, ResetLeavesNothingOfThePreviousRun) {
+    const bool byNewEngine = GetParam();
     test::TempFolder data;
     engine::MemoryKeyValueStore store;
     PlainCipher cipher;
     engine::Platform::SetPersistentDataPath(data.Path());
     engine::Prefs::SetStore(&store);
     EncryptedPrefs::Init(&cipher);
+    InstallRunReset();
 
     LevelData::Instance().PlayerMoves = 12;
     LevelData::Instance().PushMoveStack({1, 1});
@@ -41,7 +47,11 @@ TEST(RunState, ResetLeavesNothingOfThePreviousRun) {
     LoadCompleteEvent.Subscribe([&] { ++heard; });
     RuleHooks::Current().CoinTransact = [&](int) { ++heard; };
 
-    ResetRunState();
+    if (byNewEngine) {
+        engine::Engine fresh;
+    } else {
+        engine::ResetRun();
+    }
 
     EXPECT_EQ(LevelData::Instance().PlayerMoves, 0);
     EXPECT_FALSE(LevelData::Instance().PopMoveStack().has_value());
@@ -54,9 +64,13 @@ TEST(RunState, ResetLeavesNothingOfThePreviousRun) {
     RuleHooks::Current().Coins(-1);
     EXPECT_EQ(heard, 0);
 
+    engine::SetRunReset(nullptr);
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RunState, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "NewEngine" : "ResetRun"; });
 
 }  // namespace
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 // The one reset of the run-global state.
 #include "game/flow/RunState.h"
 
+#include "engine/Engine.h"
 #include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
@@ -10,6 +11,7 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 
 namespace quorvel {
+namespace {
 
 void ResetRunState() {
     LevelData::ResetInstance();
@@ -24,5 +26,9 @@ void ResetRunState() {
     RuleHooks::Current() = RuleHooks{};
     ForgetWeeklyReaderPlacement();
 }
+
+}  // namespace
+
+void InstallRunReset() { engine::SetRunReset(&ResetRunState); }
 
 }  // namespace quorvel

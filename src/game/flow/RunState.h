@@ -3,10 +3,11 @@
 
 namespace quorvel {
 
-// Fresh level state, the level cursor at Easy level 1 out of the editor, the store's maps unloaded, the
-// catalogue rebuilt from the current data folder, no board-ready listeners, no rule hooks (the sound
-// player and the token install theirs as they come). Start-up and shut-down, the headless runs and the test
-// fixtures all call it, after the data folder and the store are set.
-void ResetRunState();
+// Hands the game's run reset to the engine, which runs it for every new Engine and on engine::ResetRun().
+// The reset: fresh level state, the level cursor at Easy level 1 out of the editor, the store's maps
+// unloaded, the catalogue rebuilt from the current data folder, no board-ready listeners, no rule hooks (the
+// sound player and the token install theirs as they come). It reads the data folder, so whoever installs it
+// sets the data folder and the store first.
+void InstallRunReset();
 
 }  // namespace quorvel
