@@ -820,29 +820,29 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     };
     GameObject* resume = nullptr;
     if (pausePanel) {
-        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -160.f}, {520.f, 110.f},
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 110.f},
                             Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
                             },
                             46.f);
-        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -290.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -220.f}, {520.f, 110.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); }, 46.f);
-        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -420.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -340.f}, {520.f, 110.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); }, 46.f);
     }
 
-    // The pause panel shows this level's best so far.
+    // The pause panel shows this level's best so far, between its title and its buttons.
     if (pausePanel) {
-        Label(scene, pausePanel, "BestCaption", "BEST", {0.5f, 0.5f}, {0.f, 250.f}, {400.f, 50.f}, 32.f, true,
+        Label(scene, pausePanel, "BestCaption", "BEST", {0.5f, 0.5f}, {0.f, 115.f}, {400.f, 50.f}, 32.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 200.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 72.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 150.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 28.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTurns>();
-        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 200.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 72.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 150.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 28.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTime>();
     }

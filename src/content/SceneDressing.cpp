@@ -346,11 +346,11 @@ void DressLabels(Scene& scene) {
     // What the pause panel says, so that a game paused behind the player's back explains itself.
     if (GameObject* panel = Named(scene, "PausePanel")) {
         GameObject* words = scene.CreateObject("PausedText", panel);
-        Place(words, {0.5f, 0.5f}, {0.f, 60.f}, {900.f, 120.f});
+        Place(words, {0.5f, 0.5f}, {0.f, 300.f}, {900.f, 120.f});
         words->AddComponent<engine::Text>()->Value = "Paused";
         Style(words, 96.f, true, TextAlign::MiddleCenter);
         GameObject* hint = scene.CreateObject("PausedHint", panel);
-        Place(hint, {0.5f, 0.5f}, {0.f, -50.f}, {900.f, 80.f});
+        Place(hint, {0.5f, 0.5f}, {0.f, 205.f}, {900.f, 80.f});
         hint->AddComponent<engine::Text>()->Value = "Esc or the play button resumes";
         Style(hint, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.9f});
     }
