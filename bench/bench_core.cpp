@@ -17,6 +17,7 @@
 #include "game/core/IPlayer.h"
 #include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "game/flow/LevelManager.h"
 #include "game/core/PlayerController.h"
 
 namespace {
@@ -89,7 +90,7 @@ void BM_ParseLevel(benchmark::State& state) {
 void BM_LoadJSON(benchmark::State& state) {
     TheAssets();
     for (auto _ : state) {
-        const bool ok = LevelData::Instance().LoadJSON("Bench", false);
+        const bool ok = LevelManager::LoadJSON("Bench", false);
         if (!ok) state.SkipWithError("the level did not load");
         benchmark::DoNotOptimize(ok);
     }
@@ -104,7 +105,7 @@ constexpr Direction kFour[] = {Direction::up, Direction::right, Direction::down,
 // The same answers straight from the array and the catalogue.
 void BM_WalkabilityBaseline(benchmark::State& state) {
     TheAssets();
-    LevelData::Instance().LoadJSON("Bench", false);
+    LevelManager::LoadJSON("Bench", false);
     const std::vector<int>& cells = LevelData::Instance().LevelDataBuffer();
     const auto& tiles = TileData::Tiles();
     for (auto _ : state) {
@@ -122,7 +123,7 @@ void BM_WalkabilityBaseline(benchmark::State& state) {
 void BM_IsPathable(benchmark::State& state) {
     TheAssets();
     LevelData& data = LevelData::Instance();
-    data.LoadJSON("Bench", false);
+    LevelManager::LoadJSON("Bench", false);
     for (auto _ : state) {
         int open = 0;
         for (int y = 0; y < kSide; ++y)
@@ -134,7 +135,7 @@ void BM_IsPathable(benchmark::State& state) {
 void BM_CheckAllDirections(benchmark::State& state) {
     TheAssets();
     LevelData& data = LevelData::Instance();
-    data.LoadJSON("Bench", false);
+    LevelManager::LoadJSON("Bench", false);
     for (auto _ : state) {
         int open = 0;
         for (int y = 0; y < kSide; ++y)

@@ -8,6 +8,7 @@
 #include "game/board/LoadScene.h"
 #include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/player/Player.h"
 
@@ -52,7 +53,7 @@ std::optional<std::string> CheckMoves(std::string_view moves) {
 }
 
 bool LoadLevelFromText(const std::string& key, const std::string& text, std::string* error) {
-    return LevelData::Instance().LoadFromText(key, text, error);
+    return LevelManager::LoadFromText(key, text, error);
 }
 
 Player* MoveReplay::GetPlayer() const { return engine::ActiveScene().FindObjectOfType<Player>(true); }

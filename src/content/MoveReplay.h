@@ -35,7 +35,7 @@ std::string ToJson(const ReplayState& state);
 std::optional<std::string> CheckMoves(std::string_view moves);
 
 // Replaces the current level with a level document given as text (a file outside the assets folder), the
-// way LevelData.LoadJSON does with a resource. False with a one-line reason (and nothing changed) when the
+// way LevelManager::LoadJSON does with a resource. False with a one-line reason (and nothing changed) when the
 // text is not a valid level.
 bool LoadLevelFromText(const std::string& key, const std::string& text, std::string* error);
 

@@ -191,17 +191,10 @@ std::string Mechanics(const Level& level) {
     return out;
 }
 
-namespace {
-constexpr char kChars[TileCount + 1] = "S.#kK*Tv<>^oDbgpuBGPUr=0123456789~";
-}
+// The board alphabet is the catalogue's.
+char TileChar(int kind) { return quorvel::TileChar(kind); }
 
-char TileChar(int kind) { return kind >= 0 && kind < TileCount ? kChars[kind] : '?'; }
-
-int KindOfChar(char c) {
-    for (int k = 0; k < TileCount; ++k)
-        if (kChars[k] == c) return k;
-    return -1;
-}
+int KindOfChar(char c) { return TileOfChar(c); }
 
 std::string DrawBoard(const Level& level) {
     std::string out;

@@ -425,7 +425,7 @@ TEST_F(Completion, ContinueLeadsToTheNextLevelOrBackToAMenu) {
 }
 
 TEST_F(Completion, SceneChangeRequestClearsTheLevelThenLoads) {
-    LevelData::Instance().LoadJSON("Door", false);
+    LevelManager::LoadJSON("Door", false);
     Rig(LevelPack::Easy, 2);
     LevelData& data = LevelData::Instance();
     data.GoalIndex = 12;

@@ -201,7 +201,7 @@ TEST_F(LevelDataTest, LoadAcceptsKeysInAnyOrderAndKeepsLinksWhenTheDocumentHasNo
     WriteResource("NoLinks", R"({"levelHeight": 1, "name": "n", "levelWidth": 2, "extra": true,
                                  "levelDataBuffer": [0, 1]})");
     LevelData& d = LevelData::Instance();
-    ASSERT_TRUE(d.LoadJSON("NoLinks", false));
+    ASSERT_TRUE(LevelManager::LoadJSON("NoLinks", false));
     EXPECT_EQ(d.LevelWidth, 2);
     EXPECT_EQ(d.LevelHeight, 1);
     ASSERT_TRUE(d.TeleporterConnections().has_value());
@@ -212,7 +212,7 @@ TEST_F(LevelDataTest, LoadAcceptsKeysInAnyOrderAndKeepsLinksWhenTheDocumentHasNo
 TEST_F(LevelDataTest, WrittenLevelReadsBackAsTheSameRecord) {
     const Level level = LevelFromPicture({"T.G", "S.T"}, {{0, 5}, {5.f, 0.f}});
     WriteResource("Round", WriteLevel(level));
-    ASSERT_TRUE(LevelData::Instance().LoadJSON("Round", false));
+    ASSERT_TRUE(LevelManager::LoadJSON("Round", false));
     EXPECT_EQ(LevelData::Instance().CurrentLevel, level);
 }
 
@@ -242,7 +242,7 @@ TEST_F(LevelDataTest, BadDocumentsAreRefusedAndLeaveTheLevelAsItWas) {
     for (const Case& c : cases) {
         if (c.text) WriteResource(c.key, c.text);
         engine::Log::Clear();
-        EXPECT_FALSE(d.LoadJSON(c.key, false)) << c.key;
+        EXPECT_FALSE(LevelManager::LoadJSON(c.key, false)) << c.key;
         ASSERT_EQ(engine::Log::Lines().size(), 1u) << c.key;
         EXPECT_TRUE(engine::Log::Contains(c.fault)) << c.key << ": " << engine::Log::Lines()[0];
         EXPECT_TRUE(engine::Log::Contains(c.key)) << engine::Log::Lines()[0];
@@ -269,7 +269,7 @@ protected:
 
 TEST_F(WeeklyLoadTest, ReadsTheFileFromThePersistentDataFolder) {
     WriteWeekly("week1", WriteLevel(LevelFromPicture({"S.G"})));
-    ASSERT_TRUE(LevelData::Instance().LoadJSON("week1", true));
+    ASSERT_TRUE(LevelManager::LoadJSON("week1", true));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
     EXPECT_FALSE(engine::SceneManager::LoadPending());
 }
@@ -277,7 +277,7 @@ TEST_F(WeeklyLoadTest, ReadsTheFileFromThePersistentDataFolder) {
 TEST_F(WeeklyLoadTest, MissingFileIsReportedAndKeepsTheLevel) {
     Load({"S.G"});
     bool missing = false;
-    EXPECT_FALSE(LevelData::Instance().LoadJSON("week9", true, &missing));
+    EXPECT_FALSE(LevelManager::LoadJSON("week9", true, &missing));
     EXPECT_TRUE(missing);
     EXPECT_TRUE(engine::Log::Contains("Fatal error"));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
@@ -306,7 +306,7 @@ TEST_F(WeeklyLoadTest, KeysThatReachOutsideTheLevelsFolderAreNotRead) {
     WriteWeekly("sub/inner", WriteLevel(LevelFromPicture({"S....."})));
     for (const char* key : {"../escaped", "sub/inner", "..", "sub\\inner"}) {
         engine::Log::Clear();
-        EXPECT_FALSE(LevelData::Instance().LoadJSON(key, true)) << key;
+        EXPECT_FALSE(LevelManager::LoadJSON(key, true)) << key;
         EXPECT_TRUE(engine::Log::Contains("not a plain file name")) << key;
         EXPECT_EQ(LevelData::Instance().LevelWidth, 3) << key;
     }
@@ -316,7 +316,7 @@ TEST_F(WeeklyLoadTest, BadWeeklyDocumentIsRefusedWithOneLine) {
     Load({"S.G"});
     WriteWeekly("broken", R"({"levelDataBuffer": [1, 99], "levelWidth": 2, "levelHeight": 1})");
     engine::Log::Clear();
-    EXPECT_FALSE(LevelData::Instance().LoadJSON("broken", true));
+    EXPECT_FALSE(LevelManager::LoadJSON("broken", true));
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
     EXPECT_TRUE(engine::Log::Contains("Level 'broken' cannot be loaded"));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);

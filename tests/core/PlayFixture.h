@@ -117,7 +117,7 @@ protected:
     // Loads a picture through the real loader, as the level change does.
     void Load(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
         WriteResource("Picture", WriteLevel(LevelFromPicture(rows, std::move(links))));
-        ASSERT_TRUE(LevelData::Instance().LoadJSON("Picture", false));
+        ASSERT_TRUE(LevelManager::LoadJSON("Picture", false));
     }
     int Index(int x, int y) const { return x + y * LevelData::Instance().LevelWidth; }
     int Cell(int x, int y) const { return LevelData::Instance().Item(Index(x, y)); }

@@ -43,7 +43,7 @@ protected:
         level.levelHeight = 2;
         level.levelDataBuffer = {0, 1, 1, 2, 1, 1, 1, 1};  // bottom row: spawn, floor, floor, wall
         level.name = "plain";
-        ASSERT_TRUE(LevelData::Instance().LoadFromText("plain", WriteLevel(level)));
+        LevelData::Instance().TakeLevel(level);
     }
     void TearDown() override {
         RuleHooks::Current() = saved;

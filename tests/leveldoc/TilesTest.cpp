@@ -147,5 +147,21 @@ TEST(TileCatalogue, KindColumnsAgreeWithTheKindNames) {
     }
 }
 
+// Boards drawn as text are read back cell for cell: one printable character per kind, none shared.
+TEST(TileCatalogue, AlphabetNamesEveryKindOnce) {
+    std::string seen;
+    for (int k = 0; k < TileCount; ++k) {
+        const char c = TileChar(k);
+        EXPECT_TRUE(c > ' ' && c < 127 && c != '?') << TileName(k);
+        EXPECT_EQ(seen.find(c), std::string::npos) << TileName(k) << " shares '" << c << "'";
+        seen += c;
+        EXPECT_EQ(TileOfChar(c), k) << TileName(k);
+    }
+    EXPECT_EQ(TileChar(-1), '?');
+    EXPECT_EQ(TileChar(TileCount), '?');
+    EXPECT_EQ(TileOfChar('?'), -1);
+    EXPECT_EQ(TileOfChar(' '), -1);
+}
+
 }  // namespace
 }  // namespace quorvel

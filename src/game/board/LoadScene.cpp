@@ -51,9 +51,9 @@ void LoadScene::Awake() {
 void LoadScene::Start() {
     LevelData& level = LevelData::Instance();
     if (editorMode)
-        level.LoadJSON("Default", false);
+        LevelManager::LoadJSON("Default", false);
     else if (level.LevelDataBuffer().empty())
-        level.LoadJSON("Introduction", false);
+        LevelManager::LoadJSON("Introduction", false);
     LoadTiles();
     BuildMesh();
     if (!editorMode)

@@ -1,21 +1,15 @@
-// The per-level state: grid queries, undo stacks, teleporter links, consumed triggers, level loading and
+// The per-level state: grid queries, undo stacks, teleporter links, consumed triggers, the level taken and
 // the touch puzzle.
 #include "game/core/LevelData.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Resources.h"
 #include "game/core/BoardObject.h"
 #include "game/core/IPlayer.h"
 #include "game/core/RuleHooks.h"
-#include "game/core/PlainName.h"
 
 namespace quorvel {
 
@@ -208,54 +202,10 @@ void LevelData::ClearDataForNextLevel() {
     TouchDoor = nullptr;
 }
 
-bool LevelData::LoadJSON(const std::string& fileName, bool weekly, bool* missing) {
-    if (missing) *missing = false;
-    if (weekly) {
-        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
-        if (!IsPlainFileName(fileName)) {
-            engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
-            if (missing) *missing = true;
-            return false;
-        }
-        const std::filesystem::path path =
-            std::filesystem::path(engine::Platform::PersistentDataPath()) / "levels" / fileName;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            engine::Log::Error("Fatal error");
-            if (missing) *missing = true;
-            return false;
-        }
-        std::string why;
-        const auto text = ReadLevelFile(path.string(), &why);
-        if (!text) {
-            engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + why);
-            return false;
-        }
-        return LoadFromText(fileName, *text);
-    }
-    const auto text = engine::Resources::LoadText("levels/" + fileName);
-    if (!text) {
-        engine::Log::Error("Level '" + fileName + "' cannot be loaded: there is no level resource \"levels/" +
-                           fileName + "\"");
-        return false;
-    }
-    return LoadFromText(fileName, *text);
-}
-
-bool LevelData::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
-    std::string why;
-    std::optional<Level> level = ParseLevel(text, &why);
-    if (!level) {
-        const std::string message = "Level '" + fileName + "' cannot be loaded: " + why;
-        if (error)
-            *error = message;
-        else
-            engine::Log::Error(message);
-        return false;
-    }
+void LevelData::TakeLevel(Level level) {
     // A document without links keeps the current list (a level change has emptied it beforehand).
-    if (!level->teleporterConnections) level->teleporterConnections = std::move(CurrentLevel.teleporterConnections);
-    CurrentLevel = std::move(*level);
+    if (!level.teleporterConnections) level.teleporterConnections = std::move(CurrentLevel.teleporterConnections);
+    CurrentLevel = std::move(level);
     const auto& cells = CurrentLevel.levelDataBuffer;
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i] == static_cast<int>(TileID::playerSpawn)) PlayerSpawnIndex = static_cast<int>(i);
@@ -264,7 +214,6 @@ bool LevelData::LoadFromText(const std::string& fileName, const std::string& tex
     const float w = static_cast<float>(LevelWidth);
     const float h = static_cast<float>(LevelHeight);
     BoardSize = glm::vec3(((1.f / h) * w) * -0.5f, ((1.f / h) * h) * -0.5f, 0.f);
-    return true;
 }
 
 // ---- Touch solution ------------------------------------------------------------------------------------

@@ -117,14 +117,10 @@ public:
 
     // ---- Level change ------------------------------------------------------------------------------
     void ClearDataForNextLevel();
-    // Reads the level document named by the key, from the resources or (weekly) the persistent data
-    // folder. On any fault logs one line, leaves the state as it was and returns false; *missing (when given)
-    // tells a weekly level that is not there (or has a key that names no file) from one that is unreadable.
-    // Where play goes after a fault is the level cursor's business (LevelManager), not the level state's.
-    bool LoadJSON(const std::string& fileName, bool weekly, bool* missing = nullptr);
-    // The same for a document already read (a level file named on the command line). The fault, if any,
-    // goes to *error when given, else to the log.
-    bool LoadFromText(const std::string& fileName, const std::string& text, std::string* error = nullptr);
+    // Takes a parsed level document as the current level: its links (or, without any, the ones held now), its
+    // spawn (the last spawn cell; none keeps the previous one), sizes and board origin. Reading and parsing
+    // the document is the loader's business (LevelManager::LoadJSON).
+    void TakeLevel(Level level);
 
     // ---- Touch solution ----------------------------------------------------------------------------
     void AddTileToTouchSolution(BoardObject* touchTile_in);

@@ -84,6 +84,10 @@ std::array<Tile, TileCount> BuildFullCatalogue() {
     SetTouch(row(T::touchDoublePinkGreen), 2, C::pink, C::green);
     SetTouch(row(T::touchDoublePinkBlue), 2, C::pink, C::blue);
     SetTouch(row(T::touchDoublePurplePink), 2, C::purple, C::pink);
+    // Index = kind: spawn, floor, wall, key, key door, goal, teleporter, pushes, touch tiles and doors, drops,
+    // doubles, doNotDraw.
+    static constexpr char kAlphabet[TileCount + 1] = "S.#kK*Tv<>^oDbgpuBGPUr=0123456789~";
+    for (int k = 0; k < TileCount; ++k) tiles[static_cast<std::size_t>(k)].Char = kAlphabet[k];
     return tiles;
 }
 
@@ -129,6 +133,17 @@ bool IsColouredTouch(int id) { return TouchHalvesOf(id) > 0 && SolutionColorOf(i
 const Tile& TileData::Item(int index) const { return Tiles()[static_cast<std::size_t>(index)]; }
 
 bool TileData::IsTouchTile(int id) { return IsColouredTouch(id) || TouchHalvesOf(id) == 2; }
+
+char TileChar(int id) {
+    const Tile* t = TileRow(id);
+    return t ? t->Char : '?';
+}
+
+int TileOfChar(char c) {
+    for (const Tile& t : TileData::Tiles())
+        if (t.Char == c) return t.Id;
+    return -1;
+}
 
 const std::string& TileName(int id) {
     static const std::string none;

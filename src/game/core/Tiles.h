@@ -69,6 +69,7 @@ struct Tile {
     int TouchHalves = 0;                        // touch tiles: 1 single, 2 double (left, right)
     TouchColor SolutionColor0 = TouchColor::off;  // touch tiles: the colour each half asks for
     TouchColor SolutionColor1 = TouchColor::off;
+    char Char = '?';  // the kind's character in a board drawn as text
 
     Tile(int id, std::string name, bool pathable, bool isTrigger, bool locksMovement);
 };
@@ -94,6 +95,10 @@ TouchColor SolutionColorOf(int id, int half);
 // A touch tile that asks for a colour (13..16, 23..32): only these refuse a token of the wrong colour, and
 // only these are taken back by an undo. The colourless ones (touch, touchDouble) take any token.
 bool IsColouredTouch(int id);
+
+// The text alphabet of boards, one character per kind: '?' outside 0..33; -1 for a character of no kind.
+char TileChar(int id);
+int TileOfChar(char c);
 
 // Enumerator name of a tile kind; "" outside 0..33.
 const std::string& TileName(int id);

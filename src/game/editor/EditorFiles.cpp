@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
+#include "game/flow/LevelManager.h"
 #include "game/editor/EditorPaintTiles.h"
 
 namespace quorvel {
@@ -242,7 +243,7 @@ void LoadLevelEditor::LoadLevelInEditor() {
     }
     const Level before = EditorPaintTiles::CurrentState();
     // A bad file leaves the board being edited as it was.
-    if (!LevelData::Instance().LoadFromText(name, text, &error)) {
+    if (!LevelManager::LoadFromText(name, text, &error)) {
         refuse(error);
         return;
     }

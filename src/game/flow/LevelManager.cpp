@@ -1,10 +1,16 @@
-// Level changes: the level state loads the file named by the catalogue, then the board scene is (re)built.
+// Level changes: the loader reads the file named by the catalogue into the level state, then the board scene
+// is (re)built.
 #include "game/flow/LevelManager.h"
+
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/core/Level.h"
 #include "game/core/LevelData.h"
+#include "game/core/PlainName.h"
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
@@ -15,6 +21,55 @@ namespace quorvel {
 LevelManager& LevelManager::Instance() {
     static LevelManager instance;
     return instance;
+}
+
+bool LevelManager::LoadJSON(const std::string& fileName, bool weekly, bool* missing) {
+    if (missing) *missing = false;
+    if (weekly) {
+        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
+        if (!IsPlainFileName(fileName)) {
+            engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
+            if (missing) *missing = true;
+            return false;
+        }
+        const std::filesystem::path path =
+            std::filesystem::path(engine::Platform::PersistentDataPath()) / "levels" / fileName;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            engine::Log::Error("Fatal error");
+            if (missing) *missing = true;
+            return false;
+        }
+        std::string why;
+        const auto text = ReadLevelFile(path.string(), &why);
+        if (!text) {
+            engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + why);
+            return false;
+        }
+        return LoadFromText(fileName, *text);
+    }
+    const auto text = engine::Resources::LoadText("levels/" + fileName);
+    if (!text) {
+        engine::Log::Error("Level '" + fileName + "' cannot be loaded: there is no level resource \"levels/" +
+                           fileName + "\"");
+        return false;
+    }
+    return LoadFromText(fileName, *text);
+}
+
+bool LevelManager::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
+    std::string why;
+    std::optional<Level> level = ParseLevel(text, &why);
+    if (!level) {
+        const std::string message = "Level '" + fileName + "' cannot be loaded: " + why;
+        if (error)
+            *error = message;
+        else
+            engine::Log::Error(message);
+        return false;
+    }
+    LevelData::Instance().TakeLevel(std::move(*level));
+    return true;
 }
 
 bool LevelManager::UseMobileScenes() { return engine::Platform::IsMobile() || Settings::MOBILE_DEBUG; }
@@ -30,7 +85,7 @@ std::string LevelManager::CurrentLevelKey() const {
 
 bool LevelManager::PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error) {
     LevelData& data = LevelData::Instance();
-    if (!data.LoadFromText(key, text, error)) return false;
+    if (!LoadFromText(key, text, error)) return false;
     std::string name = data.CurrentLevel.name.empty() ? key : data.CurrentLevel.name;
     outsideLevel = OutsideLevel{key, std::move(name), text};
     return true;
@@ -41,13 +96,13 @@ void LevelManager::ReplayOutsideLevel() {
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
     LevelData::Instance().ClearDataForNextLevel();
     std::string error;
-    if (!LevelData::Instance().LoadFromText(outsideLevel->key, outsideLevel->text, &error)) return;
+    if (!LoadFromText(outsideLevel->key, outsideLevel->text, &error)) return;
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
 bool LevelManager::LoadLevel(const std::string& key) {
     bool missing = false;
-    if (LevelData::Instance().LoadJSON(key, Pack == LevelPack::Weekly, &missing)) return true;
+    if (LoadJSON(key, Pack == LevelPack::Weekly, &missing)) return true;
     // A weekly level that is not on the device (or whose key names no file) sends the player back to
     // pack choice; a built-in level that cannot be read keeps the current scene.
     if (missing) engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);

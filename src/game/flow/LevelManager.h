@@ -42,6 +42,15 @@ public:
     // The next level of the pack on a fresh board, or back to pack choice after the last one.
     void GoToNextLevel();
 
+    // The level loader. Reads the level document named by the key, from the resources or (weekly) the
+    // persistent data folder, and hands it to LevelData. On any fault logs one line, leaves the level state as
+    // it was and returns false; *missing (when given) tells a weekly level that is not there (or has a key
+    // that names no file) from one that is unreadable. Where play goes after a fault is the caller's choice.
+    static bool LoadJSON(const std::string& fileName, bool weekly, bool* missing = nullptr);
+    // The same for a document already read (a level file named on the command line, the editor's text). The
+    // fault, if any, goes to *error when given, else to the log.
+    static bool LoadFromText(const std::string& fileName, const std::string& text, std::string* error = nullptr);
+
     // Scene names by platform: the mobile ones on a mobile device or with MOBILE_DEBUG.
     static bool UseMobileScenes();
 
