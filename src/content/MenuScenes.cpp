@@ -314,10 +314,11 @@ void BuildPackSelect(Scene& scene) {
         const char* blurb = pack == LevelPack::Bonus    ? "Bought with coins"
                             : pack == LevelPack::Weekly ? "New every week"
                                                         : "Levels in order";
-        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {340.f, 60.f}, 38.f, false, colors::caption,
+        // A little smaller than the totals beside it, so "Bought with coins" never runs into them on a narrow card.
+        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {340.f, 60.f}, 34.f, false, colors::caption,
               TextAlign::MiddleLeft);
         // The pack's total best time and moves over its completed levels.
-        Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-180.f, -45.f}, {200.f, 60.f}, 38.f, false, colors::text,
+        Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-150.f, -45.f}, {200.f, 60.f}, 38.f, false, colors::text,
               TextAlign::MiddleRight)
             ->GetGameObject()
             ->AddComponent<UITotalPackTime>()

@@ -89,11 +89,11 @@ TEST_F(LevelChoice, LocksNewMarksAndScoreLabelsFollowTheStore) {
     EXPECT_FALSE(Shown(Ui().NewIconImages[0]));
     EXPECT_EQ(Ui().TimerText[0]->Value, "1:15.45");
     EXPECT_EQ(Ui().TurnCountText[0]->Value, "11");
-    // Level 2: open, never played: the new mark, no moves, no time.
+    // Level 2: open, never played: the new mark, "N/A" for its moves and time.
     EXPECT_FALSE(Shown(Ui().LockImages[1]));
     EXPECT_TRUE(Shown(Ui().NewIconImages[1]));
     EXPECT_EQ(Ui().TimerText[1]->Value, "N/A");
-    EXPECT_EQ(Ui().TurnCountText[1]->Value, "");
+    EXPECT_EQ(Ui().TurnCountText[1]->Value, "N/A");
     // Level 3 on: locked, no number, the lock shown; the score pass stops at the first locked slot.
     for (size_t i = 2; i < 12; ++i) {
         EXPECT_TRUE(Shown(Ui().LockImages[i])) << i;

@@ -52,7 +52,8 @@ void DisplayScores::UpdateScores() {
             if (turns) turns->Value = std::to_string(it->second.movesTaken);
         } else {
             if (time) time->Value = "N/A";
-            if (turns) turns->Value.clear();
+            // Both say so: an empty moves line beside "N/A" time read as a missing label.
+            if (turns) turns->Value = "N/A";
         }
     }
 }
