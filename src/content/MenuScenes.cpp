@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
+#include "game/board/CameraResize.h"
 #include "game/core/SceneNames.h"
 #include "game/audio/UIMute.h"
 #include "game/flow/GameManager.h"
@@ -821,6 +822,8 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     words->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
     words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-50.f, -30.f};
     card->GetGameObject()->AddComponent<UITutorial>();
+    // On a phone the card lies under the board: the board makes room for it until the first move hides it.
+    if (auto* fit = scene.FindObjectOfType<CameraResize>(true)) fit->portraitHud.push_back(tutorialCanvas);
 
     PauseGame* pause = scene.FindObjectOfType<PauseGame>(true);
     const engine::Ref<PauseGame> pauseRef(pause);

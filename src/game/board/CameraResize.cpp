@@ -82,6 +82,10 @@ std::vector<glm::vec4> CameraResize::HudRects() const {
         for (engine::GameObject* child : o->Children()) walk(child);
     };
     for (engine::GameObject* child : hudCanvas->Children()) walk(child);
+    if (engine::Screen::Height() > engine::Screen::Width())
+        for (engine::GameObject* root : portraitHud)
+            if (root && root->ActiveSelf())
+                for (engine::GameObject* child : root->Children()) walk(child);
     return rects;
 }
 

@@ -28,6 +28,9 @@ public:
     engine::Camera* cameraRef = nullptr;
     // The play screen's canvas: every shown picture or label under it keeps the board away.
     engine::GameObject* hudCanvas = nullptr;
+    // HUD of its own canvas that keeps the board away on a portrait screen only: the tutorial card lies under
+    // the board on a phone, and in the side margin of a landscape screen, where it covers nothing.
+    std::vector<engine::GameObject*> portraitHud;
 
     void Start() override;
     // Follows the HUD: a label that appears or a window that changes shape refits the board.
