@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/ArtIcons.h"
+#include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
@@ -286,27 +287,7 @@ GameObject* CoinCounter(Scene& scene, GameObject* parent, glm::vec2 anchor, glm:
 
 namespace {
 GameObject* AddShapes(Scene& scene) {
-    auto atlas = engine::Resources::LoadAtlas("ui");
-    GameObject* holder = scene.CreateObject("BackgroundShapes");
-    holder->GetTransform().LocalPosition = {0.f, 0.f, 0.7f};
-    if (!atlas) return holder;
-    auto* shapes = holder->AddComponent<BackgroundShapes>();
-    const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
-    shapes->yMin = -1.4f, shapes->yMax = 1.4f;
-    shapes->xMin = -std::max(0.8f, 1.4f * aspect), shapes->xMax = -shapes->xMin;
-    shapes->velocityMultiplier = 0.08f;
-    shapes->rotationMultiplier = 25.f;
-    shapes->sizeScalar = 0.7f;
-    const art::Rgba tints[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::green};
-    const auto& names = art::BackgroundShapeNames();
-    for (int i = 0; i < 14; ++i) {
-        GameObject* shape = scene.CreateObject("Shape", holder);
-        auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
-        sprite->SpriteImage = atlas->GetSprite(names[size_t(i) % names.size()]);
-        sprite->Color = Rgba(tints[i % 4], 0.08f + 0.02f * float(i % 3));
-        sprite->SortingOrder = -20;
-        shapes->shapes.push_back(shape);
-    }
+    GameObject* holder = AddBackgroundShapes(scene, 14, 0.08f);
     if (Settings::BackgroundShapesDisabled()) holder->SetActive(false);
     return holder;
 }

@@ -212,12 +212,14 @@ public:
     }
 };
 
-void AddBackgroundShapes(Scene& scene) {
-    auto atlas = engine::Resources::LoadAtlas("ui");
-    if (!atlas) return;
+}  // namespace
+
+GameObject* AddBackgroundShapes(Scene& scene, int count, float alpha) {
     // Behind the board (the camera looks along +Z), spread over what the camera sees at that depth.
     GameObject* holder = scene.CreateObject("BackgroundShapes");
     holder->GetTransform().LocalPosition = {0.f, 0.f, 0.7f};
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    if (!atlas) return holder;
     auto* shapes = holder->AddComponent<BackgroundShapes>();
     const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
     shapes->yMin = -1.4f, shapes->yMax = 1.4f;
@@ -227,15 +229,18 @@ void AddBackgroundShapes(Scene& scene) {
     shapes->sizeScalar = 0.7f;
     const art::Rgba tints[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::green};
     const auto& names = art::BackgroundShapeNames();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject* shape = scene.CreateObject("Shape", holder);
         auto* sprite = shape->AddComponent<engine::SpriteRenderer>();
         sprite->SpriteImage = atlas->GetSprite(names[size_t(i) % names.size()]);
-        sprite->Color = Rgba(tints[i % 4], 0.07f + 0.02f * float(i % 3));
+        sprite->Color = Rgba(tints[i % 4], alpha + 0.02f * float(i % 3));
         sprite->SortingOrder = -20;
         shapes->shapes.push_back(shape);
     }
+    return holder;
 }
+
+namespace {
 
 void DressLight(Scene& scene) {
     GameObject* lightObject = Named(scene, "Directional Light");
@@ -371,7 +376,7 @@ void DressLabels(Scene& scene) {
 }  // namespace
 
 void DressPlayScene(Scene& scene) {
-    AddBackgroundShapes(scene);
+    AddBackgroundShapes(scene, 16, 0.07f);
     DressLight(scene);
     DressTrail(scene);
     DressLabels(scene);

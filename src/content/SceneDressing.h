@@ -9,4 +9,8 @@ namespace quorvel::content {
 // builder after its own objects exist.
 void DressPlayScene(engine::Scene& scene);
 
+// The drifting shapes behind a screen: `count` of them, tinted in the four colours at about `alpha`. Returns
+// their holder (which the background-shapes switch shows and hides), even when the pictures are missing.
+engine::GameObject* AddBackgroundShapes(engine::Scene& scene, int count, float alpha);
+
 }  // namespace quorvel::content
