@@ -26,11 +26,13 @@
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/Log.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
     const int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
     engine::FramePacer pacer(options.maxFps, refresh, SDL_GL_GetSwapInterval() != 0);
     Uint64 last = SDL_GetPerformanceCounter();
+    // A write that fails later (the disk filled up while playing) is told once, in the same band.
+    StoreWriteNotice writeNotice(startup.DataDir());
     for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         const platform::WindowEvents events = window.PollEvents();
@@ -175,6 +179,10 @@ int main(int argc, char** argv) {
         engine.Step(std::min(delta, 0.25f));
         // Said once, on the first screen the player sees.
         if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
+        if (const std::string notice = writeNotice.Take(); !notice.empty()) {
+            engine::Log::Error(notice);
+            content::ShowNotice(notice);
+        }
         if (scripted) runner.AfterFrame();
         const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 
