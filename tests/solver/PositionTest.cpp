@@ -82,7 +82,7 @@ TEST(SolverLibrary, PositionsAndStatesConvertBothWays) {
 }
 
 TEST(SolverLibrary, PositionsThatDoNotFitTheBoardAreRefused) {
-    const auto board = solver::CompileBoard(testing::LevelFromPicture({"######", "#SkK*#", "######"}), nullptr);
+    const auto board = solver::CompileBoard(testing::LevelFromPicture({"######", "#SkD*#", "######"}), nullptr);
     ASSERT_TRUE(board);
     struct Case {
         const char* what;
