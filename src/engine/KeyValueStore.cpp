@@ -23,6 +23,13 @@ std::vector<std::optional<std::string>> IKeyValueStore::GetMany(const std::vecto
     return out;
 }
 
+void IKeyValueStore::VisitMany(const std::vector<std::string>& keys,
+                               const std::function<void(std::size_t, std::string_view)>& found) {
+    const auto values = GetMany(keys);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i]) found(i, *values[i]);
+}
+
 std::optional<std::string> MemoryKeyValueStore::Get(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;

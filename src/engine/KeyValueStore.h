@@ -1,6 +1,7 @@
 // Persistent string-to-string settings: the store interface, its in-memory twin and the game's global handle.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ public:
     virtual bool Apply(const std::vector<StoreChange>& changes);
     // The values of the keys (nullopt where absent), read together; the default reads them one by one.
     virtual std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys);
+    // The same without copies: found(i, value) for every present key i, in no set order; the value lives
+    // only during the call. The default goes through GetMany.
+    virtual void VisitMany(const std::vector<std::string>& keys,
+                           const std::function<void(std::size_t index, std::string_view value)>& found);
     // Writes everything through to the store's own file, for when the app may be ended without notice (sent
     // to the background). Stores with nothing held elsewhere have nothing to do.
     virtual bool Flush() { return true; }

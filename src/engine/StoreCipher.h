@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::engine {
 
@@ -14,6 +15,20 @@ public:
     virtual std::string Encipher(std::string_view text) = 0;
     // The text back, or nullopt when the stored form is not one this cipher made (bad Base64, bad padding...).
     virtual std::optional<std::string> Decipher(std::string_view stored) = 0;
+
+    // The same for many at once (a start reads every level's entry); a cipher may do them together.
+    virtual std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) {
+        std::vector<std::string> out;
+        out.reserve(texts.size());
+        for (std::string_view text : texts) out.push_back(Encipher(text));
+        return out;
+    }
+    virtual std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) {
+        std::vector<std::optional<std::string>> out;
+        out.reserve(stored.size());
+        for (std::string_view s : stored) out.push_back(Decipher(s));
+        return out;
+    }
 };
 
 }  // namespace quorvel::engine

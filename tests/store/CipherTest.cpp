@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
+#include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
@@ -133,6 +135,43 @@ TEST(StoreCipher, Base64RoundTripsEveryLength) {
         bytes.push_back(static_cast<char>(n * 37 + 200));
     }
     EXPECT_EQ(Base64Encode("ab"), "YWI=");
+}
+
+// The reading of earlier releases: the alphabet and length checked, then nettle's decoder.
+std::optional<std::string> NettleBase64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=') return std::nullopt;
+    base64_decode_ctx ctx;
+    base64_decode_init(&ctx);
+    std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
+    std::size_t length = out.size();
+    if (!base64_decode_update(&ctx, &length, reinterpret_cast<std::uint8_t*>(out.data()), text.size(), text.data()) ||
+        !base64_decode_final(&ctx))
+        return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+TEST(StoreCipher, Base64ReadsExactlyWhatEarlierReleasesRead) {
+    // Every group of four over letters with zero and non-zero low bits, padding, blanks and strangers, alone
+    // and after or before a plain group: accepted and refused alike, and the same bytes when accepted.
+    const std::string letters = "ABQgw/+Z0=*\n \xC3";
+    int accepted = 0;
+    for (char a : letters)
+        for (char b : letters)
+            for (char c : letters)
+                for (char d : letters) {
+                    const std::string group{a, b, c, d};
+                    for (const std::string& text : {group, "QUJD" + group, group + "QUJD", group + group}) {
+                        const auto ours = Base64Decode(text);
+                        ASSERT_EQ(ours, NettleBase64Decode(text)) << '"' << text << '"';
+                        accepted += ours.has_value();
+                    }
+                }
+    EXPECT_GT(accepted, 1000);
+    for (const char* text : {"", "A", "AB", "ABC", "ABCDE", "QUJD=", "===="})
+        EXPECT_EQ(Base64Decode(text), NettleBase64Decode(text)) << '"' << text << '"';
 }
 
 }  // namespace

@@ -129,13 +129,15 @@ bool EncryptedPrefs::IsReady() { return cipher != nullptr; }
 engine::IStoreCipher* EncryptedPrefs::Cipher() { return cipher; }
 
 namespace {
+void ReportUndecipherable(std::string_view key) {
+    // The entry stays as it is, in case a later release can read it; a write keeps it aside first.
+    if (reported.emplace(key).second)
+        Log::Warning("The stored value of \"" + std::string(key) + "\" cannot be deciphered; it is ignored and kept");
+}
+
 std::optional<std::string> Deciphered(std::string_view key, const std::string& stored) {
     auto value = cipher->Decipher(stored);
-    if (!value) {
-        // The entry stays as it is, in case a later release can read it; a write keeps it aside first.
-        if (reported.emplace(key).second)
-            Log::Warning("The stored value of \"" + std::string(key) + "\" cannot be deciphered; it is ignored and kept");
-    }
+    if (!value) ReportUndecipherable(key);
     return value;
 }
 }  // namespace
@@ -152,17 +154,35 @@ std::optional<std::string> EncryptedPrefs::Read(std::string_view key) {
 std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vector<std::string>& keys) {
     std::vector<std::optional<std::string>> out(keys.size());
     if (!Ready()) return out;
-    std::vector<std::string> storedKeys;
-    storedKeys.reserve(keys.size());
-    for (const std::string& key : keys) storedKeys.push_back(cipher->Encipher(key));
-    const auto stored = Prefs::Store().GetMany(storedKeys);
+    const auto storedKeys = cipher->EncipherMany(std::vector<std::string_view>(keys.begin(), keys.end()));
+    // The stored texts side by side in one buffer, by position (npos where absent).
+    std::string texts;
+    std::vector<std::pair<std::size_t, std::size_t>> spans(keys.size(), {std::string::npos, 0});
+    Prefs::Store().VisitMany(storedKeys, [&](std::size_t i, std::string_view value) {
+        spans[i] = {texts.size(), value.size()};
+        texts.append(value);
+    });
+    std::vector<std::string_view> stored;
+    std::vector<std::size_t> positions;
+    stored.reserve(keys.size());
+    positions.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (pending.depth > 0)
             if (const auto it = pending.values.find(keys[i]); it != pending.values.end()) {
                 out[i] = it->second;
                 continue;
             }
-        if (stored[i]) out[i] = Deciphered(keys[i], *stored[i]);
+        if (spans[i].first == std::string::npos) continue;
+        stored.emplace_back(texts.data() + spans[i].first, spans[i].second);
+        positions.push_back(i);
+    }
+    auto plain = cipher->DecipherMany(stored);
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+        const std::size_t i = positions[n];
+        if (plain[n])
+            out[i] = std::move(plain[n]);
+        else
+            ReportUndecipherable(keys[i]);
     }
     return out;
 }

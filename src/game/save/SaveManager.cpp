@@ -41,7 +41,13 @@ void SaveManager::LoadScoresIntoManager() {
     if (!Scores) Scores.emplace();
     if (!Completed) Completed.emplace();
 
-    if (EncryptedPrefs::GetInt("FirstPlay") == 0) {
+    // The first-run mark and every level's score in one read of the store.
+    std::vector<std::string> keys{"FirstPlay"};
+    for (LevelPack pack : AllLevelPacks)
+        for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
+    const auto texts = EncryptedPrefs::ReadMany(keys);
+
+    if (!texts[0] || ParseInt(*texts[0]).value_or(0) == 0) {
         // The gift and its mark together: never paid twice, never marked without being paid.
         PrefsBatch gift;
         CoinTransact(FirstPlayGift);
@@ -49,12 +55,7 @@ void SaveManager::LoadScoresIntoManager() {
         gift.Commit();
     }
 
-    // Every level's score in one read of the store.
-    std::vector<std::string> keys;
-    for (LevelPack pack : AllLevelPacks)
-        for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
-    const auto texts = EncryptedPrefs::ReadMany(keys);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 1; i < keys.size(); ++i) {
         if (!texts[i]) continue;  // absent, or undecipherable and already reported by the reader
         const std::string& key = keys[i];
         std::string error;
@@ -63,8 +64,8 @@ void SaveManager::LoadScoresIntoManager() {
             Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
             continue;
         }
-        (*Scores)[key] = *score;
-        (*Completed)[key] = true;
+        Scores->insert_or_assign(key, *score);
+        Completed->insert_or_assign(key, true);
     }
 }
 

@@ -7,12 +7,88 @@
 #include <nettle/pbkdf2.h>
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <cstring>
 
 namespace quorvel::platform {
 
 namespace {
+
 const std::uint8_t* Bytes(std::string_view s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+constexpr std::uint8_t Pad = 64;         // '='
+constexpr std::uint8_t NotBase64 = 255;  // anything outside the alphabet, blanks included
+
+constexpr std::array<std::uint8_t, 256> DecodeTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(NotBase64);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+    table['='] = Pad;
+    return table;
+}();
+
+// Appends the bytes of text to out. Accepts exactly what the earlier releases' reader (nettle, after the
+// length and alphabet checks) accepted: whole groups of four, padding only in the last group and only
+// where the bits it drops are zero.
+bool DecodeBase64(std::string_view text, std::string& out) {
+    if (text.size() % 4 != 0) return false;
+    if (text.empty()) return true;
+    const auto* in = Bytes(text);
+    const std::size_t groups = text.size() / 4;
+    const std::size_t start = out.size();
+    out.resize(start + groups * 3);
+    auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + start;
+    for (std::size_t g = 0; g + 1 < groups; ++g, in += 4, dst += 3) {
+        const std::uint32_t a = DecodeTable[in[0]], b = DecodeTable[in[1]], c = DecodeTable[in[2]], d = DecodeTable[in[3]];
+        if ((a | b | c | d) >= Pad) return false;
+        const std::uint32_t word = a << 18 | b << 12 | c << 6 | d;
+        dst[0] = static_cast<std::uint8_t>(word >> 16);
+        dst[1] = static_cast<std::uint8_t>(word >> 8);
+        dst[2] = static_cast<std::uint8_t>(word);
+    }
+    const std::uint8_t v[4] = {DecodeTable[in[0]], DecodeTable[in[1]], DecodeTable[in[2]], DecodeTable[in[3]]};
+    int data = 0;
+    while (data < 4 && v[data] < Pad) ++data;
+    for (int i = data; i < 4; ++i)
+        if (v[i] != Pad) return false;
+    std::uint32_t word = 0;
+    for (int i = 0; i < data; ++i) word = word << 6 | v[i];
+    switch (data) {
+        case 4:
+            dst[0] = static_cast<std::uint8_t>(word >> 16);
+            dst[1] = static_cast<std::uint8_t>(word >> 8);
+            dst[2] = static_cast<std::uint8_t>(word);
+            return true;
+        case 3:
+            if (word & 3) return false;
+            dst[0] = static_cast<std::uint8_t>(word >> 10);
+            dst[1] = static_cast<std::uint8_t>(word >> 2);
+            out.resize(out.size() - 1);
+            return true;
+        case 2:
+            if (word & 15) return false;
+            dst[0] = static_cast<std::uint8_t>(word >> 4);
+            out.resize(out.size() - 2);
+            return true;
+        case 1:
+            if (word != 0) return false;
+            out.resize(out.size() - 3);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// PKCS#7: the last byte gives the pad length 1..8 and every pad byte holds it. The text length, or npos.
+std::size_t Unpadded(const std::uint8_t* plain, std::size_t length) {
+    const std::uint8_t pad = plain[length - 1];
+    if (pad < 1 || pad > DES_BLOCK_SIZE) return std::string::npos;
+    for (std::size_t i = length - pad; i < length; ++i)
+        if (plain[i] != pad) return std::string::npos;
+    return length - pad;
+}
+
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
@@ -22,20 +98,8 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    for (char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                        c == '/' || c == '=';
-        if (!ok) return std::nullopt;
-    }
-    base64_decode_ctx ctx;
-    base64_decode_init(&ctx);
-    std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
-    std::size_t length = out.size();
-    if (!base64_decode_update(&ctx, &length, reinterpret_cast<std::uint8_t*>(out.data()), text.size(), text.data()))
-        return std::nullopt;
-    if (!base64_decode_final(&ctx)) return std::nullopt;
-    out.resize(length);
+    std::string out;
+    if (!DecodeBase64(text, out)) return std::nullopt;
     return out;
 }
 
@@ -75,44 +139,49 @@ const NettleCipher::Schedule& NettleCipher::KeyFor(std::string_view saltBytes) {
 
 std::string NettleCipher::Encipher(std::string_view text) {
     if (text.empty()) return {};
-    des_ctx ctx = KeyFor(salt_).ctx;
+    const Schedule& key = KeyFor(salt_);
 
-    // PKCS#7: always 1..8 bytes, each holding the pad length.
+    // Salt, then the text with its PKCS#7 padding (always 1..8 bytes, each holding the pad length),
+    // enciphered in place.
     const std::size_t pad = DES_BLOCK_SIZE - text.size() % DES_BLOCK_SIZE;
-    std::vector<std::uint8_t> plain(text.begin(), text.end());
-    plain.insert(plain.end(), pad, static_cast<std::uint8_t>(pad));
-
+    const std::size_t length = text.size() + pad;
+    std::string raw(salt_.size() + length, static_cast<char>(pad));
+    std::memcpy(raw.data(), salt_.data(), salt_.size());
+    std::memcpy(raw.data() + salt_.size(), text.data(), text.size());
     std::uint8_t iv[DES_BLOCK_SIZE];
     std::copy_n(Bytes(salt_), DES_BLOCK_SIZE, iv);
-    std::string out(salt_);
-    out.resize(salt_.size() + plain.size());
-    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv, plain.size(),
-                reinterpret_cast<std::uint8_t*>(out.data()) + salt_.size(), plain.data());
-    return Base64Encode(out);
+    auto* body = reinterpret_cast<std::uint8_t*>(raw.data()) + salt_.size();
+    cbc_encrypt(&key.ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv, length, body, body);
+    return Base64Encode(raw);
 }
 
 std::optional<std::string> NettleCipher::Decipher(std::string_view stored) {
     if (stored.empty()) return std::string();
-    const auto raw = Base64Decode(stored);
-    if (!raw || raw->size() < SaltSize + DES_BLOCK_SIZE || (raw->size() - SaltSize) % DES_BLOCK_SIZE != 0)
+    bytes_.clear();
+    if (!DecodeBase64(stored, bytes_) || bytes_.size() < SaltSize + DES_BLOCK_SIZE ||
+        (bytes_.size() - SaltSize) % DES_BLOCK_SIZE != 0)
         return std::nullopt;
     // The key comes from the salt bytes stored with the entry, not from our own salt.
-    const std::string_view saltBytes(raw->data(), SaltSize);
-    des_ctx ctx = KeyFor(saltBytes).ctx;
+    const std::string_view saltBytes(bytes_.data(), SaltSize);
+    const Schedule& key = KeyFor(saltBytes);
 
     std::uint8_t iv[DES_BLOCK_SIZE];
     std::copy_n(Bytes(saltBytes), DES_BLOCK_SIZE, iv);
-    const std::size_t length = raw->size() - SaltSize;
+    const std::size_t length = bytes_.size() - SaltSize;
     std::string plain(length, '\0');
-    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, iv, length,
-                reinterpret_cast<std::uint8_t*>(plain.data()), Bytes(*raw) + SaltSize);
-
-    const auto pad = static_cast<std::uint8_t>(plain.back());
-    if (pad < 1 || pad > DES_BLOCK_SIZE) return std::nullopt;
-    for (std::size_t i = length - pad; i < length; ++i)
-        if (static_cast<std::uint8_t>(plain[i]) != pad) return std::nullopt;
-    plain.resize(length - pad);
+    auto* out = reinterpret_cast<std::uint8_t*>(plain.data());
+    cbc_decrypt(&key.ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, iv, length, out,
+                Bytes(bytes_) + SaltSize);
+    const std::size_t text = Unpadded(out, length);
+    if (text == std::string::npos) return std::nullopt;
+    plain.resize(text);
     return plain;
+}
+
+std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
+    std::vector<std::optional<std::string>> out(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) out[i] = Decipher(stored[i]);
+    return out;
 }
 
 }  // namespace quorvel::platform

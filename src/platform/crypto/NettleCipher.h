@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/StoreCipher.h"
 
@@ -26,6 +27,7 @@ public:
 
     std::string Encipher(std::string_view text) override;
     std::optional<std::string> Decipher(std::string_view stored) override;
+    std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) override;
 
     // The first 8 bytes of PBKDF2-HMAC-SHA1(password, salt, 555).
     static DesKey DeriveKey(std::string_view password, std::string_view salt);
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<Schedule> scratch_;
     const Schedule* last_ = nullptr;
     std::string lastSalt_;
+    std::string bytes_;  // the decoded entry being deciphered, kept to spare an allocation per entry
     int derivations_ = 0;
 };
 

@@ -376,22 +376,30 @@ bool SqliteStore::Apply(const std::vector<engine::StoreChange>& changes) {
 
 std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<std::string>& keys) {
     std::vector<std::optional<std::string>> out(keys.size());
-    if (!db_ || empty_ || keys.empty()) return out;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> slots;
-    slots.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) slots[keys[i]].push_back(i);
+    VisitMany(keys, [&](std::size_t i, std::string_view value) { out[i] = std::string(value); });
+    return out;
+}
+
+void SqliteStore::VisitMany(const std::vector<std::string>& keys,
+                            const std::function<void(std::size_t, std::string_view)>& found) {
+    if (!db_ || empty_ || keys.empty()) return;
+    // The rows come back in the database's order: positions sorted by key find a row's callers (a key
+    // asked for twice gets its value twice).
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
 
     constexpr std::size_t Chunk = 500;  // well under SQLite's limit of bound parameters
     std::string error;
     const bool several = keys.size() > Chunk;
     if (several && !Exec("BEGIN", &error)) {
         Log::Error("Save store read failed: " + error);
-        return out;
+        return;
     }
     for (std::size_t from = 0; from < keys.size(); from += Chunk) {
         const std::size_t n = std::min(Chunk, keys.size() - from);
-        auto found = getMany_.find(n);
-        if (found == getMany_.end()) {
+        auto statement = getMany_.find(n);
+        if (statement == getMany_.end()) {
             if (getMany_.size() >= 8) {  // odd sizes seen once each are not all worth keeping
                 for (auto& [count, stmt] : getMany_) sqlite3_finalize(stmt);
                 getMany_.clear();
@@ -404,17 +412,24 @@ std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<s
                 Failed(sqlite3_errcode(db_), "read");
                 break;
             }
-            found = getMany_.emplace(n, made).first;
+            statement = getMany_.emplace(n, made).first;
         }
-        Use use(found->second);
-        for (std::size_t i = 0; i < n; ++i) use.Bind(static_cast<int>(i + 1), keys[from + i]);
+        sqlite3_stmt* q = statement->second;
+        Use use(q);
+        // The keys outlive the statement's use, so SQLite need not copy them.
+        for (std::size_t i = 0; i < n; ++i)
+            sqlite3_bind_text(q, static_cast<int>(i + 1), keys[from + i].data(), static_cast<int>(keys[from + i].size()),
+                              SQLITE_STATIC);
         int rc;
         while ((rc = use.Step()) == SQLITE_ROW) {
-            const std::string key = use.Column(0);
-            if (const auto it = slots.find(key); it != slots.end()) {
-                std::string value = use.Column(1);
-                for (std::size_t slot : it->second) out[slot] = value;
-            }
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            const std::string_view key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+            const std::string_view value(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
+            auto it = std::lower_bound(order.begin(), order.end(), key,
+                                       [&](std::uint32_t a, std::string_view b) { return keys[a] < b; });
+            for (; it != order.end() && keys[*it] == key; ++it)
+                if (*it >= from && *it < from + n) found(*it, value);  // once per asking, not once per chunk
         }
         if (rc != SQLITE_DONE) {
             Failed(rc, "read");
@@ -422,7 +437,6 @@ std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<s
         }
     }
     if (several && !sqlite3_get_autocommit(db_)) Exec("COMMIT", &error);
-    return out;
 }
 
 }  // namespace quorvel::platform

@@ -49,6 +49,8 @@ public:
     std::vector<std::pair<std::string, std::string>> All() override;
     bool Apply(const std::vector<engine::StoreChange>& changes) override;
     std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override;
+    void VisitMany(const std::vector<std::string>& keys,
+                   const std::function<void(std::size_t, std::string_view)>& found) override;
     // Every write is already durable in the write-ahead log; this moves the log into store.db itself, so that
     // the file alone (a backup, a copy) holds everything.
     bool Flush() override;
