@@ -6,6 +6,7 @@
 
 #include "content/MenuScenes.h"
 #include "content/TileAtlas.h"
+#include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
@@ -25,6 +26,24 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
+// The panel is laid out on a canvas 1080 units high. A window narrower than 16:9 keeps that height as long as
+// the canvas is at least kNarrowest units wide, so that the text keeps its size on a 4:3 screen; the panel
+// then takes a larger share of the width and the board the rest.
+constexpr float kCanvasHeight = 1080.f, kNarrowest = 1440.f;
+// The panel's share of a 1920-unit canvas, in units: the board is framed in what lies right of it.
+constexpr float kPanelUnits = 768.f;
+
+float CanvasWidth(float aspect) { return std::max(kNarrowest, kCanvasHeight * aspect); }
+
+// Where the board stands across the screen, as fractions of its width: its middle, and the width it may take.
+struct BoardSpan {
+    float centre, width;
+};
+BoardSpan SpanBesidePanel(float aspect) {
+    const float panel = kPanelUnits / CanvasWidth(aspect);
+    return {(1.f + panel) * 0.5f, 1.f - panel - 0.1f};
+}
+
 // Keeps the board framed in the right part of the screen, whatever its size and the window's shape.
 class EditorCameraFit : public engine::Component {
 public:
@@ -35,12 +54,33 @@ public:
         const float aspect = camera->Aspect() > 0.f ? camera->Aspect() : 1.6f;
         const float ratio = d.LevelHeight > 0 ? float(d.LevelWidth) / float(d.LevelHeight) : 1.f;
         const float tanHalf = std::tan(glm::radians(camera->FieldOfView * 0.5f));
+        const BoardSpan span = SpanBesidePanel(aspect);
         // Wall tops stand a little in front of the board and look about a tenth larger than it.
         const float seen = 1.12f;
         const float distance =
-            std::max(seen / (0.92f * 2.f * tanHalf), seen * ratio / (0.50f * 2.f * tanHalf * aspect));
+            std::max(seen / (0.92f * 2.f * tanHalf), seen * ratio / (span.width * 2.f * tanHalf * aspect));
         const float halfWidth = distance * tanHalf * aspect;
-        GetTransform().LocalPosition = {-(0.70f - 0.5f) * 2.f * halfWidth, 0.f, -distance};
+        GetTransform().LocalPosition = {-(span.centre - 0.5f) * 2.f * halfWidth, 0.f, -distance};
+    }
+};
+
+// Sizes the canvas to the window's shape (see CanvasWidth) and keeps the save and load panels over the board,
+// inside the screen.
+class EditorCanvasFit : public engine::Component {
+public:
+    engine::Canvas* canvas = nullptr;
+    std::vector<engine::RectTransform*> overBoard;
+    void Update() override {
+        if (!canvas) return;
+        const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
+        const float width = CanvasWidth(aspect);
+        canvas->ReferenceResolution = {width, kCanvasHeight};
+        // The panels' parent is the 1920-unit panel anchored at the left edge: its middle is 960 units in.
+        const float centre = SpanBesidePanel(aspect).centre * width;
+        for (engine::RectTransform* rt : overBoard) {
+            const float half = rt->SizeDelta.x * 0.5f;
+            rt->AnchoredPosition.x = std::min(centre, width - half - 20.f) - 960.f;
+        }
     }
 };
 
@@ -165,10 +205,13 @@ void BuildEditorScene(Scene& scene) {
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->ReferenceResolution = {1920.f, 1080.f};
+    canvas->ReferenceResolution = {1920.f, kCanvasHeight};
     canvas->FitWhole = true;
+    auto* canvasFit = canvasObject->AddComponent<EditorCanvasFit>();
+    canvasFit->canvas = canvas;
+    // The panel's parts are placed from the middle of a 1920 x 1080 area that keeps to the left edge.
     GameObject* ui = scene.CreateObject("Panel", canvasObject);
-    ui->AddComponent<engine::RectTransform>()->Stretch();
+    Rect(ui, {0.f, 0.5f}, {0.f, 0.f}, {1920.f, kCanvasHeight});
 
     // The palette starts a row's gap below the title.
     Label(scene, ui, "Title", {-640.f, 510.f}, {600.f, 50.f}, 34.f)->Value = "Level editor";
@@ -275,7 +318,7 @@ void BuildEditorScene(Scene& scene) {
         GameObject* label = s.CreateObject("Name", entry);
         label->AddComponent<engine::RectTransform>()->Stretch();
         auto* t = label->AddComponent<engine::Text>();
-        t->FontSize = 16.f;
+        t->FontSize = 17.f;
         auto* loadLevel = entry->AddComponent<LoadLevelEditor>();
         loadLevel->label = t;
         return entry;
@@ -304,6 +347,8 @@ void BuildEditorScene(Scene& scene) {
         "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
     painter->savePanel = savePanel;
     painter->loadPanel = loadPanel;
+    for (GameObject* panel : {savePanel, loadPanel})
+        canvasFit->overBoard.push_back(panel->GetComponent<engine::RectTransform>());
 }
 
 void RegisterEditorScene() {
