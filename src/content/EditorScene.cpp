@@ -10,7 +10,8 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
-#include "game/board/BoardMesh.h"
+#include "game/board/ResizeGrid.h"
+#include "game/board/UVMap.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
@@ -84,19 +85,66 @@ public:
     }
 };
 
-// The cells of the board as faint squares behind the tiles: the author's grid.
-class EditorGrid : public engine::Component {
-public:
-    void Update() override {
-        const LevelData& d = LevelData::Instance();
-        if (d.LevelWidth == width && d.LevelHeight == height) return;
-        width = d.LevelWidth;
-        height = d.LevelHeight;
-        const std::vector<int> floor(static_cast<std::size_t>(std::max(0, width * height)), static_cast<int>(TileID::normal));
-        GetComponent<engine::MeshFilter>()->MeshData = GetFlatMesh({floor, width, height});
-    }
-    int width = -1, height = -1;
-};
+// A picture made in code, in straight RGBA, filled by `colour(x, y)`.
+template <class F>
+std::shared_ptr<engine::Texture> Picture(const char* name, int width, int height, bool repeat, F&& colour) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->Name = name;
+    texture->Width = width;
+    texture->Height = height;
+    texture->Repeat = repeat;
+    texture->Pixels.reserve(size_t(width * height * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const glm::vec4 c = colour(x, y);
+            for (int i = 0; i < 4; ++i) texture->Pixels.push_back(static_cast<unsigned char>(std::lround(c[i] * 255.f)));
+        }
+    return texture;
+}
+
+const glm::vec4 kFloor{0.20f, 0.25f, 0.38f, 1.f}, kLine{0.09f, 0.10f, 0.17f, 1.f};
+
+// The board background's faces, laid out as the cube's coordinates expect: the face toward the camera takes
+// the third column's lowest third of the picture (v from 0 up), in the author's floor colour with a dark rim;
+// the thin sides are dark.
+std::shared_ptr<engine::Texture> BoardFaces() {
+    constexpr int cell = 32;
+    return Picture("editorBoardFaces", 3 * cell, 3 * cell, false, [](int x, int y) {
+        if (x < 2 * cell || y < 2 * cell) return kLine;
+        const int cx = x - 2 * cell, cy = y - 2 * cell;
+        const bool rim = cx < 2 || cx >= cell - 2 || cy < 2 || cy >= cell - 2;
+        return rim ? kLine : kFloor;
+    });
+}
+
+// One level cell of the grid overlay: clear, with half a line along each edge, so that neighbouring cells
+// make one line between them.
+std::shared_ptr<engine::Texture> GridCell() {
+    constexpr int size = 64, half = 2;
+    return Picture("editorGridCell", size, size, true, [](int x, int y) {
+        const bool line = x < half || x >= size - half || y < half || y >= size - half;
+        return line ? kLine : glm::vec4(0.f);
+    });
+}
+
+// A unit square in the XY plane with the whole texture on it, for the grid overlay to tile.
+std::shared_ptr<engine::Mesh> UnitQuad() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Vertices = {{-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}};
+    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
+    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    mesh->Triangles = {0, 1, 2, 3, 1, 0};
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> FlatMaterial(const char* name, std::shared_ptr<engine::Texture> texture) {
+    auto material = std::make_shared<engine::Material>();
+    material->Name = name;
+    material->MainTexture = std::move(texture);
+    material->Lit = false;
+    return material;
+}
 
 engine::RectTransform* Rect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto* rt = o->AddComponent<engine::RectTransform>();
@@ -180,21 +228,24 @@ void BuildEditorScene(Scene& scene) {
     light->GetTransform().LocalRotation = glm::angleAxis(glm::radians(30.f), glm::vec3(1.f, -0.5f, 0.f));
     light->AddComponent<engine::Light>();
 
-    // The board: not turned in the editor; its unit box, scaled to the level, maps the pointer to cells.
+    // The board: not turned in the editor; its unit box, scaled to the level, maps the pointer to cells. It is
+    // also the board background, a cube whose face toward the camera lies just behind the tiles' plane (the
+    // loader stands editor tiles at z -0.05), with the grid between them: the camera looks at the board from
+    // the left, so floor, lines and tiles at other depths would not line up on screen.
+    constexpr float tilePlane = -0.05f;
     GameObject* board = scene.CreateObject("Board");
+    board->GetTransform().LocalScale = {1.f, 1.f, -2.f * (tilePlane + 0.002f)};
     board->AddComponent<engine::PointerArea>();
+    board->AddComponent<engine::MeshFilter>()->MeshData = UnitCubeMesh();
+    board->AddComponent<engine::MeshRenderer>()->SharedMaterial = FlatMaterial("editorBoard", BoardFaces());
+    board->AddComponent<UVMap>();
+    // The author's grid, one square per level cell, over the board background and under the tiles and walls.
     GameObject* grid = scene.CreateObject("Grid");
-    // The floor squares are made a cell deep in front of the board; mirrored, like the board's own mesh,
-    // they lie behind the tiles.
-    grid->GetTransform().LocalPosition = {0.f, 0.f, 0.01f};
-    grid->GetTransform().LocalScale = {1.f, 1.f, -1.f};
-    grid->AddComponent<engine::MeshFilter>();
-    auto gridMaterial = std::make_shared<engine::Material>();
-    gridMaterial->Name = "editorGrid";
-    gridMaterial->Color = {0.20f, 0.25f, 0.38f, 1.f};
-    gridMaterial->Lit = false;
-    grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = gridMaterial;
-    grid->AddComponent<EditorGrid>();
+    grid->AddComponent<engine::MeshFilter>()->MeshData = UnitQuad();
+    grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = FlatMaterial("editorGrid", GridCell());
+    auto* gridFit = grid->AddComponent<ResizeGrid>();
+    gridFit->boardBackground = board;
+    gridFit->depth = tilePlane + 0.001f;
 
     GameObject* loader = scene.CreateObject("LoadScene");
     loader->AddComponent<engine::MeshFilter>();
