@@ -234,7 +234,7 @@ TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
 TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     for (const char* f : {"Loop.txt.meta", "Sofa", "Three.txt"}) std::ofstream(fs::path(levels) / f) << "x";
     const std::string linked =
-        LevelText({"#######", "#T.T.T#", "#.S.T.#", "#T....#", "#######"}, {{{1, 3}, {3, 3}}, {{5, 3}, {4, 2}}});
+        LevelText({"#######", "#0.1.2#", "#.S.3.#", "#4....#", "#######"}, {{{1, 3}, {3, 3}}, {{5, 3}, {4, 2}}});
     std::ofstream(fs::path(levels) / "Loop.txt") << linked;
     std::ofstream(fs::path(levels) / "Two.txt") << linked;
     EXPECT_EQ(ListLevelNames(levels), (std::vector<std::string>{"Loop", "Three", "Two"}));
