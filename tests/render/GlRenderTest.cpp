@@ -280,6 +280,52 @@ TEST_F(GlRenderTest, TexturesMadeAheadOrNotLookTheSameAndTheirPixelsGoOnceUpload
     EXPECT_NEAR(a.y, 40 * 160 / 255.f, 4.f);
 }
 
+TEST_F(GlRenderTest, CoverageTexturesReadAsWhiteAndTakeChangedRowsAlone) {
+    // The glyph page's kind of texture: one byte a pixel. Top half 160, bottom half empty at first.
+    auto t = std::make_shared<engine::Texture>();
+    t->Name = "coverage";
+    t->Width = t->Height = 16;
+    t->AlphaOnly = true;
+    t->KeepPixels = true;
+    t->Pixels.assign(16 * 16, 0);
+    std::fill(t->Pixels.begin(), t->Pixels.begin() + 16 * 8, 160);
+    t->Version = 1;
+    engine::SceneManager::Register("Coverage", [](engine::Scene&) {});
+    harness->LoadScene("Coverage");
+    auto* cam = engine::ActiveScene().CreateObject("cam");
+    cam->Tag = "MainCamera";
+    cam->AddComponent<engine::Camera>()->BackgroundColor = {0, 0, 0, 1};
+    cam->GetTransform().LocalPosition = {0, 0, -2};
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->Tex = t;
+    sprite->Rect = {0, 0, 16, 16};
+    sprite->PixelsPerUnit = 32.f;  // half a unit
+    engine::ActiveScene().CreateObject("square")->AddComponent<engine::SpriteRenderer>()->SpriteImage = sprite;
+    auto seen = [&](float y) {
+        const glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint({0, y, 0});
+        return Read().At(p.x, p.y);
+    };
+    harness->Frame();
+    EXPECT_NEAR(seen(0.125f).x, 160.f, 3.f) << "coverage 160 is white at 160/255 over black";
+    EXPECT_NEAR(seen(0.125f).z, 160.f, 3.f);
+    EXPECT_LT(seen(-0.125f).x, 3.f);
+
+    // Only the bottom rows change; the top must stay as it was on the GPU.
+    std::fill(t->Pixels.begin() + 16 * 8, t->Pixels.end(), 255);
+    std::fill(t->Pixels.begin(), t->Pixels.begin() + 16 * 8, 7);  // not noted as changed: not sent
+    t->DirtyFrom = 8;
+    t->DirtyTo = 16;
+    ++t->Version;
+    harness->Frame();
+    EXPECT_NEAR(seen(-0.125f).x, 255.f, 3.f);
+    EXPECT_NEAR(seen(0.125f).x, 160.f, 3.f) << "rows outside the changed range were sent again";
+    EXPECT_EQ(t->DirtyTo, t->DirtyFrom) << "the renderer takes the range";
+    // With no range noted, a new version sends the whole texture.
+    ++t->Version;
+    harness->Frame();
+    EXPECT_NEAR(seen(0.125f).x, 7.f, 3.f);
+}
+
 TEST_F(GlRenderTest, ScreenshotFileIsWrittenAsPng) {
     ASSERT_TRUE(OpenShipped("Introduction"));
     const std::string path = std::string(QUORVEL_BINARY_DIR) + "/render_test_shot.png";

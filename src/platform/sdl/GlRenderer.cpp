@@ -266,16 +266,47 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     }
     if (gpu.version == texture->Version && gpu.handle) return gpu.handle;
     const int w = texture->Width, h = texture->Height;
-    const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+    const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * (texture->AlphaOnly ? 1 : 4);
     const bool prepared = !texture->Levels.empty() && texture->Levels.front().size() == bytes;
     if (w <= 0 || h <= 0 || (!prepared && texture->Pixels.size() < bytes)) {
         gpu.version = texture->Version;  // malformed: drawn as white, reported once
         if (!gpu.handle) Log::Warning("Texture '" + texture->Name + "' has no usable pixels");
         return whiteTexture_;
     }
+    const bool fresh = !gpu.handle || gpu.version < 0 || gpu.width != w || gpu.height != h;
     if (!gpu.handle) glGenTextures(1, &gpu.handle);
     glBindTexture(GL_TEXTURE_2D, gpu.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture->AlphaOnly && texture->Pixels.size() >= bytes) {
+        // Coverage of white, read as premultiplied white (a, a, a, a): no RGBA copy here or in the driver.
+        const int from = std::clamp(texture->DirtyFrom, 0, h), to = std::clamp(texture->DirtyTo, 0, h);
+        if (!fresh && to > from) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, w, to - from, GL_RED, GL_UNSIGNED_BYTE,
+                            texture->Pixels.data() + size_t(from) * size_t(w));
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texture->Pixels.data());
+            for (GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+                glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            const GLint wrap = texture->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        texture->DirtyFrom = texture->DirtyTo = 0;
+        gpu.alphaOnly = true;
+        gpu.width = w;
+        gpu.height = h;
+        gpu.version = texture->Version;
+        ++stats_.textureUploads;
+        return gpu.handle;
+    }
+    if (gpu.alphaOnly) {  // the handle read coverage before: back to plain RGBA
+        const GLint identity[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, channels[c], identity[c]);
+        gpu.alphaOnly = false;
+    }
     // Glyphs are drawn at their own size; pictures shrink a lot on big boards and need their smaller levels.
     const bool glyphs = texture.get() == text_.Atlas().get();
     bool mipmaps = !glyphs && w > 1;
@@ -305,6 +336,8 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
         std::vector<unsigned char>().swap(texture->Pixels);
         std::vector<std::vector<unsigned char>>().swap(texture->Levels);
     }
+    gpu.width = w;
+    gpu.height = h;
     gpu.version = texture->Version;
     ++stats_.textureUploads;
     return gpu.handle;

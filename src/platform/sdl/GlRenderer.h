@@ -112,6 +112,8 @@ private:
         std::weak_ptr<engine::Texture> owner;
         unsigned handle = 0;
         int version = -1;
+        int width = 0, height = 0;  // of what the GPU holds
+        bool alphaOnly = false;     // uploaded as coverage, read through a swizzle
         bool repeat = false;
     };
     struct GpuMesh {
