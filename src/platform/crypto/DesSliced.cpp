@@ -2,6 +2,7 @@
 #include "platform/crypto/DesSliced.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel::platform::des {
 
@@ -38,12 +39,14 @@ constexpr std::array<std::uint8_t, 32> PInverse = [] {
     return inverse;
 }();
 
-// Transposes a 64x64 bit matrix in place: afterwards bit j of m[i] is what bit i of m[j] was.
-[[gnu::always_inline]] inline void Transpose(std::uint64_t m[64]) {
+// Transposes 64x64 bit matrices in place, one per 64-bit part of the words: afterwards bit j of part g of
+// m[i] is what bit i of part g of m[j] was.
+template <class Word>
+[[gnu::always_inline]] inline void Transpose(Word m[64]) {
     std::uint64_t mask = 0x00000000FFFFFFFFull;
     for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
         for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const std::uint64_t t = ((m[k] >> j) ^ m[k | j]) & mask;
+            const Word t = ((m[k] >> j) ^ m[k | j]) & mask;
             m[k] ^= t << j;
             m[k | j] ^= t;
         }
@@ -52,7 +55,7 @@ constexpr std::array<std::uint8_t, 32> PInverse = [] {
 
 // One S-box of the round function: its six bits of E(R) ^ K in, its four bits through P into L.
 template <class Word, int Box>
-[[gnu::always_inline]] inline void Round(const Word* r, const Word* k, Word* l) {
+[[gnu::always_inline]] inline void Round(const Word* r, const std::uint64_t* k, Word* l) {
     const Word a0 = r[E[6 * Box] - 1] ^ k[0], a1 = r[E[6 * Box + 1] - 1] ^ k[1], a2 = r[E[6 * Box + 2] - 1] ^ k[2],
                a3 = r[E[6 * Box + 3] - 1] ^ k[3], a4 = r[E[6 * Box + 4] - 1] ^ k[4], a5 = r[E[6 * Box + 5] - 1] ^ k[5];
     Word& o0 = l[PInverse[4 * Box]];
@@ -70,28 +73,24 @@ template <class Word, int Box>
     if constexpr (Box == 7) SBox8(a0, a1, a2, a3, a4, a5, o0, o1, o2, o3, zero, one);
 }
 
-// Up to 64 blocks per 64-bit part of a Word through the sixteen rounds; keys holds each round key's 48 bits
-// as whole words. Bit i of the standard (counted from the top) is bit 63 - i of a block's number.
+// 64 blocks per 64-bit part of a Word through the sixteen rounds, in place. Block j * parts + g is bit j of
+// part g, so that the words load straight from the blocks. Bit i of the standard (counted from the top) is
+// bit 63 - i of a block's number.
 template <class Word>
-[[gnu::always_inline]] inline void Batch(const Word* keys, bool decrypt, std::uint64_t* blocks, std::size_t n) {
-    constexpr std::size_t Groups = sizeof(Word) / sizeof(std::uint64_t);
-    Word in[64];
-    for (std::size_t g = 0; g < Groups; ++g) {
-        std::uint64_t m[64] = {};
-        const std::size_t from = g * 64;
-        if (from < n) std::copy_n(blocks + from, std::min<std::size_t>(64, n - from), m);
-        Transpose(m);
-        for (int i = 0; i < 64; ++i) in[i][g] = m[63 - i];
-    }
+[[gnu::always_inline]] inline void Batch(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks) {
+    constexpr std::size_t Parts = sizeof(Word) / sizeof(std::uint64_t);
+    Word m[64];
+    for (int j = 0; j < 64; ++j) std::memcpy(&m[j], blocks + j * Parts, sizeof(Word));
+    Transpose(m);
     Word halves[2][32];
     for (int i = 0; i < 32; ++i) {
-        halves[0][i] = in[IP[i] - 1];
-        halves[1][i] = in[IP[32 + i] - 1];
+        halves[0][i] = m[64 - IP[i]];
+        halves[1][i] = m[64 - IP[32 + i]];
     }
     Word* l = halves[0];
     Word* r = halves[1];
     for (int round = 0; round < 16; ++round) {
-        const Word* k = keys + 48 * (decrypt ? 15 - round : round);
+        const std::uint64_t* k = keys.masks.data() + 48 * (decrypt ? 15 - round : round);
         Round<Word, 0>(r, k, l);
         Round<Word, 1>(r, k + 6, l);
         Round<Word, 2>(r, k + 12, l);
@@ -105,27 +104,22 @@ template <class Word>
     // The output is FP(R16 L16).
     for (int i = 0; i < 64; ++i) {
         const int bit = FP[i] - 1;
-        in[i] = bit < 32 ? r[bit] : l[bit - 32];
+        m[63 - i] = bit < 32 ? r[bit] : l[bit - 32];
     }
-    for (std::size_t g = 0; g < Groups; ++g) {
-        const std::size_t from = g * 64;
-        if (from >= n) break;
-        std::uint64_t m[64];
-        for (int i = 0; i < 64; ++i) m[63 - i] = in[i][g];
-        Transpose(m);
-        std::copy_n(m, std::min<std::size_t>(64, n - from), blocks + from);
-    }
+    Transpose(m);
+    for (int j = 0; j < 64; ++j) std::memcpy(blocks + j * Parts, &m[j], sizeof(Word));
 }
 
 template <class Word>
-[[gnu::always_inline]] inline void Run(const RoundKeys& roundKeys, bool decrypt, std::uint64_t* blocks, std::size_t n) {
+[[gnu::always_inline]] inline void Run(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks, std::size_t n) {
     constexpr std::size_t Lanes = 64 * sizeof(Word) / sizeof(std::uint64_t);
-    Word keys[16 * 48];
-    const Word zero{};
-    for (int round = 0; round < 16; ++round)
-        for (int i = 0; i < 48; ++i) keys[48 * round + i] = roundKeys.bits[round][i] ? ~zero : zero;
-    for (std::size_t from = 0; from < n; from += Lanes)
-        Batch<Word>(keys, decrypt, blocks + from, std::min(Lanes, n - from));
+    std::size_t from = 0;
+    for (; from + Lanes <= n; from += Lanes) Batch<Word>(keys, decrypt, blocks + from);
+    if (from == n) return;
+    std::uint64_t rest[Lanes] = {};
+    std::copy(blocks + from, blocks + n, rest);
+    Batch<Word>(keys, decrypt, rest);
+    std::copy_n(rest, n - from, blocks + from);
 }
 
 // Two 64-bit parts: SSE2 on every x86-64, NEON on arm64.
@@ -172,7 +166,8 @@ RoundKeys Schedule(const std::uint8_t key[8]) {
     for (int round = 0; round < 16; ++round) {
         std::rotate(c, c + Shifts[round], c + 28);
         std::rotate(d, d + Shifts[round], d + 28);
-        for (int i = 0; i < 48; ++i) keys.bits[round][i] = PC2[i] <= 28 ? c[PC2[i] - 1] : d[PC2[i] - 29];
+        for (int i = 0; i < 48; ++i)
+            keys.masks[48 * round + i] = (PC2[i] <= 28 ? c[PC2[i] - 1] : d[PC2[i] - 29]) ? ~std::uint64_t{0} : 0;
     }
     return keys;
 }

@@ -8,9 +8,9 @@
 
 namespace quorvel::platform::des {
 
-// The sixteen round keys of a DES key, one byte (0 or 1) per key bit.
+// The sixteen round keys of a DES key, 48 bits each, every bit as a word of all zeros or all ones.
 struct RoundKeys {
-    std::array<std::array<std::uint8_t, 48>, 16> bits{};
+    std::array<std::uint64_t, 16 * 48> masks{};
 };
 
 RoundKeys Schedule(const std::uint8_t key[8]);
