@@ -112,16 +112,30 @@ std::vector<std::array<double, 3>> ReadFrames(const fs::path& csv) {
 }
 
 
+// The middle of a benchmark's per-iteration figures: one slow run on a busy machine does not move it.
+double Median(std::vector<double> values) {
+    if (values.empty()) return -1;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_VersionFloor(benchmark::State& state) {
+    std::vector<double> runs;
     for (auto _ : state) {
         const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--version"});
-        if (r.status != 0) state.SkipWithError("quorvel --version failed");
+        if (r.status != 0) {
+            state.SkipWithError("quorvel --version failed");
+            return;
+        }
         state.SetIterationTime(r.wallMs / 1000.0);
+        runs.push_back(r.wallMs);
     }
+    state.counters["median_ms"] = Median(runs);
 }
 
 // From the spawn until the first frame's line reaches a pipe given as the frame record.
 void BM_StartToFirstFrame(benchmark::State& state) {
+    std::vector<double> runs;
     for (auto _ : state) {
         TempDir dir;
         const fs::path fifo = dir.path / "frames";
@@ -146,7 +160,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(firstMs / 1000.0);
+        runs.push_back(firstMs);
     }
+    state.counters["median_ms"] = Median(runs);
 }
 
 // Three levels played with their solutions and Continue, in a window with the software GL driver.
@@ -195,9 +211,11 @@ void BM_TrivialWindowMemory(benchmark::State& state) {
 }
 
 // The game's own CPU per frame (update and draw submission; the null driver does no GL work) once the
-// board is up, as the median over the frames after its entrance.
+// board is up: each run gives the median over the frames after its entrance, and the figure is the median
+// of the runs (a frame record counts whole microseconds, so one run's figure moves in steps of 1 us).
 void BM_BigBoardFrameNullDriver(benchmark::State& state) {
     const int objects = int(state.range(0));
+    std::vector<double> runs;
     for (auto _ : state) {
         TempDir dir;
         const fs::path level = dir.path / "Bench.txt", csv = dir.path / "frames.csv";
@@ -205,26 +223,28 @@ void BM_BigBoardFrameNullDriver(benchmark::State& state) {
         const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level-file",
                                   level.string(), "--frames", "900", "--frame-stats", csv.string()},
                                  {"SDL_AUDIODRIVER=dummy", "GALLIUM_NOOP=1"});
-        auto frames = ReadFrames(csv);
+        const auto frames = ReadFrames(csv);
         if (r.status != 0 || frames.size() != 900) {
             state.SkipWithError("the game did not run its frames (is there a display?)");
             return;
         }
         std::vector<double> own;
         for (size_t i = 300; i < frames.size(); ++i) own.push_back(frames[i][0] + frames[i][1]);
-        std::nth_element(own.begin(), own.begin() + own.size() / 2, own.end());
-        const double median = own[own.size() / 2];
+        const double median = Median(std::move(own));
         state.SetIterationTime(median / 1000.0);
-        state.counters["cpu_ms_per_frame"] = median;
-        state.counters["share_of_16.7ms"] = median / (1000.0 / 60.0);
+        runs.push_back(median);
     }
+    const double median = Median(runs);
+    state.counters["cpu_ms_per_frame"] = median;
+    state.counters["share_of_16.7ms"] = median / (1000.0 / 60.0);
+    state.counters["slowest_run_ms"] = runs.empty() ? -1 : *std::max_element(runs.begin(), runs.end());
 }
 
-BENCHMARK(BM_VersionFloor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersionFloor)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaythroughOfThreeLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrivialWindowMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BigBoardFrameNullDriver)->Arg(200)->Arg(350)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BigBoardFrameNullDriver)->Arg(200)->Arg(350)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // An SDL window with a GL context that clears and shows 120 frames: the floor for the game's memory.
 int TrivialWindow() {
@@ -252,16 +272,23 @@ int TrivialWindow() {
     return 0;
 }
 
-// The ratio reporter, also keeping each run's peak memory.
+// The ratio reporter, also keeping each run's counters (the figures below are read from them).
 class GameReporter : public quorvel::bench::RatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (auto it = run.counters.find("peak_memory_mb"); it != run.counters.end())
-                peakMb[run.benchmark_name()] = it->second;
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
         RatioReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> peakMb;
+    // A counter of the benchmark whose name starts with `prefix` (the name goes on with its iteration count).
+    double Counter(const std::string& prefix, const std::string& name) const {
+        for (const auto& [run, values] : counters)
+            if (run.rfind(prefix, 0) == 0)
+                if (auto it = values.find(name); it != values.end()) return it->second;
+        return -1;
+    }
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 }  // namespace
@@ -272,23 +299,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     GameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto time = [&](const std::string& name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second;
-    };
-    // Times are per iteration in each benchmark's unit: ms for the runs, us for the frame.
-    const double floorMs = time("BM_VersionFloor/iterations:5/manual_time");
-    const double firstMs = time("BM_StartToFirstFrame/iterations:5/manual_time");
+    // Medians over the iterations, in ms; with the load average, as the machine's other work moves them.
+    double load[3] = {-1, -1, -1};
+    if (getloadavg(load, 3) < 3) load[0] = load[1] = load[2] = -1;
+    std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    const double floorMs = reporter.Counter("BM_VersionFloor/", "median_ms");
+    const double firstMs = reporter.Counter("BM_StartToFirstFrame/", "median_ms");
     if (floorMs >= 0 && firstMs >= 0)
         std::printf("start to first frame: %.0f ms, less the --version floor (%.0f ms): %.0f ms\n", firstMs, floorMs,
                     firstMs - floorMs);
-    const double at200 = time("BM_BigBoardFrameNullDriver/200/iterations:3/manual_time");
-    const double at350 = time("BM_BigBoardFrameNullDriver/350/iterations:3/manual_time");
+    const double at200 = reporter.Counter("BM_BigBoardFrameNullDriver/200/", "cpu_ms_per_frame");
+    const double at350 = reporter.Counter("BM_BigBoardFrameNullDriver/350/", "cpu_ms_per_frame");
     if (at200 >= 0 && at350 >= 0)
-        std::printf("game frame CPU, 30x30, 200 objects: %.3f ms; per extra object: %.3f us\n", at200 / 1000.0,
-                    (at350 - at200) / 150.0);
-    const double game = reporter.peakMb["BM_PlaythroughOfThreeLevels/iterations:1/manual_time"];
-    const double window = reporter.peakMb["BM_TrivialWindowMemory/iterations:1/manual_time"];
+        std::printf("game frame CPU, 30x30, 200 objects: %.3f ms; per extra object: %.3f us\n", at200,
+                    (at350 - at200) * 1000.0 / 150.0);
+    const double game = reporter.Counter("BM_PlaythroughOfThreeLevels/", "peak_memory_mb");
+    const double window = reporter.Counter("BM_TrivialWindowMemory/", "peak_memory_mb");
     if (game > 0 && window > 0)
         std::printf("peak memory: game %.1f MiB, trivial SDL+GL window %.1f MiB, difference %.1f MiB\n", game, window,
                     game - window);

@@ -42,6 +42,7 @@ const char* UsageText() {
            "  --max-fps N          at most N frames a second where vertical sync does not pace them\n"
            "                       (default 60, 0 for no cap); a game paused in the background idles\n"
            "  --frame-stats FILE   write every frame's update, draw and present times (ms) to FILE as CSV\n"
+           "  --show-fps           show the frame rate in the lower left corner\n"
            "  --moves SEQUENCE     play these moves once the board is up (U D L R move, Z undo, X reset)\n"
            "  --test-adverts       pretend an advert is always ready and show a placeholder card for it\n"
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
@@ -96,6 +97,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.script)) return ParseResult::Error;
         } else if (a == "--frame-stats") {
             if (!value(options.frameStats)) return ParseResult::Error;
+        } else if (a == "--show-fps") {
+            options.showFps = true;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {

@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;             // --data-dir DIR
     std::string screenshot;          // --screenshot FILE
     std::string frameStats;          // --frame-stats FILE: every frame's times as CSV
+    bool showFps = false;            // --show-fps: a frame-rate readout in a corner of every screen
     int frames = 0;                  // --frames N: run N frames, then exit (0: run until closed)
     int maxFps = 60;                 // --max-fps N: the cap where vertical sync does not pace (0: none)
     std::string moves;               // --moves SEQUENCE: played once the board is up

@@ -31,6 +31,7 @@
 #include "game/flow/RunState.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
+#include "game/save/StoreNotice.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/weekly/WeeklyLevelMetadataGenerator.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
@@ -154,11 +155,9 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
             return false;
         }
         // Nothing can be kept, but nothing is lost by playing: the store on disk stays as it is.
-        storeNotice_ = problem == Problem::ReadOnly ? "The data folder " + dataDir_ + " cannot be written"
-                       : problem == Problem::Full   ? "The disk holding " + dataDir_ + " is full"
-                                                    : "The save store in " + dataDir_ + " cannot be opened (" +
-                                                        store_->OpenError() + ")";
-        storeNotice_ += "; play goes on, but progress is not saved.";
+        storeNotice_ = problem == Problem::ReadOnly ? StoreProblemNotice(StoreProblem::ReadOnly, dataDir_)
+                       : problem == Problem::Full   ? StoreProblemNotice(StoreProblem::Full, dataDir_)
+                                                    : StoreProblemNotice(StoreProblem::NotOpened, dataDir_, store_->OpenError());
         engine::Log::Error(storeNotice_);
         store_.reset();
         unsaved_ = std::make_unique<engine::MemoryKeyValueStore>();

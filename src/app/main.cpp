@@ -26,11 +26,13 @@
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/Log.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
@@ -130,6 +132,12 @@ int main(int argc, char** argv) {
     engine::Http::SetClient(&http);
     PlaceWeeklyReader(engine::ActiveScene());
 
+    // The frame-rate readout, when asked for, on every screen.
+    if (options.showFps) content::ShowFrameRate(engine::ActiveScene());
+    const auto frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe([&options](const std::string&) {
+        if (options.showFps) content::ShowFrameRate(engine::ActiveScene());
+    });
+
     // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
     const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
         if (name == SceneNames::Editor && engine::Screen::Width() < engine::Screen::Height()) {
@@ -156,6 +164,8 @@ int main(int argc, char** argv) {
     const int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
     engine::FramePacer pacer(options.maxFps, refresh, SDL_GL_GetSwapInterval() != 0);
     Uint64 last = SDL_GetPerformanceCounter();
+    // A write that fails later (the disk filled up while playing) is told once, in the same band.
+    StoreWriteNotice writeNotice(startup.DataDir());
     for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         const platform::WindowEvents events = window.PollEvents();
@@ -175,6 +185,10 @@ int main(int argc, char** argv) {
         engine.Step(std::min(delta, 0.25f));
         // Said once, on the first screen the player sees.
         if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
+        if (const std::string notice = writeNotice.Take(); !notice.empty()) {
+            engine::Log::Error(notice);
+            content::ShowNotice(notice);
+        }
         if (scripted) runner.AfterFrame();
         const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
 
@@ -200,6 +214,7 @@ int main(int argc, char** argv) {
 
     // 5. Shut down in reverse.
     engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
+    engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);

@@ -2,6 +2,7 @@
 #include "content/ArtAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace quorvel::art {
@@ -31,6 +32,8 @@ bool AtlasBuilder::Add(std::string name, Image image) {
 }
 
 namespace {
+
+constexpr int kStep = 32;
 
 // Places every rectangle on shelves of the given page width; returns the page height used.
 int PackShelves(const std::vector<std::pair<std::string, Image>>& items,
@@ -72,13 +75,24 @@ Atlas AtlasBuilder::Build() {
         area += (long long)(it.second.Width + 2 * padding_) * (it.second.Height + 2 * padding_);
         widest = std::max(widest, it.second.Width + 2 * padding_);
     }
-    int pageWidth = 1;
-    while (pageWidth < widest || (long long)pageWidth * pageWidth < area) pageWidth *= 2;
-
-    std::vector<std::pair<int, int>> at(items_.size());
-    int used = PackShelves(items_, order, pageWidth, padding_, at);
-    int pageHeight = 1;
-    while (pageHeight < used) pageHeight *= 2;
+    // The page is as small as the shelves allow, not rounded up to a power of two (that left pages half
+    // empty, and a GPU keeps every byte of them). Sides stay multiples of kStep so that the first few smaller
+    // levels of the texture halve exactly.
+    auto roundUp = [](int v) { return (v + kStep - 1) / kStep * kStep; };
+    int pageWidth = 0, pageHeight = 0;
+    std::vector<std::pair<int, int>> at(items_.size()), tried(items_.size());
+    const int narrowest = roundUp(widest);
+    const int widestTried = std::max(narrowest, roundUp(int(std::ceil(std::sqrt(double(area)) * 2))));
+    for (int w = narrowest; w <= widestTried; w += kStep) {
+        const int h = roundUp(PackShelves(items_, order, w, padding_, tried));
+        const long long a = (long long)w * h, best = (long long)pageWidth * pageHeight;
+        // The least area; between equals, the squarer page.
+        if (pageWidth == 0 || a < best || (a == best && std::max(w, h) < std::max(pageWidth, pageHeight))) {
+            pageWidth = w;
+            pageHeight = h;
+            at = tried;
+        }
+    }
 
     atlas.Page = Image(pageWidth, pageHeight);
     for (std::size_t i = 0; i < items_.size(); ++i) {

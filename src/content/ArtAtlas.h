@@ -45,7 +45,7 @@ public:
 
     // Adds a picture; refuses (false) an empty picture or a name already taken, keeping the first.
     bool Add(std::string name, Image image);
-    // Packs row by row onto the narrowest power-of-two page that keeps the page roughly square.
+    // Packs row by row onto the page of least area (sides in steps of 32 pixels; the squarer of equals).
     // Each sprite's border pixels are repeated into its padding so that filtering never bleeds neighbours in.
     Atlas Build();
 

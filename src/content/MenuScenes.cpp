@@ -810,12 +810,12 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
 
     // The tutorial card of the first Easy level, on a canvas of its own so that the board's fit around the
     // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
-    // wide window.
+    // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
     tutorialCanvas->AddComponent<engine::Canvas>()->SortingOrder = 5;
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
     Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
-                {{0.f, 0.5f}, {40.f, -80.f}, {420.f, 420.f}});
+                {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
     auto* words = Label(scene, card->GetGameObject(), "Words",
                         "Move with the arrow keys, or press beside the token. Reach the star to finish.",
                         {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f, false, colors::text);

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "game/fx/AmbientEffects.h"
 
 namespace quorvel::content {
 
@@ -32,6 +33,21 @@ void ShowNotice(const std::string& text) {
     label->Value = text;
     label->FontSize = 34.f;
     root->AddComponent<NoticeTimer>();
+}
+
+void ShowFrameRate(engine::Scene& scene) {
+    engine::GameObject* root = scene.CreateObject("FrameRate");
+    root->AddComponent<engine::Canvas>()->SortingOrder = 101;
+    engine::GameObject* line = scene.CreateObject("FrameRateText", root);
+    auto* rect = line->AddComponent<engine::RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = rect->Pivot = {0.f, 0.f};
+    rect->AnchoredPosition = {8.f, 4.f};
+    rect->SizeDelta = {180.f, 40.f};
+    auto* label = line->AddComponent<engine::Text>();
+    label->FontSize = 28.f;
+    label->Alignment = engine::TextAlign::MiddleLeft;
+    label->Color = {0.85f, 0.87f, 0.95f, 0.75f};
+    line->AddComponent<FPSDisplay>()->text = label;
 }
 
 }  // namespace quorvel::content

@@ -1,10 +1,12 @@
-// A one-line notice over the top of the screen for a few seconds (the store cannot save, and the like).
+// A one-line notice over the top of the screen for a few seconds (the store cannot save, and the like), and
+// the optional frame-rate readout.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
 
 namespace quorvel::content {
 
@@ -20,5 +22,8 @@ private:
 
 // Shows the text in the active scene; it goes with the scene, or after its time.
 void ShowNotice(const std::string& text);
+
+// The frame-rate readout in the lower left corner of the scene, small and above every other canvas.
+void ShowFrameRate(engine::Scene& scene);
 
 }  // namespace quorvel::content

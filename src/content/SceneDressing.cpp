@@ -113,7 +113,7 @@ public:
     Entry moves, time, touch, coins;
     engine::RectTransform* keys = nullptr;
     // The hint button and its answer: over the title on a portrait screen; on a landscape one, where the key
-    // count has moved to the margin, they take its place so the board keeps its height.
+    // count has moved to the margin, the button stands beside the title and its answer over it.
     engine::RectTransform* hint = nullptr;
     engine::RectTransform* hintMessage = nullptr;
     glm::vec2 hintAt{0.f}, hintMessageAt{0.f};
@@ -132,10 +132,14 @@ public:
                 y -= 148.f;
             }
             PutKeys({0.f, 1.f}, {56.f, y - 10.f}, TextAlign::MiddleLeft);
-            if (hint) hint->AnchoredPosition = {hintAt.x, 140.f};
-            if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 225.f};
+            // The hint beside the level title rather than over it: the bottom band stays one row high, and
+            // the board has the whole space between the two margins, centred in it (the button's top is level
+            // with the title's, so neither leaves a taller box beside it), its left edge clear of the undo
+            // button's caption however narrow the screen.
+            PutHint({0.f, 0.f}, {300.f, 60.f});
+            if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 150.f};
         } else {
-            if (hint) hint->AnchoredPosition = hintAt;
+            PutHint({0.5f, 0.f}, hintAt);
             if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
             Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
             Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, TextAlign::MiddleCenter);
@@ -154,6 +158,11 @@ private:
             rt->AnchoredPosition = rt == e.caption ? at : glm::vec2(at.x, at.y - 38.f);
             if (auto* text = rt->GetComponent<engine::Text>()) text->Alignment = align;
         }
+    }
+    void PutHint(glm::vec2 anchor, glm::vec2 at) {
+        if (!hint) return;
+        hint->AnchorMin = hint->AnchorMax = hint->Pivot = anchor;
+        hint->AnchoredPosition = at;
     }
     void PutKeys(glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
         if (!keys) return;

@@ -14,16 +14,7 @@ void RegisterSounds(bool withMusic) { synth::RegisterSounds(withMusic); }
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> MakeTrackClip(const std::string& name) {
-    auto s = synth::MakeTrack(name);
-    if (!s) return nullptr;
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->Name = s->Name;
-    clip->SampleRate = s->SampleRate;
-    clip->Channels = s->Channels;
-    clip->Samples = std::move(s->Samples);  // a track is megabytes: moved, not copied
-    return clip;
-}
+using synth::MakeTrackClip;
 
 void HandOverMusic() {
     SongPlayer* player = SongPlayer::Instance();
@@ -48,7 +39,7 @@ BackgroundMusic::~BackgroundMusic() {
 
 void BackgroundMusic::Start() {
     if (tracks_.valid() || handedOver_) return;
-    // One track after another on one worker: making them side by side would hold all their buffers at once.
+    // One track after another on one worker; each is a pass over its notes, keeping nothing but the notes.
     tracks_ = std::async(std::launch::async, [stop = stop_] {
         std::vector<std::shared_ptr<engine::AudioClip>> clips;
         for (const std::string& name : synth::TrackNames()) {

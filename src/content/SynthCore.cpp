@@ -124,69 +124,83 @@ void Mix::Add(std::size_t frame, int channel, float value) {
     data_[frame * channels_ + channel] += value;
 }
 
-void Mix::Render(const Note& n) {
-    if (frames_ == 0 || n.length <= 0 || n.freq <= 0) return;
-    const float dt = 1.f / rate_;
+NoteVoice::NoteVoice(const Note& n, int sampleRate)
+    : n_(n), dt_(1.f / sampleRate), noise_(n.seed), base_(n.freq) {
+    if (n.length <= 0 || n.freq <= 0 || sampleRate <= 0) return;
     const float total = n.length + std::max(n.release, 0.f);
-    const std::size_t count = std::size_t(total * rate_);
-    const long first = long(std::lround(n.start * rate_));
-    if (first < 0) return;
-    const float glide =
-        (n.freqEnd > 0 && n.freqEnd != n.freq) ? std::log(n.freqEnd / n.freq) / n.length : 0.f;
+    count_ = std::size_t(total * sampleRate);
+    glide_ = (n.freqEnd > 0 && n.freqEnd != n.freq) ? std::log(n.freqEnd / n.freq) / n.length : 0.f;
     // Constant-power pan.
     const float angle = (std::clamp(n.pan, -1.f, 1.f) + 1.f) * 0.25f * 3.14159265f;
-    const float gains[2] = {std::cos(angle), std::sin(angle)};
-    const float lpA = n.lowpassHz > 0 ? 1.f - std::exp(-kTwoPi * n.lowpassHz * dt) : 1.f;
-    const float hpA = n.highpassHz > 0 ? std::exp(-kTwoPi * n.highpassHz * dt) : 0.f;
-    Noise noise(n.seed);
-    float phase = 0, modPhase = 0, lp = 0, hpIn = 0, hpOut = 0;
+    gains_[0] = std::cos(angle);
+    gains_[1] = std::sin(angle);
+    lpA_ = n.lowpassHz > 0 ? 1.f - std::exp(-kTwoPi * n.lowpassHz * dt_) : 1.f;
+    hpA_ = n.highpassHz > 0 ? std::exp(-kTwoPi * n.highpassHz * dt_) : 0.f;
     // Envelope and glide advance by a factor per sample rather than an exp() each.
-    const float decayMul = n.decay > 0 ? std::exp(-3.f * dt / n.decay) : 0.f;
-    const float glideMul = std::exp(glide * dt);
-    float above = 1.f - n.sustain;  // the decaying part of the level, after the attack
-    float base = n.freq, releaseFrom = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float t = i * dt;
-        float env;
-        if (t < n.length) {
-            if (t < n.attack) {
-                env = t / n.attack;
-            } else {
-                env = n.sustain + above;
-                above *= decayMul;
-                if (n.sustain == 0 && env < 1e-4f) break;  // a pluck that has died away
-            }
-            releaseFrom = env;
-            if (glide != 0) base *= glideMul;
+    decayMul_ = n.decay > 0 ? std::exp(-3.f * dt_ / n.decay) : 0.f;
+    glideMul_ = std::exp(glide_ * dt_);
+    above_ = 1.f - n.sustain;  // the decaying part of the level, after the attack
+}
+
+bool NoteVoice::Next(float& out) {
+    if (i_ >= count_) return false;
+    const float t = i_ * dt_;
+    float env;
+    if (t < n_.length) {
+        if (t < n_.attack) {
+            env = t / n_.attack;
         } else {
-            env = n.release > 0 ? releaseFrom * std::max(0.f, 1.f - (t - n.length) / n.release) : 0.f;
+            env = n_.sustain + above_;
+            above_ *= decayMul_;
+            if (n_.sustain == 0 && env < 1e-4f) {  // a pluck that has died away
+                i_ = count_;
+                return false;
+            }
         }
-        // Pitch.
-        float f = base;
-        if (n.vibratoHz > 0) f *= 1.f + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHz * t);
-        float ph = phase;
-        if (n.fmRatio > 0) {
-            ph += n.fmIndex * env * std::sin(kTwoPi * modPhase) / kTwoPi;
-            modPhase += f * n.fmRatio * dt;
-            if (modPhase >= 1.f) modPhase -= std::floor(modPhase);
-        }
-        if (ph >= 1.f || ph < 0.f) ph -= std::floor(ph);
-        float v = Osc(n.wave, ph, noise);
-        phase += f * dt;
-        if (phase >= 1.f) phase -= std::floor(phase);
-        if (n.lowpassHz > 0) v = lp += lpA * (v - lp);
-        if (n.highpassHz > 0) {
-            const float out = hpA * (hpOut + v - hpIn);
-            hpIn = v;
-            v = hpOut = out;
-        }
-        v *= env * n.amp;
+        releaseFrom_ = env;
+        if (glide_ != 0) base_ *= glideMul_;
+    } else {
+        env = n_.release > 0 ? releaseFrom_ * std::max(0.f, 1.f - (t - n_.length) / n_.release) : 0.f;
+    }
+    // Pitch.
+    float f = base_;
+    if (n_.vibratoHz > 0) f *= 1.f + n_.vibratoDepth * std::sin(kTwoPi * n_.vibratoHz * t);
+    float ph = phase_;
+    if (n_.fmRatio > 0) {
+        ph += n_.fmIndex * env * std::sin(kTwoPi * modPhase_) / kTwoPi;
+        modPhase_ += f * n_.fmRatio * dt_;
+        if (modPhase_ >= 1.f) modPhase_ -= std::floor(modPhase_);
+    }
+    if (ph >= 1.f || ph < 0.f) ph -= std::floor(ph);
+    float v = Osc(n_.wave, ph, noise_);
+    phase_ += f * dt_;
+    if (phase_ >= 1.f) phase_ -= std::floor(phase_);
+    if (n_.lowpassHz > 0) v = lp_ += lpA_ * (v - lp_);
+    if (n_.highpassHz > 0) {
+        const float o = hpA_ * (hpOut_ + v - hpIn_);
+        hpIn_ = v;
+        v = hpOut_ = o;
+    }
+    out = v * (env * n_.amp);
+    ++i_;
+    return true;
+}
+
+long FirstFrame(const Note& n, int sampleRate) { return long(std::lround(n.start * sampleRate)); }
+
+void Mix::Render(const Note& n) {
+    if (frames_ == 0 || n.length <= 0 || n.freq <= 0) return;
+    const long first = FirstFrame(n, rate_);
+    if (first < 0) return;
+    NoteVoice voice(n, rate_);
+    float v = 0;
+    for (std::size_t i = 0; voice.Next(v); ++i) {
         const std::size_t frame = std::size_t(first) + i;
         if (channels_ == 1) {
             Add(frame, 0, v);
         } else {
-            Add(frame, 0, v * gains[0]);
-            Add(frame, 1, v * gains[1]);
+            Add(frame, 0, v * voice.Gain(0));
+            Add(frame, 1, v * voice.Gain(1));
         }
     }
 }
@@ -203,16 +217,12 @@ Sound Mix::ToSound(std::string name, float peak) const {
     const std::size_t fadeIn = loop_ ? 0 : std::size_t(0.002f * rate_);
     const std::size_t fadeOut = loop_ ? 0 : std::size_t(0.006f * rate_);
     s.Samples.resize(data_.size());
-    auto toPcm = [](float v) {
-        v = std::clamp(v, -1.f, 1.f) * 32767.f;
-        return std::int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
-    };
     std::size_t i = 0;
     for (std::size_t f = 0; f < frames_; ++f) {
         float g = gain;
         if (f < fadeIn) g *= float(f) / fadeIn;
         if (frames_ - f <= fadeOut) g *= float(frames_ - 1 - f) / fadeOut;
-        for (int c = 0; c < channels_; ++c, ++i) s.Samples[i] = toPcm(data_[i] * g);
+        for (int c = 0; c < channels_; ++c, ++i) s.Samples[i] = ToPcm(data_[i] * g);
     }
     return s;
 }

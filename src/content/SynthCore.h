@@ -62,6 +62,30 @@ struct Note {
     std::uint32_t seed = 1;  // noise voices
 };
 
+// One note sounding, a sample at a time: the oscillator, envelope, glide, FM, vibrato and filters of a note.
+// Mix::Render and the music's streams both play notes through it, so both make the same samples.
+class NoteVoice {
+public:
+    NoteVoice(const Note& note, int sampleRate);
+    // Samples the note lasts at most (a pluck that dies away ends sooner); 0 for a note that never sounds.
+    std::size_t Count() const { return count_; }
+    // The next sample, before panning; false once the note is over.
+    bool Next(float& value);
+    // Constant-power pan gain of a stereo channel (0 left, 1 right).
+    float Gain(int channel) const { return gains_[channel]; }
+
+private:
+    Note n_;
+    float dt_;
+    Noise noise_;
+    std::size_t count_ = 0, i_ = 0;
+    float glide_ = 0, gains_[2] = {1, 1}, lpA_ = 1, hpA_ = 0, decayMul_ = 0, glideMul_ = 1, above_ = 0;
+    float phase_ = 0, modPhase_ = 0, lp_ = 0, hpIn_ = 0, hpOut_ = 0, base_, releaseFrom_ = 0;
+};
+
+// The frame a note starts on at that rate (its start rounded); negative for a note before the start.
+long FirstFrame(const Note& note, int sampleRate);
+
 // A float mixing buffer. A looping buffer wraps whatever runs past its end back to its start, so that the
 // sound joins seamlessly when repeated.
 class Mix {
@@ -90,6 +114,12 @@ private:
     int rate_;
     std::vector<float> data_;
 };
+
+// A mixed value as a 16-bit sample: clamped to full scale and rounded to the nearest step.
+inline std::int16_t ToPcm(float v) {
+    v = (v < -1.f ? -1.f : v > 1.f ? 1.f : v) * 32767.f;
+    return std::int16_t(v >= 0 ? v + 0.5f : v - 0.5f);
+}
 
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
 float MidiHz(float midi);

@@ -1,10 +1,21 @@
-// A small sequencer: each track is a chord loop with pad, bass, arpeggio, melody and drums, rendered once.
+// A small sequencer: each track is a chord loop with pad, bass, arpeggio, melody and drums, rendered whole or
+// a block at a time as it plays.
 #include "content/SynthMusic.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace quorvel::synth {
+
+// A track as two lists of notes: the melody over the whole track, and the backing (pad, bass, arpeggio,
+// drums), which repeats with the four chords and so is one four-bar loop tiled over the track.
+struct TrackScore {
+    std::string name;
+    std::vector<Note> melody, backing;
+    std::size_t backingFrames = 0, frames = 0;
+};
 
 namespace {
 
@@ -53,7 +64,7 @@ constexpr Style kStyles[] = {
      {0, 2, 4, 7, 9}},
 };
 
-void Kick(Mix& m, float t) {
+void Kick(std::vector<Note>& m, float t) {
     Note n;
     n.start = t;
     n.length = 0.18f;
@@ -64,10 +75,10 @@ void Kick(Mix& m, float t) {
     n.decay = 0.12f;
     n.sustain = 0;
     n.release = 0.04f;
-    m.Render(n);
+    m.push_back(n);
 }
 
-void Snare(Mix& m, float t, std::uint32_t seed) {
+void Snare(std::vector<Note>& m, float t, std::uint32_t seed) {
     Note body;
     body.start = t;
     body.length = 0.08f;
@@ -77,7 +88,7 @@ void Snare(Mix& m, float t, std::uint32_t seed) {
     body.decay = 0.05f;
     body.sustain = 0;
     body.release = 0.03f;
-    m.Render(body);
+    m.push_back(body);
     Note noise = body;
     noise.wave = Wave::noise;
     noise.amp = 0.22f;
@@ -86,10 +97,10 @@ void Snare(Mix& m, float t, std::uint32_t seed) {
     noise.lowpassHz = 6000;
     noise.highpassHz = 900;
     noise.seed = seed;
-    m.Render(noise);
+    m.push_back(noise);
 }
 
-void Hat(Mix& m, float t, float amp, float pan, std::uint32_t seed) {
+void Hat(std::vector<Note>& m, float t, float amp, float pan, std::uint32_t seed) {
     Note n;
     n.start = t;
     n.length = 0.03f;
@@ -102,16 +113,16 @@ void Hat(Mix& m, float t, float amp, float pan, std::uint32_t seed) {
     n.highpassHz = 7000;
     n.pan = pan;
     n.seed = seed;
-    m.Render(n);
+    m.push_back(n);
 }
 
-Sound Render(const Style& s) {
+TrackScore Compose(const Style& s) {
     const float beat = 60.f / s.bpm;
     const float bar = beat * 4;
-    // The backing (pad, bass, arpeggio, drums) repeats with the four chords, so it is rendered once as a
-    // four-bar loop and tiled; only the melody is rendered over the whole track.
-    Mix backing(bar * 4, 2, true);
-    Mix mix = Mix::OfFrames(backing.Frames() * std::size_t(s.bars / 4), 2, true);
+    TrackScore score;
+    score.name = s.name;
+    score.backingFrames = std::size_t(std::max(0.f, bar * 4) * kSampleRate);
+    score.frames = score.backingFrames * std::size_t(s.bars / 4);
     Noise rng(s.seed);
 
     for (int b = 0; b < s.bars; ++b) {
@@ -136,7 +147,7 @@ Sound Render(const Style& s) {
                 n.vibratoHz = 5;
                 n.vibratoDepth = 0.003f;
                 n.pan = 0.1f;
-                mix.Render(n);
+                score.melody.push_back(n);
             }
         }
     }
@@ -144,7 +155,7 @@ Sound Render(const Style& s) {
     for (int b = 0; b < 4; ++b) {
         const Chord& c = s.chords[b];
         const float t0 = b * bar;
-        Mix& m = backing;
+        std::vector<Note>& m = score.backing;
 
         // Pad: the three chord tones, two slightly detuned voices each, spread across the stereo field.
         for (int k = 1; k < 4; ++k) {
@@ -161,7 +172,7 @@ Sound Render(const Style& s) {
                 n.release = bar * 0.3f;  // runs into the next bar; the last bar's tail wraps to the start
                 n.pan = (k - 2) * 0.5f + (d ? 0.15f : -0.15f);
                 n.lowpassHz = 1800;
-                m.Render(n);
+                m.push_back(n);
             }
         }
 
@@ -177,7 +188,7 @@ Sound Render(const Style& s) {
             n.decay = beat * 0.5f;
             n.sustain = 0.5f;
             n.release = 0.05f;
-            m.Render(n);
+            m.push_back(n);
         }
         if (s.drums) {
             Note n;
@@ -190,7 +201,7 @@ Sound Render(const Style& s) {
             n.decay = beat * 0.3f;
             n.sustain = 0.4f;
             n.release = 0.05f;
-            m.Render(n);
+            m.push_back(n);
         }
 
         // Arpeggio through the chord tones and the octave above.
@@ -210,7 +221,7 @@ Sound Render(const Style& s) {
             n.release = 0.03f;
             n.lowpassHz = 2200;
             n.pan = (i % 2 ? 0.35f : -0.35f);
-            m.Render(n);
+            m.push_back(n);
         }
 
         // Drums.
@@ -223,12 +234,156 @@ Sound Render(const Style& s) {
             if (e == 2 || e == 6) Snare(m, t, seed * 31u);
         }
     }
+    return score;
+}
+
+const Style* FindStyle(std::string_view name) {
+    for (const Style& s : kStyles)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+// The sum of one part's notes over a block of frames, the part repeating every `period` frames. A voice per
+// sounding note carries on from block to block; a note whose tail runs past the loop's end sounds at the
+// start too, as in a looping mix buffer. Per frame the notes add up in the order of the list, as in Mix.
+class TrackPart {
+public:
+    TrackPart(const std::vector<Note>& notes, std::size_t period) : notes_(notes), period_(std::int64_t(period)) {
+        next_.resize(notes.size());
+        active_.reserve(64);  // the audio thread should not have to grow it
+        for (std::size_t k = 0; k < notes.size(); ++k) {
+            const Note& n = notes[k];
+            const long first = FirstFrame(n, kSampleRate);
+            const bool sounds = period_ > 0 && n.length > 0 && n.freq > 0 && first >= 0;
+            next_[k] = sounds ? first : kNever;
+            // The tail of the previous pass, already sounding at the start.
+            if (sounds && first + std::int64_t(NoteVoice(n, kSampleRate).Count()) > period_) next_[k] -= period_;
+        }
+    }
+
+    // Adds frames [at, at + count) of the part (stereo, interleaved) to out.
+    void Add(std::int64_t at, std::size_t count, float* out) {
+        const std::int64_t end = at + std::int64_t(count);
+        for (std::size_t k = 0; k < notes_.size(); ++k)
+            while (next_[k] < end) {
+                Active a{k, next_[k], NoteVoice(notes_[k], kSampleRate)};
+                const auto pos = std::upper_bound(active_.begin(), active_.end(), a, [](const Active& x, const Active& y) {
+                    return x.note < y.note || (x.note == y.note && x.start < y.start);
+                });
+                active_.insert(pos, std::move(a));
+                next_[k] += period_;
+            }
+        float v = 0;
+        for (Active& a : active_) {
+            // On a copy: writing through `out` could otherwise touch the voice, and it would not stay in registers.
+            NoteVoice voice = a.voice;
+            const float left = voice.Gain(0), right = voice.Gain(1);
+            std::int64_t t = a.start + std::int64_t(a.played);
+            for (; t < at && voice.Next(v); ++t) ++a.played;  // a tail joined part-way
+            for (; t < end && voice.Next(v); ++t, ++a.played) {
+                float* frame = out + 2 * std::size_t(t - at);
+                frame[0] += v * left;
+                frame[1] += v * right;
+            }
+            a.done = t < end || a.played >= voice.Count();
+            a.voice = voice;
+        }
+        std::erase_if(active_, [](const Active& a) { return a.done; });
+    }
+
+private:
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    struct Active {
+        std::size_t note;
+        std::int64_t start;
+        NoteVoice voice;
+        std::size_t played = 0;
+        bool done = false;
+    };
+    const std::vector<Note>& notes_;
+    std::int64_t period_;
+    std::vector<std::int64_t> next_;  // where each note sounds next
+    std::vector<Active> active_;      // in the order of the list
+};
+
+struct TrackStreamData {
+    TrackScore score;
+    float gain = 0;
+};
+
+TrackStream::Reader::Reader(std::shared_ptr<const TrackStreamData> data)
+    : data_(std::move(data)),
+      melody_(std::make_unique<TrackPart>(data_->score.melody, data_->score.frames)),
+      backing_(std::make_unique<TrackPart>(data_->score.backing, data_->score.backingFrames)) {}
+
+TrackStream::Reader::~Reader() = default;
+TrackStream::Reader::Reader(Reader&&) noexcept = default;
+
+void TrackStream::Reader::Mixed(float* out, std::size_t frames) {
+    // The melody and the backing are summed apart and then added, as the mix adds the tiled backing.
+    std::fill(out, out + 2 * frames, 0.f);
+    backingBlock_.assign(2 * frames, 0.f);
+    melody_->Add(at_, frames, out);
+    backing_->Add(at_, frames, backingBlock_.data());
+    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] += backingBlock_[i];
+    at_ += std::int64_t(frames);
+}
+
+void TrackStream::Reader::Read(std::int16_t* out, std::size_t frames) {
+    float block[2 * kBlock];
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kBlock);
+        Mixed(block, n);
+        for (std::size_t i = 0; i < 2 * n; ++i) out[i] = ToPcm(block[i] * data_->gain);
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+std::size_t TrackStream::Reader::Position() const {
+    const std::size_t frames = data_->score.frames;
+    return frames ? std::size_t(at_ % std::int64_t(frames)) : 0;
+}
+
+std::shared_ptr<const TrackStream> TrackStream::Make(std::string_view name) {
+    const Style* style = FindStyle(name);
+    if (!style) return nullptr;
+    auto data = std::make_shared<TrackStreamData>();
+    data->score = Compose(*style);
+    // One pass over the track for its loudest sample, so that reads are normalised as the whole track is.
+    float maxAbs = 0;
+    {
+        Reader pass(data);
+        float block[2 * kBlock];
+        for (std::size_t done = 0; done < data->score.frames;) {
+            const std::size_t n = std::min(kBlock, data->score.frames - done);
+            pass.Mixed(block, n);
+            for (std::size_t i = 0; i < 2 * n; ++i) maxAbs = std::max(maxAbs, std::fabs(block[i]));
+            done += n;
+        }
+    }
+    data->gain = maxAbs > 0 ? std::min(MusicPeak, 1.f) / maxAbs : 0.f;
+    return std::shared_ptr<const TrackStream>(new TrackStream(std::move(data)));
+}
+
+const std::string& TrackStream::Name() const { return data_->score.name; }
+std::size_t TrackStream::Frames() const { return data_->score.frames; }
+TrackStream::Reader TrackStream::Open() const { return Reader(data_); }
+
+namespace {
+Sound Render(const Style& style) {
+    const TrackScore score = Compose(style);
+    Mix backing = Mix::OfFrames(score.backingFrames, 2, true);
+    Mix mix = Mix::OfFrames(score.frames, 2, true);
+    for (const Note& n : score.melody) mix.Render(n);
+    for (const Note& n : score.backing) backing.Render(n);
     mix.AddTiled(backing);
     // The music sits under the effects: with any effect on top of its loudest note the sum stays below full
     // scale (see EffectVolume).
-    return mix.ToSound(s.name, MusicPeak);
+    return mix.ToSound(score.name, MusicPeak);
 }
-
 }  // namespace
 
 const std::vector<std::string>& TrackNames() {
@@ -237,8 +392,7 @@ const std::vector<std::string>& TrackNames() {
 }
 
 std::optional<Sound> MakeTrack(std::string_view name) {
-    for (const Style& s : kStyles)
-        if (name == s.name) return Render(s);
+    if (const Style* s = FindStyle(name)) return Render(*s);
     return std::nullopt;
 }
 

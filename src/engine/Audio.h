@@ -10,14 +10,34 @@
 
 namespace quorvel::engine {
 
+// Samples made while they play, for a clip too long to keep whole (music). Each play opens its own reader.
+class ClipReader {
+public:
+    virtual ~ClipReader() = default;
+    // The next frames (interleaved), going on from the end back to the start.
+    virtual void Read(std::int16_t* out, std::size_t frames) = 0;
+    // The frame within the clip that the next read starts at.
+    virtual std::size_t Position() const = 0;
+};
+
+class ClipStream {
+public:
+    virtual ~ClipStream() = default;
+    virtual std::size_t Frames() const = 0;
+    virtual std::unique_ptr<ClipReader> Open() const = 0;
+};
+
 struct AudioClip {
     std::string Name;
     int SampleRate = 44100;
     int Channels = 2;
     std::vector<std::int16_t> Samples;  // interleaved
-    float Length() const {
-        return SampleRate > 0 && Channels > 0 ? static_cast<float>(Samples.size()) / (SampleRate * Channels) : 0.f;
+    std::shared_ptr<const ClipStream> Stream;  // instead of Samples, for a clip made as it plays
+    std::size_t Frames() const {
+        if (Stream) return Stream->Frames();
+        return Channels > 0 ? Samples.size() / std::size_t(Channels) : 0;
     }
+    float Length() const { return SampleRate > 0 ? static_cast<float>(Frames()) / SampleRate : 0.f; }
 };
 
 // What a platform mixer does for audio sources. Voices are numbered by the device; 0 is no voice.

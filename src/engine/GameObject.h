@@ -43,6 +43,12 @@ public:
 
     // The cached world matrix itself (valid until this transform or one above it changes).
     const glm::mat4& World() const;
+    // A number that changes whenever the world matrix does, and only then: what is made from the matrix
+    // (a renderer's quads) can be kept while it stays.
+    unsigned long long WorldStamp() const {
+        World();
+        return cache_.stamp;
+    }
 
 private:
     friend class GameObject;

@@ -24,6 +24,12 @@ struct Texture {
     bool Repeat = false;        // tile when sampled outside 0..1 (grid overlays)
     // Changed after its first upload (the glyph page): a renderer that frees pixels once uploaded keeps these.
     bool KeepPixels = false;
+    // One byte a pixel, the coverage of white (the glyph page): a quarter of the memory of RGBA, here and on
+    // the GPU. Sampled as premultiplied white.
+    bool AlphaOnly = false;
+    // Rows [DirtyFrom, DirtyTo) changed since a renderer last took them: one that has the texture already may
+    // send just those, and then empties the range. With nothing noted, a new Version means all of it.
+    int DirtyFrom = 0, DirtyTo = 0;
     // Optional, made ahead (PrepareUpload) so that the first frame has nothing to compute: the picture
     // premultiplied, then halved level by level down to 1x1. A renderer uploads them as they are.
     std::vector<std::vector<unsigned char>> Levels;

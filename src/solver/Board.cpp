@@ -49,19 +49,24 @@ void LinkTeleporters(Board& b, const std::vector<Vector2f>& links) {
     }
 }
 
-}  // namespace
+bool IsTouch(int kind) { return TouchHalvesOf(kind) > 0; }
 
-// The kind facts are the tile catalogue's; these names are the solver's own way of asking.
-bool IsPush(int kind) { return IsPushTile(kind); }
-bool IsSingleTouch(int kind) { return TouchHalvesOf(kind) == 1; }
-bool IsDoubleTouch(int kind) { return TouchHalvesOf(kind) == 2; }
-Direction PushDirection(int kind) { return PushDirectionOf(kind); }
-TouchColor SingleColor(int kind) { return IsSingleTouch(kind) ? SolutionColorOf(kind, 0) : TouchColor::off; }
-TouchColor DropColor(int kind) { return DropColorOf(kind); }
-TouchColor DoubleColor(int kind, int half) { return IsDoubleTouch(kind) ? SolutionColorOf(kind, half) : TouchColor::off; }
+KindFacts FactsOf(int kind) {
+    KindFacts f;
+    f.pathable = TileRow(kind)->Pathable;
+    f.push = PushDirectionOf(kind);
+    f.drop = DropColorOf(kind);
+    f.halves = TouchHalvesOf(kind);
+    f.want[0] = SolutionColorOf(kind, 0);
+    f.want[1] = SolutionColorOf(kind, 1);
+    return f;
+}
+
+}  // namespace
 
 std::optional<Board> CompileBoard(const Level& level, std::string* error) {
     Board b;
+    for (int k = 0; k < TileCount; ++k) b.kinds[static_cast<std::size_t>(k)] = FactsOf(k);
     b.width = level.levelWidth;
     b.height = level.levelHeight;
     b.cells = level.levelDataBuffer;
@@ -78,7 +83,7 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
         if (k == static_cast<int>(TileID::playerSpawn)) b.spawn = i, spawnSeen = true;
         if (k == static_cast<int>(TileID::goal)) b.goalIndex = i, b.hasGoal = true;
         if (k == static_cast<int>(TileID::touchDoor)) b.touchDoor = i;
-        if (IsSingleTouch(k) || IsDoubleTouch(k)) touchSeen = true;
+        if (IsTouch(k)) touchSeen = true;
     }
     if (!spawnSeen) return Fail(error, "The level has no spawn tile.");
     if (b.spawn == 0) return Fail(error, "The level's spawn is on cell 0, where the game does not place the token.");
@@ -103,17 +108,17 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
     b.pushNext.assign(n, -1);
     b.chainEnd.assign(n, -1);
     for (int i = 0; i < n; ++i) {
-        if (!IsPush(b.cells[i])) continue;
-        const Direction d = PushDirection(b.cells[i]);
+        if (!IsPushTile(b.cells[i])) continue;
+        const Direction d = PushDirectionOf(b.cells[i]);
         const int x = i % b.width + Dir::X(d), y = i / b.width + Dir::Y(d);
         if (!b.OnBoard(x, y)) return Fail(error, "The push tile at " + Cell(b, i) + " pushes the token off the board.");
         b.pushNext[i] = b.Index(x, y);
     }
     for (int i = 0; i < n; ++i) {
-        if (!IsPush(b.cells[i])) continue;
+        if (!IsPushTile(b.cells[i])) continue;
         std::set<int> seen;
         int cur = i;
-        while (IsPush(b.cells[cur])) {
+        while (IsPushTile(b.cells[cur])) {
             if (!seen.insert(cur).second) return Fail(error, "The push chain from " + Cell(b, i) + " loops forever.");
             cur = b.pushNext[cur];
         }
@@ -135,10 +140,10 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
         if (b.cells[i] == static_cast<int>(TileID::keyDoor)) b.doorBit[i] = bit++, ++b.doorCount;
     b.singleBase = bit;
     for (int i = 0; i < n; ++i)
-        if (IsSingleTouch(b.cells[i])) b.singleBit[i] = bit++, ++b.singleCount;
+        if (TouchHalvesOf(b.cells[i]) == 1) b.singleBit[i] = bit++, ++b.singleCount;
     b.doubleBase = bit;
     for (int i = 0; i < n; ++i)
-        if (IsDoubleTouch(b.cells[i])) b.doubleBit[i] = bit, bit += 2, ++b.doubleCount;
+        if (TouchHalvesOf(b.cells[i]) == 2) b.doubleBit[i] = bit, bit += 2, ++b.doubleCount;
     b.stateBits = bit;
     b.stateWords = (bit + 63) / 64;
     if (b.stateWords > MaxStateWords)
@@ -164,15 +169,16 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
 
 std::string Mechanics(const Level& level) {
     bool key = false, door = false, push = false, teleport = false, drop = false, touch = false, dbl = false, tdoor = false;
+    auto is = [](int k, TileID t) { return k == static_cast<int>(t); };
     for (int k : level.levelDataBuffer) {
-        key |= k == 3;
-        door |= k == 4;
-        push |= IsPush(k);
-        teleport |= k == 6;
-        drop |= DropColor(k) != TouchColor::off;
-        touch |= IsSingleTouch(k) || IsDoubleTouch(k);
-        dbl |= IsDoubleTouch(k);
-        tdoor |= k == 12;
+        key |= is(k, TileID::key);
+        door |= is(k, TileID::keyDoor);
+        push |= IsPushTile(k);
+        teleport |= is(k, TileID::teleporter);
+        drop |= IsDropTile(k);
+        touch |= IsTouch(k);
+        dbl |= TouchHalvesOf(k) == 2;
+        tdoor |= is(k, TileID::touchDoor);
     }
     std::string out;
     auto add = [&](bool on, const char* name) {
@@ -191,26 +197,35 @@ std::string Mechanics(const Level& level) {
     return out;
 }
 
-// The board alphabet is the catalogue's.
-char TileChar(int kind) { return quorvel::TileChar(kind); }
-
-int KindOfChar(char c) { return TileOfChar(c); }
-
 std::string DrawBoard(const Level& level) {
     std::string out;
     const int w = level.levelWidth, h = level.levelHeight;
+    const auto& cells = level.levelDataBuffer;
+    const int teleporter = static_cast<int>(TileID::teleporter);
+    auto kindAt = [&](long i) { return i >= 0 && i < static_cast<long>(cells.size()) ? cells[static_cast<std::size_t>(i)] : -1; };
+    // Teleporters take their own digit top row first, as an author draws them in a map source; past ten
+    // the digits would repeat, so then every teleporter shows the catalogue's one character.
+    std::map<long, char> digit;
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x)
+            if (kindAt(x + long(y) * w) == teleporter) digit.emplace(x + long(y) * w, static_cast<char>('0' + digit.size() % 10));
+    const bool numbered = digit.size() <= 10;
     std::set<int> used;
     for (int y = h - 1; y >= 0; --y) {
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x + y * w);
-            const int k = i < level.levelDataBuffer.size() ? level.levelDataBuffer[i] : -1;
+            const long i = x + long(y) * w;
+            const int k = kindAt(i);
             used.insert(k);
-            out += TileChar(k);
+            out += k == teleporter && numbered ? digit[i] : TileChar(k);
         }
         out += '\n';
     }
     out += "legend:\n";
-    for (int k : used) out += std::string("  ") + TileChar(k) + "  " + (k < 0 ? "missing cell" : TileName(k)) + "\n";
+    for (int k : used) {
+        std::string c(1, TileChar(k));
+        if (k == teleporter && numbered && digit.size() > 1) c = std::string("0-") + static_cast<char>('0' + digit.size() - 1);
+        out += "  " + c + "  " + (k < 0 ? "missing cell" : TileName(k)) + "\n";
+    }
     if (level.teleporterConnections && !level.teleporterConnections->empty()) {
         out += "teleporter links (cell x, y; row 0 at the bottom):\n";
         auto cell = [w](float v) {
@@ -219,11 +234,27 @@ std::string DrawBoard(const Level& level) {
             return "(" + std::to_string(i % w) + ", " + std::to_string(i / w) + ")";
         };
         for (const Vector2f& link : *level.teleporterConnections) out += "  " + cell(link.x) + " -> " + cell(link.y) + "\n";
+        // The same links in the picture's digits, as a map source's header writes them.
+        std::string named;
+        auto digitOf = [&](float v) -> char {
+            if (!numbered || !(v >= 0.0f) || v != std::floor(v) || v > 1e9f) return 0;
+            const auto it = digit.find(static_cast<long>(v));
+            return it == digit.end() ? 0 : it->second;
+        };
+        for (const Vector2f& link : *level.teleporterConnections) {
+            const char a = digitOf(link.x), b = digitOf(link.y);
+            if (!a || !b) {
+                named.clear();
+                break;
+            }
+            named += std::string(" ") + a + "-" + b;
+        }
+        if (!named.empty()) out += "  as a map source writes them: links:" + named + "\n";
         // The links as play uses them: a teleporter named once, as a link's second end, sends back.
         if (const auto board = CompileBoard(level, nullptr)) {
             out += "where each teleporter sends the token:\n";
             for (int i = 0; i < static_cast<int>(board->cells.size()); ++i) {
-                if (board->cells[i] != static_cast<int>(TileID::teleporter)) continue;
+                if (board->cells[i] != teleporter) continue;
                 const int to = board->destination[i];
                 out += "  " + cell(float(i)) + " -> " + (to == 0 ? std::string("nowhere") : cell(float(to))) + "\n";
             }

@@ -1,6 +1,7 @@
 // A level compiled for the solver: static facts of every cell, checked for faults the game cannot survive.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,18 @@ namespace quorvel::solver {
 // Bit budget of one packed search state; levels beyond it are refused with a message.
 inline constexpr int MaxStateWords = 16;
 
+// What the search asks of a tile kind, copied once per board from the tile catalogue so the hot loop
+// reads one small table instead of the catalogue's checked look-ups.
+struct KindFacts {
+    bool pathable = false;
+    Direction push = Direction::none;
+    TouchColor drop = TouchColor::off;
+    int halves = 0;                  // touch tiles: 1 single, 2 double
+    TouchColor want[2] = {TouchColor::off, TouchColor::off};  // the solution colour of each half
+};
+
 struct Board {
+    std::array<KindFacts, TileCount> kinds;  // index = kind
     int width = 0;
     int height = 0;
     std::vector<int> cells;  // the stored kinds, before anything is taken or opened
@@ -44,22 +56,12 @@ struct Board {
 // that loops or leaves the board.
 std::optional<Board> CompileBoard(const Level& level, std::string* error);
 
-// The solution colours of a touch tile kind (left and right for doubles; off for other kinds).
-TouchColor SingleColor(int kind);
-TouchColor DoubleColor(int kind, int half);
-bool IsSingleTouch(int kind);  // 11, 13..16
-bool IsDoubleTouch(int kind);  // 22..32
-bool IsPush(int kind);
-Direction PushDirection(int kind);
-TouchColor DropColor(int kind);
-
 // Short names of the mechanics a level uses, in a fixed order ("key,door,push,...").
 std::string Mechanics(const Level& level);
 
-// One character per tile kind for the text picture, and the kind a character stands for (-1 if none).
-char TileChar(int kind);
-int KindOfChar(char c);
-// The board as text, top row first, followed by a legend of the kinds it uses and its links.
+// The board as text in the tile catalogue's alphabet, top row first, followed by a legend of the kinds it
+// uses and its links. Teleporters are numbered 0-9 top row first (when there are no more than ten), and
+// the links are also given in that numbering as a map source's `links:` line.
 std::string DrawBoard(const Level& level);
 
 }  // namespace quorvel::solver

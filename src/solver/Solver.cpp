@@ -48,14 +48,12 @@ int Model::HeldKeys(const State& s) const {
 // Coloured single tiles take only their own colour while dark; coloured doubles need a dark half
 // of the token's colour. Everything else, the uncoloured touch kinds included, passes.
 bool Model::ColorRule(const State& s, int index) const {
-    const int k = b.cells[static_cast<std::size_t>(index)];
+    const KindFacts& f = Facts(b.cells[static_cast<std::size_t>(index)]);
+    if (f.want[0] == TouchColor::off) return true;
     const TouchColor c = Color(s);
-    if (k >= 13 && k <= 16) return SingleColor(k) == c && !Get(s, b.singleBit[index]);
-    if (k >= 23 && k <= 32) {
-        const int bit = b.doubleBit[index];
-        return (DoubleColor(k, 0) == c && !Get(s, bit)) || (DoubleColor(k, 1) == c && !Get(s, bit + 1));
-    }
-    return true;
+    if (f.halves == 1) return f.want[0] == c && !Get(s, b.singleBit[index]);
+    const int bit = b.doubleBit[index];
+    return (f.want[0] == c && !Get(s, bit)) || (f.want[1] == c && !Get(s, bit + 1));
 }
 
 bool Model::CheckTouchSolution(State& s) const {
@@ -88,8 +86,8 @@ StepResult Model::Step(const State& s, Direction d, State& out) const {
     if (!b.OnBoard(nx, ny)) return StepResult::invalid;
     const int n = b.Index(nx, ny);
     const int k = Kind(s, n);
-    if (!TileData::Tiles()[static_cast<std::size_t>(k)].Pathable || !ColorRule(s, n)) return StepResult::invalid;
-    if (IsPush(k)) {
+    if (!Facts(k).pathable || !ColorRule(s, n)) return StepResult::invalid;
+    if (Facts(k).push != Direction::none) {
         // The slide tests nothing, so the whole chain is judged before the move may start.
         const int end = b.chainEnd[n];
         if (!ColorRule(s, end)) return StepResult::invalid;
@@ -101,7 +99,8 @@ StepResult Model::Step(const State& s, Direction d, State& out) const {
     for (;;) {
         SetCell(out, p);
         const int kp = Kind(out, p);
-        if (IsPush(kp)) {  // the token rests on each push tile for the length of one slide
+        const KindFacts& f = Facts(kp);
+        if (f.push != Direction::none) {  // the token rests on each push tile for the length of one slide
             OpenDoors(out, p);
             p = b.pushNext[p];
             continue;
@@ -118,20 +117,20 @@ StepResult Model::Step(const State& s, Direction d, State& out) const {
                 p = dest;  // the target is marked occupied and does not send the token on
                 SetCell(out, p);
             }
-        } else if (kp >= 17 && kp <= 20) {
-            SetColor(out, DropColor(kp));
-        } else if (IsSingleTouch(kp)) {
+        } else if (f.drop != TouchColor::off) {
+            SetColor(out, f.drop);
+        } else if (f.halves == 1) {
             const int bit = b.singleBit[p];
             if (!Get(out, bit)) {
                 Set(out, bit);
                 if (CheckTouchSolution(out)) return StepResult::completed;
             }
-        } else if (IsDoubleTouch(kp)) {
+        } else if (f.halves == 2) {
             const int bit = b.doubleBit[p];
             const bool left = Get(out, bit), right = Get(out, bit + 1);
             if (!(left && right)) {
                 const TouchColor col = Color(out);
-                const TouchColor s0 = DoubleColor(kp, 0), s1 = DoubleColor(kp, 1);
+                const TouchColor s0 = f.want[0], s1 = f.want[1];
                 if (left && col == s1) Set(out, bit + 1);
                 else if (!left && right && col == s0) Set(out, bit);
                 else if (col == s0 && !left) Set(out, bit);

@@ -48,6 +48,7 @@ private:
     static void SetColor(State& s, TouchColor c) {
         s.words[0] = (s.words[0] & ~(uint64_t{7} << 16)) | (uint64_t(static_cast<int>(c)) << 16);
     }
+    const KindFacts& Facts(int kind) const { return b.kinds[static_cast<std::size_t>(kind)]; }
     bool ColorRule(const State& s, int index) const;
     bool CheckTouchSolution(State& s) const;  // true when it completes the level
     void OpenDoors(State& s, int cell) const;

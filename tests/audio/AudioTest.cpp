@@ -2,8 +2,13 @@
 // change, music across scenes and level reloads, the coin sequence and its dropped fifth coin, muting.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_mixer.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
+#include <vector>
 #include <thread>
 #include <cstdlib>
 #include <memory>
@@ -326,6 +331,99 @@ TEST_F(AudioTest, StoredMusicMuteSilencesANewPlayerAndSoundSwitchStores) {
     sw->OnPointerDown();
     EXPECT_FALSE(Settings::SoundMuted());
     EXPECT_FALSE(cross->ActiveSelf());
+}
+
+// A stereo stream whose every sample says where it is: frame f of the loop is (f + 1, -(f + 1)).
+class CountingStream final : public engine::ClipStream {
+public:
+    explicit CountingStream(std::size_t frames) : frames_(frames) {}
+    std::size_t Frames() const override { return frames_; }
+    std::unique_ptr<engine::ClipReader> Open() const override {
+        struct Reader final : engine::ClipReader {
+            std::size_t frames, at = 0;
+            explicit Reader(std::size_t n) : frames(n) {}
+            void Read(std::int16_t* out, std::size_t n) override {
+                for (std::size_t i = 0; i < n; ++i, at = (at + 1) % frames) {
+                    out[2 * i] = std::int16_t(at + 1);
+                    out[2 * i + 1] = std::int16_t(-std::int16_t(at + 1));
+                }
+            }
+            std::size_t Position() const override { return at; }
+        };
+        return std::make_unique<Reader>(frames_);
+    }
+
+private:
+    std::size_t frames_;
+};
+
+// What the mixer sends to the (dummy) device, collected after mixing.
+std::mutex heardLock;
+std::vector<std::int16_t> heard;
+void SDLCALL Listen(void*, Uint8* stream, int len) {
+    std::lock_guard<std::mutex> lock(heardLock);
+    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+    heard.insert(heard.end(), s, s + len / 2);
+}
+
+TEST_F(AudioTest, StreamedClipsPlayTheirSamplesExactlyAcrossTheLoopAndLetGoWhenStopped) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    if (rate != 44100 || channels != 2 || format != AUDIO_S16SYS) GTEST_SKIP() << "the device is not CD format";
+    Mix_HaltChannel(-1);  // nothing else in the mix
+    mixer.Update(0.f);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Name = "counting";
+    clip->Stream = std::make_shared<CountingStream>(3000);  // shorter than a few device blocks
+    EXPECT_NEAR(clip->Length(), 3000 / 44100.f, 1e-6);
+    {
+        std::lock_guard<std::mutex> lock(heardLock);
+        heard.clear();
+    }
+    Mix_SetPostMix(Listen, nullptr);
+    const int voice = mixer.Play(clip, 1.f, true);
+    ASSERT_NE(voice, 0);
+    EXPECT_EQ(mixer.StreamPlays(), 1u);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(heardLock);
+            if (heard.size() >= 2 * 12000) break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the dummy device stopped asking for sound";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    Mix_SetPostMix(nullptr, nullptr);
+    {
+        // Silence until the play starts, then the counting from its first frame on, looping, no sample lost.
+        std::lock_guard<std::mutex> lock(heardLock);
+        std::size_t start = 0;
+        while (start < heard.size() && heard[start] == 0) ++start;
+        ASSERT_LT(start + 2 * 9000, heard.size());
+        EXPECT_EQ(start % 2, 0u);
+        std::size_t wrong = 0;
+        for (std::size_t f = 0; f < 9000; ++f) {
+            const std::int16_t want = std::int16_t(f % 3000 + 1);
+            wrong += heard[start + 2 * f] != want || heard[start + 2 * f + 1] != -want;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+    mixer.Stop(voice);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    mixer.Update(0.f);
+    EXPECT_EQ(mixer.StreamPlays(), 0u) << "a stopped stream's reader is let go";
+
+    // A play that does not loop ends after one pass.
+    const int once = mixer.Play(clip, 1.f, false);
+    ASSERT_NE(once, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mixer.IsPlaying(once) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(mixer.IsPlaying(once));
+    mixer.Update(0.f);
+    EXPECT_EQ(mixer.StreamPlays(), 0u);
 }
 
 }  // namespace

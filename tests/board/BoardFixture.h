@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,27 +30,9 @@
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
+#include "support/BoardPicture.h"
 
 namespace quorvel::test {
-
-// One character per cell, top row first:
-//   # wall  . floor  S spawn  G goal  K key  D key door  T teleporter  ^ > v < push tiles
-//   o touch  b g p u touch blue/green/pink/purple  | touch door  B Q P U drop blue/green/pink/purple
-//   r touch return  x doNotDraw  2 blue-green double  3 purple double
-inline int CellOf(char c) {
-    static const std::map<char, TileID> kinds = {
-        {'#', TileID::wall},       {'.', TileID::normal},     {'S', TileID::playerSpawn}, {'G', TileID::goal},
-        {'K', TileID::key},        {'D', TileID::keyDoor},    {'T', TileID::teleporter},  {'^', TileID::pushUp},
-        {'>', TileID::pushRight},  {'v', TileID::pushDown},   {'<', TileID::pushLeft},    {'o', TileID::touch},
-        {'b', TileID::touchBlue},  {'g', TileID::touchGreen}, {'p', TileID::touchPink},   {'u', TileID::touchPurple},
-        {'|', TileID::touchDoor},  {'B', TileID::dropBlue},   {'Q', TileID::dropGreen},   {'P', TileID::dropPink},
-        {'U', TileID::dropPurple}, {'r', TileID::touchReturn}, {'x', TileID::doNotDraw},
-        {'2', TileID::touchDoubleBlueGreen}, {'3', TileID::touchDoublePurple},
-    };
-    auto it = kinds.find(c);
-    if (it == kinds.end()) ADD_FAILURE() << "no tile drawn as '" << c << "'";
-    return it == kinds.end() ? int(TileID::normal) : int(it->second);
-}
 
 struct Cell {
     int x, y;
@@ -60,9 +41,7 @@ struct Cell {
 // A level document from rows drawn top row first; links join two cells (source, destination).
 inline std::string LevelText(const std::vector<std::string>& rows, const std::vector<std::pair<Cell, Cell>>& links = {}) {
     const int h = int(rows.size()), w = int(rows.front().size());
-    std::vector<int> cells(size_t(w * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) cells[size_t(x + y * w)] = CellOf(rows[size_t(h - 1 - y)][size_t(x)]);
+    const std::vector<int> cells = CellsOfPicture(rows);
     std::vector<Vector2f> connections;
     for (const auto& [a, b] : links) connections.push_back({float(a.x + a.y * w), float(b.x + b.y * w)});
     return WriteLevel(Level(cells, "fixture", w, h, connections));

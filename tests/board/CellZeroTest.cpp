@@ -8,7 +8,7 @@ using CellZero = BoardScene;
 
 TEST_F(CellZero, ADropThereWaitsForTheToken) {
     // Row 0 is the bottom row: the blue drop is cell 0.
-    Play(LevelText({"#####", "#S.G#", "B...#"}));
+    Play(LevelText({"#####", "#S.*#", "B...#"}));
     EXPECT_EQ(Token().color, TouchColor::purple) << "the drop fired before the token came";
     EXPECT_EQ(Level().PlayerColorStack.size(), 1u);
     Moves("DL");  // down, then left onto the drop itself: now it fires
@@ -16,7 +16,7 @@ TEST_F(CellZero, ADropThereWaitsForTheToken) {
 }
 
 TEST_F(CellZero, ATouchTileThereStaysDarkUntilVisited) {
-    Play(LevelText({"#####", "#S.G#", "u...#"}));
+    Play(LevelText({"#####", "#S.*#", "u...#"}));
     EXPECT_EQ(Level().TouchSolutionNCorrect(), 0);
     Moves("DL");
     EXPECT_EQ(Level().TouchSolutionNCorrect(), 1) << "lit purple by the purple token";

@@ -39,7 +39,7 @@ void BuildBareBoard(engine::Scene& scene, bool editor) {
 
 TEST_F(LoadSceneTest, EntranceSwingsAtAHundredDegreesASecondThenShowsTheToken) {
     std::string error;
-    ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText({"#####", "#S.G#", "#####"}), &error));
+    ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText({"#####", "#S.*#", "#####"}), &error));
     harness.LoadScene(SceneNames::GameMobile);
     LoadScene* load = replay.GetLoadScene();
     engine::GameObject* shown = load->playerReference;
@@ -89,7 +89,7 @@ TEST_F(LoadSceneTest, AFrameOfOneSecondBringsTheBoardUprightAtOnce) {
 
 TEST_F(LoadSceneTest, ObjectsPerCellKindInPlay) {
     // Row 1: spawn, touch return, doNotDraw, two touch doors, a key; no goal.
-    Play(LevelText({"########", "#Srx||K#", "########"}));
+    Play(LevelText({"########", "#SrxTTk#", "########"}));
     const auto& triggers = Level().Triggers;
     EXPECT_EQ(triggers.size(), 5u) << "spawn, return, two doors and the key; doNotDraw gets nothing in play";
     EXPECT_FALSE(triggers.count(3 + 8)) << "no entry for the doNotDraw cell";
@@ -109,7 +109,7 @@ TEST_F(LoadSceneTest, ObjectsPerCellKindInPlay) {
 }
 
 TEST_F(LoadSceneTest, FloorTokenAndObjectsLineUpOnTheUprightBoard) {
-    Play(LevelText({"#####", "#S.K#", "#..G#", "#####"}));
+    Play(LevelText({"#####", "#S.k#", "#..*#", "#####"}));
     const float t = 1.f / 4.f;
     // Cell centres in the board's frame, which is the world frame once the board is upright.
     auto centre = [&](int x, int y) {

@@ -17,7 +17,7 @@ using Pos = std::pair<int, int>;
 
 TEST_F(PlayTest, SingleLinkTeleportsBothWaysWithoutBouncing) {
     // a at (3,1) linked to b at (5,1); the link completion gives b the way back.
-    Play(LevelText({"########", "#S.T#T.#", "########"}, {{{3, 1}, {5, 1}}}));
+    Play(LevelText({"########", "#S.0#1.#", "########"}, {{{3, 1}, {5, 1}}}));
     Moves("RR");
     EXPECT_EQ(At(), Pos(5, 1)) << "a sends the token to b, and b does not send it straight back";
     Moves("R");
@@ -29,7 +29,7 @@ TEST_F(PlayTest, SingleLinkTeleportsBothWaysWithoutBouncing) {
 
 TEST_F(PlayTest, TwoLinksIntoOneTeleporterLeaveItWithoutDestination) {
     // Links (a, b) and (c, b): both lead to b, and b sends nowhere.
-    Play(LevelText({"########", "#TS.T.T#", "########"}, {{{1, 1}, {4, 1}}, {{6, 1}, {4, 1}}}));
+    Play(LevelText({"########", "#0S.1.2#", "########"}, {{{1, 1}, {4, 1}}, {{6, 1}, {4, 1}}}));
     EXPECT_EQ(At<Teleporter>(4, 1)->DestinationTeleporterIndex, 0);
     Moves("L");
     EXPECT_EQ(At(), Pos(4, 1));
@@ -66,7 +66,7 @@ TEST_F(PlayTest, KeysOpenAsManyNeighbouringDoorsAsTheyCan) {
         const char* row;
         int keysBefore, opened;
     };
-    for (const Case& c : {Case{"#SKK.D.#", 2, 2}, Case{"#S.K.D.#", 1, 1}}) {
+    for (const Case& c : {Case{"#Skk.D.#", 2, 2}, Case{"#S.k.D.#", 1, 1}}) {
         SCOPED_TRACE(c.row);
         LevelData::ResetInstance();
         Play(LevelText({"########", "####D###", c.row, "########"}));
@@ -99,7 +99,7 @@ TEST_F(PlayTest, TouchPuzzleCompletesALevelWithoutGoal) {
 
 namespace {
 // A blue-green double between a blue and a green drop; the goal is shut away so lighting it only opens doors.
-const std::vector<std::string> kDouble = {"#########", "#B.2.Q#G#", "#..S..#D#", "#########"};
+const std::vector<std::string> kDouble = {"#########", "#B.a.G#*#", "#..S..#D#", "#########"};
 }  // namespace
 
 TEST_F(PlayTest, DoubleTileLightsInEitherOrderAndUndoTakesBackOneHalf) {
@@ -133,7 +133,7 @@ TEST_F(PlayTest, DoubleTileLightsInEitherOrderAndUndoTakesBackOneHalf) {
 }
 
 TEST_F(PlayTest, UndoAfterADropKeepsItsColourUntilTheDropItselfIsUndone) {
-    Play(LevelText({"#####", "#SQ.#", "#####"}));
+    Play(LevelText({"#####", "#SG.#", "#####"}));
     Moves("RR");
     EXPECT_EQ(Token().color, TouchColor::green);
     Moves("Z");
@@ -149,7 +149,7 @@ TEST_F(PlayTest, UndoAfterADropKeepsItsColourUntilTheDropItselfIsUndone) {
 TEST_F(PlayTest, StuckNoticeFollowsTheDeadEndAfterADelay) {
     // Past a purple touch tile, which stays lit: nowhere to go. The goal is walled off, so that lighting
     // the tile does not end the level.
-    Play(LevelText({"######", "#Su.#G", "######"}));
+    Play(LevelText({"######", "#Su.#*", "######"}));
     Moves("R");
     harness.TapKey(engine::Key::D);
     ASSERT_EQ(At(), Pos(3, 1));
@@ -174,7 +174,7 @@ TEST_F(PlayTest, StuckNoticeFollowsTheDeadEndAfterADelay) {
 }
 
 TEST_F(PlayTest, ResetRestoresKeysDoorsTouchTilesAndCounters) {
-    Play(LevelText({"########", "#SKDu.#G", "########"}));
+    Play(LevelText({"########", "#SkDu.#*", "########"}));
     Moves("RRR");
     engine::GameObject* key = ObjectAt(2, 1);
     engine::GameObject* door = ObjectAt(3, 1);
@@ -227,8 +227,8 @@ TEST_F(PlayTest, ResultDoesNotDependOnTheUpdateOrder) {
         const char* moves;
     };
     const Case cases[] = {
-        {{"#########", "#S.T>>.T#", "#########"}, {{{3, 1}, {7, 1}}}, "RRLLRRZ"},
-        {{"########", "####D###", "#SKK.D.#", "########"}, {}, "RRRURX"},
+        {{"#########", "#S.0>>.1#", "#########"}, {{{3, 1}, {7, 1}}}, "RRLLRRZ"},
+        {{"########", "####D###", "#Skk.D.#", "########"}, {}, "RRRURX"},
         {{"######", "#SuBb#", "######"}, {}, "RRR"},
         {kDouble, {}, "LLURRRRLLZ"},
     };

@@ -2,6 +2,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/ArtAtlas.h"
 #include "content/ArtCanvas.h"
 
@@ -52,9 +54,28 @@ TEST(ArtAtlas, PacksSpritesWithoutOverlapAndKeepsTheirPixels) {
             EXPECT_TRUE(apart) << s->Name << " overlaps " << o->Name;
         }
     }
-    // Power-of-two page, as GPU uploads on older devices want.
-    EXPECT_EQ(a.Page.Width & (a.Page.Width - 1), 0);
-    EXPECT_EQ(a.Page.Height & (a.Page.Height - 1), 0);
+    // No bigger than it needs to be: sides in steps of 32, and no step of either side left empty.
+    EXPECT_EQ(a.Page.Width % 32, 0);
+    EXPECT_EQ(a.Page.Height % 32, 0);
+    int right = 0, bottom = 0;
+    for (const AtlasSprite& s : a.Sprites) {
+        right = std::max(right, s.X + s.Width + 2);
+        bottom = std::max(bottom, s.Y + s.Height + 2);
+    }
+    EXPECT_GT(right, a.Page.Width - 32);
+    EXPECT_GT(bottom, a.Page.Height - 32);
+}
+
+TEST(ArtAtlas, PagesOfManyEqualSpritesAreNearlyFull) {
+    // Like the tile pictures: dozens of cells of one size. A power-of-two page left about half of it empty.
+    for (int count : {12, 34, 61}) {
+        AtlasBuilder b("cells", 2);
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(b.Add("c" + std::to_string(i), Solid(128, 128, 1, 2, 3)));
+        const Atlas a = b.Build();
+        const double used = double(count) * 132 * 132 / (double(a.Page.Width) * a.Page.Height);
+        EXPECT_GT(used, 0.8) << count << " cells on " << a.Page.Width << "x" << a.Page.Height;
+        EXPECT_LE(std::max(a.Page.Width, a.Page.Height), 3 * std::min(a.Page.Width, a.Page.Height)) << count;
+    }
 }
 
 TEST(ArtAtlas, RepeatsBorderPixelsIntoThePadding) {

@@ -181,3 +181,31 @@ TEST(SynthCore, LoopingBufferWrapsTailsAndOneShotBufferDropsThem) {
     const Sound quiet = Mix(0.01f, 1).ToSound("quiet");
     for (std::int16_t v : quiet.Samples) ASSERT_EQ(v, 0);
 }
+
+TEST(SynthMusic, StreamedTracksGiveTheWholeTracksSamplesAndLoopOn) {
+    // Reads of odd sizes, across the loop point twice: every sample as the whole track has it.
+    for (const std::string& name : TrackNames()) {
+        const auto whole = MakeTrack(name);
+        const auto stream = TrackStream::Make(name);
+        ASSERT_TRUE(whole && stream) << name;
+        EXPECT_EQ(stream->Name(), name);
+        ASSERT_EQ(stream->Frames(), whole->Frames()) << name;
+        auto reader = stream->Open();
+        const std::size_t frames = whole->Frames();
+        const std::size_t sizes[] = {1, 441, 1024, 4099, 7};
+        std::vector<std::int16_t> block;
+        std::size_t at = 0, mismatches = 0, firstBad = 0;
+        for (std::size_t k = 0; at < 2 * frames + 5000; ++k) {
+            const std::size_t n = sizes[k % std::size(sizes)];
+            EXPECT_EQ(reader.Position(), at % frames);
+            block.assign(2 * n, 0);
+            reader.Read(block.data(), n);
+            for (std::size_t i = 0; i < 2 * n; ++i)
+                if (block[i] != whole->Samples[(2 * at + i) % whole->Samples.size()] && mismatches++ == 0)
+                    firstBad = at + i / 2;
+            at += n;
+        }
+        EXPECT_EQ(mismatches, 0u) << name << ", first at frame " << firstBad;
+    }
+    EXPECT_FALSE(TrackStream::Make("Menu"));
+}

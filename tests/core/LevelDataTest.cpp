@@ -26,8 +26,8 @@ TEST_F(LevelDataTest, GeometryFollowsTheHeight) {
 
 TEST_F(LevelDataTest, CellQueriesAtAndBeyondTheEdges) {
     Load({"#..",
-          ".K.",
-          "S.G"});
+          ".k.",
+          "S.*"});
     LevelData& d = LevelData::Instance();
     EXPECT_EQ(d.Item(-1), -1);
     EXPECT_EQ(d.Item(d.Length()), -1);
@@ -58,9 +58,9 @@ TEST_F(LevelDataTest, WalkabilityByNeighbourKind) {
         char kind;
         bool pathable;
     };
-    const Case cases[] = {{'.', true}, {'K', true}, {'G', true}, {'>', true}, {'v', true}, {'T', true},
-                          {'B', true}, {'o', true}, {'b', true}, {'5', true}, {'S', true}, {'r', true},
-                          {'D', false}, {'X', false}, {'#', false}, {'~', false}};
+    const Case cases[] = {{'.', true}, {'k', true}, {'*', true}, {'>', true}, {'v', true}, {'0', true},
+                          {'B', true}, {'o', true}, {'b', true}, {'a', true}, {'S', true}, {'r', true},
+                          {'D', false}, {'T', false}, {'#', false}, {'x', false}};
     for (const Case& c : cases) {
         LevelData::ResetInstance();
         Load({"...",
@@ -118,7 +118,7 @@ TEST_F(LevelDataTest, TeleporterLinkCounting) {
 }
 
 TEST_F(LevelDataTest, AddTeleporterLinksBothWaysOnceAndNeverToItself) {
-    Build({"T.T",
+    Build({"0.1",
            "S.."});
     LevelData& d = LevelData::Instance();
     Teleporter* a = At<Teleporter>(0, 1);
@@ -135,7 +135,7 @@ TEST_F(LevelDataTest, AddTeleporterLinksBothWaysOnceAndNeverToItself) {
 }
 
 TEST_F(LevelDataTest, TakenKeyComesBackOnResetAndIsRecordedOnce) {
-    Build({"S.K"});
+    Build({"S.k"});
     LevelData& d = LevelData::Instance();
     engine::GameObject* key = ObjectAt(2, 0);
     d.AddDeadTrigger(Index(2, 0), key);
@@ -149,7 +149,7 @@ TEST_F(LevelDataTest, TakenKeyComesBackOnResetAndIsRecordedOnce) {
 }
 
 TEST_F(LevelDataTest, DeadTriggerOfAGoneBoardIsSkippedOnReset) {
-    Build({"S.K"});
+    Build({"S.k"});
     LevelData& d = LevelData::Instance();
     d.AddDeadTrigger(Index(2, 0), ObjectAt(2, 0));
     Scene().Destroy(ObjectAt(2, 0));
@@ -159,7 +159,7 @@ TEST_F(LevelDataTest, DeadTriggerOfAGoneBoardIsSkippedOnReset) {
 }
 
 TEST_F(LevelDataTest, LevelChangeClearsPerLevelPartsOnly) {
-    Load({"T.T",
+    Load({"0.1",
           ".S."},
          {{3, 5}});
     LevelData& d = LevelData::Instance();
@@ -197,7 +197,7 @@ TEST_F(LevelDataTest, LoadTakesTheLastSpawnAndKeepsTheOldOneWithoutAny) {
 }
 
 TEST_F(LevelDataTest, LoadAcceptsKeysInAnyOrderAndKeepsLinksWhenTheDocumentHasNone) {
-    Load({"T.T"}, {{0, 2}});
+    Load({"0.1"}, {{0, 2}});
     WriteResource("NoLinks", R"({"levelHeight": 1, "name": "n", "levelWidth": 2, "extra": true,
                                  "levelDataBuffer": [0, 1]})");
     LevelData& d = LevelData::Instance();
@@ -210,7 +210,7 @@ TEST_F(LevelDataTest, LoadAcceptsKeysInAnyOrderAndKeepsLinksWhenTheDocumentHasNo
 }
 
 TEST_F(LevelDataTest, WrittenLevelReadsBackAsTheSameRecord) {
-    const Level level = LevelFromPicture({"T.G", "S.T"}, {{0, 5}, {5.f, 0.f}});
+    const Level level = LevelFromPicture({"0.*", "S.1"}, {{0, 5}, {5.f, 0.f}});
     WriteResource("Round", WriteLevel(level));
     ASSERT_TRUE(LevelManager::LoadJSON("Round", false));
     EXPECT_EQ(LevelData::Instance().CurrentLevel, level);
@@ -233,8 +233,8 @@ TEST_F(LevelDataTest, BadDocumentsAreRefusedAndLeaveTheLevelAsItWas) {
         {"ZeroWide", R"({"levelDataBuffer": [], "levelWidth": 0, "levelHeight": 1})", "Level 'ZeroWide'"},
         {"Array", "[1, 2, 3]", "Level 'Array'"},
     };
-    Load({"S.G",
-          "T.T"},
+    Load({"S.*",
+          "0.1"},
          {{3, 5}});
     LevelData& d = LevelData::Instance();
     const Level before = d.CurrentLevel;
@@ -268,14 +268,14 @@ protected:
 };
 
 TEST_F(WeeklyLoadTest, ReadsTheFileFromThePersistentDataFolder) {
-    WriteWeekly("week1", WriteLevel(LevelFromPicture({"S.G"})));
+    WriteWeekly("week1", WriteLevel(LevelFromPicture({"S.*"})));
     ASSERT_TRUE(LevelManager::LoadJSON("week1", true));
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
     EXPECT_FALSE(engine::SceneManager::LoadPending());
 }
 
 TEST_F(WeeklyLoadTest, MissingFileIsReportedAndKeepsTheLevel) {
-    Load({"S.G"});
+    Load({"S.*"});
     bool missing = false;
     EXPECT_FALSE(LevelManager::LoadJSON("week9", true, &missing));
     EXPECT_TRUE(missing);
@@ -288,7 +288,7 @@ TEST_F(WeeklyLoadTest, MissingWeeklyLevelSendsTheCursorBackToPackChoice) {
     std::ofstream(std::filesystem::path(data.Path()) / "weeklymetadata", std::ios::binary)
         << R"({"timeBetweenAds":12.0,"adCoinReward":2,"data":[{"filename":"week9","levelname":"Nine","link":"x"}]})";
     LevelNameData::Rebuild();
-    Load({"S.G"});
+    Load({"S.*"});
     LevelManager::Instance().Pack = LevelPack::Weekly;
     LevelManager::Instance().ChangeLevel(0);
     EXPECT_TRUE(engine::Log::Contains("Fatal error"));
@@ -298,7 +298,7 @@ TEST_F(WeeklyLoadTest, MissingWeeklyLevelSendsTheCursorBackToPackChoice) {
 }
 
 TEST_F(WeeklyLoadTest, KeysThatReachOutsideTheLevelsFolderAreNotRead) {
-    Load({"S.G"});
+    Load({"S.*"});
     // A readable level sits where each unsafe key would lead.
     std::ofstream(std::filesystem::path(data.Path()) / "escaped", std::ios::binary)
         << WriteLevel(LevelFromPicture({"S....."}));
@@ -313,7 +313,7 @@ TEST_F(WeeklyLoadTest, KeysThatReachOutsideTheLevelsFolderAreNotRead) {
 }
 
 TEST_F(WeeklyLoadTest, BadWeeklyDocumentIsRefusedWithOneLine) {
-    Load({"S.G"});
+    Load({"S.*"});
     WriteWeekly("broken", R"({"levelDataBuffer": [1, 99], "levelWidth": 2, "levelHeight": 1})");
     engine::Log::Clear();
     EXPECT_FALSE(LevelManager::LoadJSON("broken", true));

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "store/TempFolder.h"
+#include "support/BoardPicture.h"
 
 namespace quorvel::test {
 
@@ -57,30 +57,11 @@ public:
     std::vector<std::string> played;
 };
 
-// Picture characters; the top text row is the top board row.
-inline int CellOf(char c) {
-    static const std::map<char, TileID> table = {
-        {'S', TileID::playerSpawn}, {'.', TileID::normal},      {'#', TileID::wall},       {'K', TileID::key},
-        {'D', TileID::keyDoor},     {'G', TileID::goal},        {'T', TileID::teleporter}, {'v', TileID::pushDown},
-        {'<', TileID::pushLeft},    {'>', TileID::pushRight},   {'^', TileID::pushUp},     {'o', TileID::touch},
-        {'X', TileID::touchDoor},   {'b', TileID::touchBlue},   {'g', TileID::touchGreen}, {'p', TileID::touchPink},
-        {'u', TileID::touchPurple}, {'B', TileID::dropBlue},    {'N', TileID::dropGreen},  {'P', TileID::dropPink},
-        {'U', TileID::dropPurple},  {'r', TileID::touchReturn}, {'=', TileID::touchDouble}, {'~', TileID::doNotDraw},
-        {'1', TileID::touchDoublePurple}, {'2', TileID::touchDoublePink}, {'3', TileID::touchDoubleGreen},
-        {'4', TileID::touchDoubleBlue},   {'5', TileID::touchDoubleBlueGreen}, {'6', TileID::touchDoubleBluePurple},
-        {'7', TileID::touchDoubleGreenPurple}, {'8', TileID::touchDoublePinkGreen},
-        {'9', TileID::touchDoublePinkBlue},    {'0', TileID::touchDoublePurplePink}};
-    auto it = table.find(c);
-    if (it == table.end()) ADD_FAILURE() << "no tile for picture character '" << c << "'";
-    return it == table.end() ? 1 : static_cast<int>(it->second);
-}
-
 inline Level LevelFromPicture(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
     Level level;
     level.levelHeight = static_cast<int>(rows.size());
     level.levelWidth = static_cast<int>(rows.front().size());
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        for (char c : *row) level.levelDataBuffer.push_back(CellOf(c));
+    level.levelDataBuffer = CellsOfPicture(rows);
     level.teleporterConnections = std::move(links);
     level.name = "picture";
     return level;

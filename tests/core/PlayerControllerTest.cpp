@@ -66,16 +66,16 @@ TEST_F(ControllerTest, ColourRuleByTileAndState) {
         {'b', blue, true, false, false, false},     // already lit
         {'p', blue, false, false, false, false},    // another colour
         {'b', purple, false, false, false, false},
-        {'6', blue, false, true, false, false},     // blue|purple, blue half lit
-        {'6', blue, false, false, true, true},      // only the purple half lit
-        {'6', purple, false, false, true, false},
-        {'1', purple, false, true, false, true},    // purple|purple, either half dark
-        {'1', purple, false, false, true, true},
-        {'1', purple, false, true, true, false},
-        {'5', green, false, false, false, true},    // blue|green, the right half wants green
+        {'c', blue, false, true, false, false},     // blue|purple, blue half lit
+        {'c', blue, false, false, true, true},      // only the purple half lit
+        {'c', purple, false, false, true, false},
+        {'W', purple, false, true, false, true},    // purple|purple, either half dark
+        {'W', purple, false, false, true, true},
+        {'W', purple, false, true, true, false},
+        {'a', green, false, false, false, true},    // blue|green, the right half wants green
         {'o', blue, true, false, false, true},      // uncoloured single, lit or not
         {'o', purple, false, false, false, true},
-        {'=', blue, false, true, true, true},       // uncoloured double
+        {'O', blue, false, true, true, true},       // uncoloured double
         {'.', blue, false, false, false, true},
         {'B', purple, false, false, false, true},
     };
@@ -108,7 +108,7 @@ TEST_F(ControllerTest, PushChainBackOntoTheTokenIsRefusedExceptOnATeleporter) {
     EXPECT_FALSE(CanGo(D::up));  // the push tile above leads straight back down
     LevelData::ResetInstance();
     Place({"v<<",
-           "T>^"}, 0, 0);
+           "0>^"}, 0, 0);
     EXPECT_TRUE(CanGo(D::right));
 }
 
@@ -323,7 +323,7 @@ TEST_F(UndoTest, PlainMoveComesBackAndCostsACoinWhileThereIsOne) {
 }
 
 TEST_F(UndoTest, UndoOffADropRestoresTheColourBeneath) {
-    Place({"SN."}, 0, 0);
+    Place({"SG."}, 0, 0);
     LevelData& d = LevelData::Instance();
     d.PushColorStack(TouchColor::purple);
     Move(D::right);
@@ -350,7 +350,7 @@ TEST_F(UndoTest, UndoBackOntoADropKeepsItsColourAndOneEntryPerVisit) {
 }
 
 TEST_F(UndoTest, UndoOffTheTileThatSolvedThePuzzleShutsTheDoor) {
-    Place({"Su.X."}, 0, 0);
+    Place({"Su.T."}, 0, 0);
     harness->Frame();  // the tiles take their pictures
     LevelData& d = LevelData::Instance();
     Move(D::right);
@@ -368,7 +368,7 @@ TEST_F(UndoTest, UndoOffTheTileThatSolvedThePuzzleShutsTheDoor) {
 }
 
 TEST_F(UndoTest, UndoOffAndOntoADoubleTakesBackOneHalfEach) {
-    Place({"S55."}, 0, 0, TouchColor::blue);
+    Place({"Saa."}, 0, 0, TouchColor::blue);
     harness->Frame();
     auto* first = At<TouchTileDouble>(1, 0);
     auto* second = At<TouchTileDouble>(2, 0);
@@ -387,7 +387,7 @@ TEST_F(UndoTest, UndoOffAndOntoADoubleTakesBackOneHalfEach) {
 }
 
 TEST_F(UndoTest, KeysAndOpenedDoorsStayTaken) {
-    Place({"SK.D."}, 0, 0);
+    Place({"Sk.D."}, 0, 0);
     token.keys = 1;
     Move(D::right);
     LevelData::Instance().AddDeadTrigger(Index(1, 0), ObjectAt(1, 0));
@@ -398,7 +398,7 @@ TEST_F(UndoTest, KeysAndOpenedDoorsStayTaken) {
 }
 
 TEST_F(UndoTest, UndoAfterATeleportGoesBackToTheCellBeforeTheMove) {
-    Place({"ST..T"}, 0, 0);
+    Place({"S0..1"}, 0, 0);
     Move(D::right);
     token.x = 4;  // what the teleporter does: not a move, nothing recorded
     controller.UndoOneMove();

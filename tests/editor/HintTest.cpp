@@ -20,7 +20,7 @@ protected:
 };
 
 // A one-way push to the right into a pocket; the goal is two cells to the left.
-const std::vector<std::string> kOneWay = {"#######", "#G.S>.#", "#######"};
+const std::vector<std::string> kOneWay = {"#######", "#*.S>.#", "#######"};
 
 TEST_F(HintOnThePlayScreen, ShowsItsPriceAndSpendsItForTheNextMove) {
     Play(LevelText(kOneWay));
@@ -54,7 +54,7 @@ TEST_F(HintOnThePlayScreen, SaysWhenOnlyUndoHelpsAndCostsNothingWithoutTheCoins)
 
 TEST_F(HintOnThePlayScreen, ReadsTakenKeysAndOpenDoorsOffTheLiveBoard) {
     // The key taken and the door opened are read back from the board objects (their cells read as floor).
-    Play(LevelText({"#########", "#S.K.D.G#", "#.......#", "#########"}));
+    Play(LevelText({"#########", "#S.k.D.*#", "#.......#", "#########"}));
     SaveManager::Instance().CoinTransact(20 - Coins());
     Moves("RR");  // the key
     EXPECT_EQ(Ask(), "Next move: Right");

@@ -2,12 +2,10 @@
 // scene, save it, then play the saved file by --level-file and have the level tool accept it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "EditorFixture.h"
+#include "support/RunCommand.h"
 
 namespace quorvel::test {
 namespace {
@@ -16,13 +14,7 @@ namespace fs = std::filesystem;
 
 // Output and exit status of a program of this build.
 std::pair<std::string, int> RunProgram(const std::string& args) {
-    const std::string command = std::string(QUORVEL_BINARY_DIR) + "/" + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int status = pipe ? pclose(pipe) : -1;
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return RunCommand(std::string(QUORVEL_BINARY_DIR) + "/" + args + " 2>&1");
 }
 
 class AuthorsRoundTrip : public EditorScene {

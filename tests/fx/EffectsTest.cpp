@@ -7,6 +7,7 @@
 #include "engine/Harness.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
+#include "engine/UI.h"
 #include "game/core/LevelData.h"
 #include "game/fx/AmbientEffects.h"
 #include "game/fx/BackgroundShapes.h"
@@ -184,6 +185,19 @@ TEST_F(EffectsTest, SpinnersTurnBackwardsAboutTheirOwnAxisEachPhysicsStep) {
     const glm::vec3 ez = glm::degrees(glm::eulerAngles(z->GetTransform().LocalRotation));
     EXPECT_NEAR(ey.y, -15.f, 1e-3f);
     EXPECT_NEAR(ez.z, -10.f, 1e-3f);
+}
+
+// The readout counts real frames over real time: a slowed game clock does not halve it, and it stays
+// blank until there is half a second to average over.
+TEST_F(EffectsTest, FrameRateReadoutCountsRealFrames) {
+    GameObject* o = Make("FrameRate");
+    auto* text = o->AddComponent<engine::Text>();
+    o->AddComponent<FPSDisplay>();
+    engine::Time::SetTimeScale(0.25f);
+    h.Frames(20);  // 0.4 s of 0.02 s frames
+    EXPECT_EQ(text->Value, "");
+    h.Frames(10);
+    EXPECT_EQ(text->Value, "50 fps");
 }
 
 TEST_F(EffectsTest, PointerReplacementIsOneCellTallAndFollowsThePointer) {

@@ -147,7 +147,8 @@ TEST(TileCatalogue, KindColumnsAgreeWithTheKindNames) {
     }
 }
 
-// Boards drawn as text are read back cell for cell: one printable character per kind, none shared.
+// Boards drawn as text are read back cell for cell: one printable character per kind, none shared, and
+// every digit a teleporter (map sources name teleporters by digits to link them).
 TEST(TileCatalogue, AlphabetNamesEveryKindOnce) {
     std::string seen;
     for (int k = 0; k < TileCount; ++k) {
@@ -157,6 +158,7 @@ TEST(TileCatalogue, AlphabetNamesEveryKindOnce) {
         seen += c;
         EXPECT_EQ(TileOfChar(c), k) << TileName(k);
     }
+    for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(TileOfChar(d), int(TileID::teleporter)) << d;
     EXPECT_EQ(TileChar(-1), '?');
     EXPECT_EQ(TileChar(TileCount), '?');
     EXPECT_EQ(TileOfChar('?'), -1);

@@ -262,6 +262,18 @@ TEST(BoardScreenRectTest, LargestClearBoxOfTheBoardsShape) {
     const glm::vec4 wide = BoardScreenRect(screen, whole, hud, 4.f, 10.f);
     EXPECT_NEAR(wide.z, 980.f, 0.01f);
     EXPECT_GE(wide.y, 110.f - 0.01f);
+    // A landscape screen with a wide HUD column on the left and a narrow one on the right: a tall board that
+    // leaves room across stands in the screen's middle, in line with the labels centred under it, not in
+    // the middle of the space between the columns.
+    const std::vector<glm::vec4> columns{{0.f, 0.f, 300.f, 1000.f}, {900.f, 0.f, 100.f, 1000.f}};
+    const glm::vec4 tall = BoardScreenRect({1600.f, 1000.f}, {0.f, 0.f, 1600.f, 1000.f},
+                                           {{0.f, 0.f, 400.f, 1000.f}, {1500.f, 0.f, 100.f, 1000.f}}, 0.5f, 10.f);
+    EXPECT_NEAR(tall.w, 980.f, 0.01f);
+    EXPECT_NEAR(tall.x + tall.z * 0.5f, 800.f, 0.01f);
+    // Where the middle would take it over the HUD, it keeps to the free box.
+    const glm::vec4 pushed = BoardScreenRect(screen, whole, columns, 0.5f, 10.f);
+    EXPECT_GE(pushed.x, 310.f - 0.01f);
+    EXPECT_LE(pushed.x + pushed.z, 890.f + 0.01f);
     // Nothing fits: width 0, never a box over the HUD.
     EXPECT_EQ(BoardScreenRect(screen, whole, {{0.f, 0.f, 1000.f, 1000.f}}, 1.f, 10.f).z, 0.f);
 }

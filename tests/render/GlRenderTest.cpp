@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "engine/Platform.h"
@@ -155,6 +156,84 @@ TEST_F(GlRenderTest, BigBoardIsDrawnInAFewBatches) {
     ExpectCellsWhereTheLevelPutsThem(Read());
 }
 
+// The renderer keeps the world's sorted order and quads, and the labels' glyphs, from frame to frame. Each
+// change a game makes to a drawn thing must show exactly as in a frame built from nothing.
+TEST_F(GlRenderTest, KeptQuadsShowEveryChangeAsAFrameBuiltAfresh) {
+    ASSERT_TRUE(Open("Generated", MakeLevel(14, 14, 24)));
+    harness->Frames(60);  // the entrance's trail has faded
+    engine::Scene& scene = engine::ActiveScene();
+    std::vector<engine::SpriteRenderer*> sprites;
+    for (auto* s : scene.FindObjectsOfType<engine::SpriteRenderer>())
+        if (s->Enabled() && s->SpriteImage && s->SpriteImage->Tex && s->Color.a > 0.f) sprites.push_back(s);
+    ASSERT_GE(sprites.size(), 3u);
+    engine::SpriteRenderer* s = sprites[sprites.size() / 2];
+    engine::SpriteRenderer* other = sprites.back();
+    engine::SpriteRenderer* neighbour = nullptr;
+    for (auto* n : sprites)
+        if (n != s && n != other && n->SpriteImage->Name != other->SpriteImage->Name) neighbour = n;
+    ASSERT_NE(neighbour, nullptr);
+    engine::Text* label = nullptr;
+    for (auto* t : scene.FindObjectsOfType<engine::Text>())
+        if (!t->Value.empty() && t->Color.a > 0.f) label = t;
+    ASSERT_NE(label, nullptr);
+
+    const float cell = LevelData::Instance().TileScale();  // one cell in the board's units
+    auto drawKept = [&] {
+        renderer.Draw(scene);
+        return Read().rgba;
+    };
+    auto drawAfresh = [&] {
+        renderer.ForgetFrame();
+        renderer.Draw(scene);
+        return Read().rgba;
+    };
+    drawKept();
+    const auto before = drawKept();
+    // Nothing changed: nothing is made again or uploaded.
+    EXPECT_EQ(renderer.LastFrame().worldQuadsBuilt, 0);
+    EXPECT_FALSE(renderer.LastFrame().worldUploaded);
+    EXPECT_FALSE(renderer.LastFrame().uiUploaded);
+    EXPECT_TRUE(before == drawAfresh());
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"moved", [&] { s->GetTransform().LocalPosition += glm::vec3(0.3f, -0.2f, 0.f) * cell; }},
+        {"turned", [&] { s->GetTransform().RotateLocal({0, 0, 1}, 33.f); }},
+        {"recoloured", [&] { s->Color = {1.f, 0.2f, 0.2f, 0.7f}; }},
+        {"flipped", [&] { s->FlipX = !s->FlipX; }},
+        {"another picture", [&] { s->SpriteImage = other->SpriteImage; }},
+        {"picture's rectangle", [&] {
+             auto copy = std::make_shared<engine::Sprite>(*s->SpriteImage);
+             copy->Rect.z *= 0.5f;
+             s->SpriteImage = copy;
+         }},
+        {"over a neighbour", [&] { s->GetTransform().SetPosition(neighbour->GetTransform().Position()); }},
+        {"in front", [&] { s->SortingOrder = neighbour->SortingOrder + 1; }},
+        {"behind", [&] { s->SortingOrder = neighbour->SortingOrder - 1; }},
+        {"disabled", [&] { s->SetEnabled(false); }},
+        {"enabled again", [&] { s->SetEnabled(true); }},
+        {"object hidden", [&] { other->GetGameObject()->SetActive(false); }},
+        {"see-through", [&] { s->Color.a = 0.f; }},
+        // The board and all on it; the token's trail shows again, so from here every frame is made anew.
+        {"parent moved", [&] { s->GetGameObject()->Parent()->GetTransform().LocalPosition.x += 0.2f * cell; }},
+        {"label", [&] { label->Value = "W" + label->Value + "?"; }},
+        {"label colour", [&] { label->Color = {0.2f, 1.f, 0.3f, 1.f}; }},
+    };
+    auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size()) return std::max(a.size(), b.size());
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    std::vector<unsigned char> last = before;
+    for (const auto& [what, change] : changes) {
+        change();
+        const auto kept = drawKept();
+        EXPECT_GT(differing(kept, last), 0u) << what << ": the change does not show";
+        EXPECT_EQ(differing(kept, drawAfresh()), 0u) << what << ": the kept frame differs from one built afresh";
+        last = kept;
+    }
+}
+
 TEST_F(GlRenderTest, TexturesMadeAheadOrNotLookTheSameAndTheirPixelsGoOnceUploaded) {
     // Two half-transparent squares side by side, one with its levels made ahead, one premultiplied here.
     auto square = [](bool ahead) {
@@ -199,6 +278,52 @@ TEST_F(GlRenderTest, TexturesMadeAheadOrNotLookTheSameAndTheirPixelsGoOnceUpload
     // 160/255 of the red over black.
     EXPECT_NEAR(a.x, 230 * 160 / 255.f, 4.f);
     EXPECT_NEAR(a.y, 40 * 160 / 255.f, 4.f);
+}
+
+TEST_F(GlRenderTest, CoverageTexturesReadAsWhiteAndTakeChangedRowsAlone) {
+    // The glyph page's kind of texture: one byte a pixel. Top half 160, bottom half empty at first.
+    auto t = std::make_shared<engine::Texture>();
+    t->Name = "coverage";
+    t->Width = t->Height = 16;
+    t->AlphaOnly = true;
+    t->KeepPixels = true;
+    t->Pixels.assign(16 * 16, 0);
+    std::fill(t->Pixels.begin(), t->Pixels.begin() + 16 * 8, 160);
+    t->Version = 1;
+    engine::SceneManager::Register("Coverage", [](engine::Scene&) {});
+    harness->LoadScene("Coverage");
+    auto* cam = engine::ActiveScene().CreateObject("cam");
+    cam->Tag = "MainCamera";
+    cam->AddComponent<engine::Camera>()->BackgroundColor = {0, 0, 0, 1};
+    cam->GetTransform().LocalPosition = {0, 0, -2};
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->Tex = t;
+    sprite->Rect = {0, 0, 16, 16};
+    sprite->PixelsPerUnit = 32.f;  // half a unit
+    engine::ActiveScene().CreateObject("square")->AddComponent<engine::SpriteRenderer>()->SpriteImage = sprite;
+    auto seen = [&](float y) {
+        const glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint({0, y, 0});
+        return Read().At(p.x, p.y);
+    };
+    harness->Frame();
+    EXPECT_NEAR(seen(0.125f).x, 160.f, 3.f) << "coverage 160 is white at 160/255 over black";
+    EXPECT_NEAR(seen(0.125f).z, 160.f, 3.f);
+    EXPECT_LT(seen(-0.125f).x, 3.f);
+
+    // Only the bottom rows change; the top must stay as it was on the GPU.
+    std::fill(t->Pixels.begin() + 16 * 8, t->Pixels.end(), 255);
+    std::fill(t->Pixels.begin(), t->Pixels.begin() + 16 * 8, 7);  // not noted as changed: not sent
+    t->DirtyFrom = 8;
+    t->DirtyTo = 16;
+    ++t->Version;
+    harness->Frame();
+    EXPECT_NEAR(seen(-0.125f).x, 255.f, 3.f);
+    EXPECT_NEAR(seen(0.125f).x, 160.f, 3.f) << "rows outside the changed range were sent again";
+    EXPECT_EQ(t->DirtyTo, t->DirtyFrom) << "the renderer takes the range";
+    // With no range noted, a new version sends the whole texture.
+    ++t->Version;
+    harness->Frame();
+    EXPECT_NEAR(seen(0.125f).x, 7.f, 3.f);
 }
 
 TEST_F(GlRenderTest, ScreenshotFileIsWrittenAsPng) {

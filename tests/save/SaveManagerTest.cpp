@@ -3,6 +3,7 @@
 
 #include "SaveFixture.h"
 #include "game/save/LevelScoreData.h"
+#include "game/save/StoreNotice.h"
 
 namespace quorvel::test {
 namespace {
@@ -288,6 +289,31 @@ TEST_F(SaveFixture, ABatchIsStoredWholeOrNotAtAll) {
     NewRun();
     EXPECT_EQ(save.Coins(), 13);
     EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 1);
+}
+
+// A write that fails after the store opened (the disk filled up during play) is told to the player once,
+// naming the folder; play carries on and the next writes go through when there is room again.
+TEST_F(SaveFixture, AFailedWriteDuringPlayIsToldOnce) {
+    save.LoadScoresIntoManager();
+    StoreWriteNotice notice(folder.Path());
+    EncryptedPrefs::SetInt("CoinReward", 3);
+    EXPECT_EQ(notice.Take(), "") << "nothing to tell while writes go through";
+
+    FailingStore failing(*store);
+    engine::Prefs::SetStore(&failing);
+    failing.failing = true;
+    save.CoinTransact(4);
+    const std::string told = notice.Take();
+    EXPECT_NE(told.find(folder.Path()), std::string::npos) << told;
+    EXPECT_NE(told.find("play goes on, but progress is not saved."), std::string::npos) << told;
+    EncryptedPrefs::SetInt("CoinReward", 5);
+    EXPECT_EQ(notice.Take(), "") << "a full disk fails every write; once is enough";
+
+    failing.failing = false;
+    EncryptedPrefs::SetInt("CoinReward", 6);
+    EXPECT_EQ(EncryptedPrefs::GetInt("CoinReward"), 6);
+    EXPECT_EQ(notice.Take(), "");
+    engine::Prefs::SetStore(store.get());
 }
 
 TEST_F(SaveFixture, ReadingConventions) {

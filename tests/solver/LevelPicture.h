@@ -7,6 +7,7 @@
 
 #include "game/core/Level.h"
 #include "solver/Board.h"
+#include "support/BoardPicture.h"
 
 namespace quorvel::testing {
 
@@ -18,9 +19,7 @@ inline Level LevelFromPicture(const std::vector<std::string>& rows, const std::v
     Level level;
     level.levelHeight = static_cast<int>(rows.size());
     level.levelWidth = static_cast<int>(rows.front().size());
-    for (int y = 0; y < level.levelHeight; ++y)
-        for (char c : rows[static_cast<std::size_t>(level.levelHeight - 1 - y)])
-            level.levelDataBuffer.push_back(solver::KindOfChar(c));
+    level.levelDataBuffer = test::CellsOfPicture(rows);
     std::vector<Vector2f> connections;
     for (const Link& l : links)
         connections.push_back({float(l.fromX + l.fromY * level.levelWidth), float(l.toX + l.toY * level.levelWidth)});

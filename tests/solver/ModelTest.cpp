@@ -38,15 +38,15 @@ TEST(ArrivalRules, PushTeleportDropKeyAndTouch) {
         {"a chain carries it to the first plain cell", {"#######", "#S>>>.#", "#*#####"}, {}, "R", false, -1, 5, 1, TouchColor::purple, 0},
         {"a push onto a key takes it", {"######", "#S>k*#", "######"}, {}, "R", false, -1, 3, 1, TouchColor::purple, 1},
         {"a push onto a drop recolours", {"######", "#S>B*#", "######"}, {}, "R", false, -1, 3, 1, TouchColor::blue, 0},
-        {"a push onto a teleporter teleports", {"#######", "#S>T.T#", "#*#####"}, {{3, 1, 5, 1}}, "R", false, -1, 5, 1, TouchColor::purple, 0},
+        {"a push onto a teleporter teleports", {"#######", "#S>0.1#", "#*#####"}, {{3, 1, 5, 1}}, "R", false, -1, 5, 1, TouchColor::purple, 0},
         {"a push onto the only touch tile completes", {"#####", "#S>u#", "#####"}, {}, "R", true, -1, 0, 0, TouchColor::purple, 0},
         {"a chain ending on a tile of another colour is refused", {"#####", "#S>p#", "#*###"}, {}, "R", false, 0, 0, 0, TouchColor::purple, 0},
         {"a chain back onto the token's own plain cell is refused", {"#####", "#.S<#", "#*###"}, {}, "R", false, 0, 0, 0, TouchColor::purple, 0},
         // On a teleporter the same chain is allowed and the teleporter fires when the token lands back.
-        {"a chain back onto a teleporter sends it on", {"#######", "#ST.T<#", "#*#####"}, {{2, 1, 4, 1}}, "RR", false, -1, 2, 1, TouchColor::purple, 0},
+        {"a chain back onto a teleporter sends it on", {"#######", "#S0.1<#", "#*#####"}, {{2, 1, 4, 1}}, "RR", false, -1, 2, 1, TouchColor::purple, 0},
         {"a drop recolours on arrival", {"#####", "#SG*#", "#####"}, {}, "R", false, -1, 2, 1, TouchColor::green, 0},
-        {"the target teleporter does not send the token back", {"#########", "#S.T#T.*#", "#########"}, {{5, 1, 3, 1}}, "RR", false, -1, 5, 1, TouchColor::purple, 0},
-        {"the return link works once the token has stepped off", {"#########", "#S.T#T.*#", "#########"}, {{5, 1, 3, 1}}, "RRRL", false, -1, 3, 1, TouchColor::purple, 0},
+        {"the target teleporter does not send the token back", {"#########", "#S.0#1.*#", "#########"}, {{5, 1, 3, 1}}, "RR", false, -1, 5, 1, TouchColor::purple, 0},
+        {"the return link works once the token has stepped off", {"#########", "#S.0#1.*#", "#########"}, {{5, 1, 3, 1}}, "RRRL", false, -1, 3, 1, TouchColor::purple, 0},
         {"a goal ends the level", {"####", "#S*#", "####"}, {}, "RL", true, -1, 0, 0, TouchColor::purple, 0},
         {"walls and the board's edge refuse", {"###", "#S#", "#*#"}, {}, "U", false, 0, 0, 0, TouchColor::purple, 0},
         {"an unknown move letter is refused", {"####", "#S*#", "####"}, {}, "x", false, 0, 0, 0, TouchColor::purple, 0},
@@ -67,7 +67,7 @@ TEST(ArrivalRules, PushTeleportDropKeyAndTouch) {
 TEST(KeyDoors, OpenBesideTheTokenWithAKeyLowestCellFirst) {
     const int keyDoor = static_cast<int>(TileID::keyDoor), normal = static_cast<int>(TileID::normal);
     {  // one key, two doors beside the key: only the lower cell opens
-        const Board board = Compile({"#.S.*", "#KkK#", "#####"});
+        const Board board = Compile({"#.S.*", "#DkD#", "#####"});
         const auto r = Replay(board, "D");
         const Model m(board);
         EXPECT_EQ(m.Kind(r.final, board.Index(1, 1)), normal);
@@ -76,7 +76,7 @@ TEST(KeyDoors, OpenBesideTheTokenWithAKeyLowestCellFirst) {
         EXPECT_EQ(m.Kind(r.final, board.Index(2, 1)), normal);  // the key is gone from its cell
     }
     {  // two keys: both doors open at once
-        const Board board = Compile({"#####", "#KkK#", "#.k.#", "#.S*#"});
+        const Board board = Compile({"#####", "#DkD#", "#.k.#", "#.S*#"});
         const auto r = Replay(board, "UU");
         const Model m(board);
         EXPECT_EQ(m.Kind(r.final, board.Index(1, 2)), normal);
@@ -84,7 +84,7 @@ TEST(KeyDoors, OpenBesideTheTokenWithAKeyLowestCellFirst) {
         EXPECT_EQ(m.HeldKeys(r.final), 0);
     }
     {  // a door beside a push tile opens while the token rests on it during the slide
-        const Board board = Compile({"###K*#", "#Sk>.#", "######"});
+        const Board board = Compile({"###D*#", "#Sk>.#", "######"});
         const auto r = Replay(board, "RR");
         const Model m(board);
         EXPECT_EQ(m.Kind(r.final, board.Index(3, 2)), normal);
@@ -92,12 +92,12 @@ TEST(KeyDoors, OpenBesideTheTokenWithAKeyLowestCellFirst) {
         EXPECT_TRUE(Replay(board, "RRU").completed);
     }
     {  // a diagonal door stays shut, and a door never opens without a key
-        const Board board = Compile({"#K.*", "#.k#", "#S##"});
+        const Board board = Compile({"#D.*", "#.k#", "#S##"});
         const auto r = Replay(board, "U");
         EXPECT_EQ(Model(board).Kind(r.final, board.Index(1, 2)), keyDoor);
     }
     {  // the token is on a sending teleporter too briefly to say whether a door there sees it
-        const Board board = Compile({"###K###", "#SkT#T*", "#######"}, {{3, 1, 5, 1}});
+        const Board board = Compile({"###D###", "#Sk0#1*", "#######"}, {{3, 1, 5, 1}});
         const auto r = Replay(board, "RR");
         EXPECT_EQ(r.failedAt, 1);
         EXPECT_NE(r.message.find("unsafe"), std::string::npos) << r.message;
@@ -110,24 +110,24 @@ TEST(TouchTiles, ColourRuleLightingAndTheTouchDoor) {
         EXPECT_EQ(Replay(board, "RRL").failedAt, 2);
     }
     {  // the last correct tile opens the touch door
-        const Board board = Compile({"######", "#SuD*#", "######"});
+        const Board board = Compile({"######", "#SuT*#", "######"});
         const auto r = Replay(board, "R");
         EXPECT_TRUE(Model(board).TouchDoorOpen(r.final));
         EXPECT_TRUE(Replay(board, "RRR").completed);
         EXPECT_EQ(Replay(board, "RRR").movesUsed, 3);
     }
     {  // the uncoloured touch tile counts as correct but opens the door only once visited
-        const Board board = Compile({"######", "#SoD*#", "######"});
+        const Board board = Compile({"######", "#SoT*#", "######"});
         EXPECT_FALSE(Model(board).TouchDoorOpen(Model(board).Start()));
         EXPECT_TRUE(Replay(board, "RRR").completed);
     }
     {  // a one-colour double needs two visits; one lit half is not enough
-        const Board board = Compile({"#####", "#S0.#", "#####"});
+        const Board board = Compile({"#####", "#SW.#", "#####"});
         EXPECT_FALSE(Replay(board, "RR").completed);
         EXPECT_TRUE(Replay(board, "RRL").completed);
     }
     {  // blue-purple double: a purple visit lights the right half, a blue visit then completes it
-        const Board board = Compile({"######", "#S5B.#", "######"});
+        const Board board = Compile({"######", "#ScB.#", "######"});
         const auto half = Replay(board, "R");
         const Model m(board);
         EXPECT_FALSE(m.Lit(half.final, board.Index(2, 1), 0));
@@ -135,7 +135,7 @@ TEST(TouchTiles, ColourRuleLightingAndTheTouchDoor) {
         EXPECT_TRUE(Replay(board, "RRL").completed);
     }
     {  // with its left half lit by blue, the same double refuses a second blue visit
-        const Board board = Compile({"######", "#SB5.#", "######"});
+        const Board board = Compile({"######", "#SBc.#", "######"});
         EXPECT_EQ(Replay(board, "RRRL").failedAt, 3);
     }
 }

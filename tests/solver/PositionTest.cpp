@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "LevelPicture.h"
+#include "support/RunCommand.h"
 #include "solver/Background.h"
 #include "solver/Position.h"
 
@@ -39,11 +37,7 @@ std::string RunTool(const std::string& args) {
 #else
     const std::string command = std::string(QUORVEL_BINARY_DIR) + "/quorvel-levels " + args + " 2>&1";
 #endif
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (pipe && fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    return out;
+    return test::RunCommand(command).first;
 }
 
 TEST(SolverLibrary, GivesTheLevelToolsAnswerOnEveryShippedLevel) {
@@ -82,7 +76,7 @@ TEST(SolverLibrary, PositionsAndStatesConvertBothWays) {
 }
 
 TEST(SolverLibrary, PositionsThatDoNotFitTheBoardAreRefused) {
-    const auto board = solver::CompileBoard(testing::LevelFromPicture({"######", "#SkK*#", "######"}), nullptr);
+    const auto board = solver::CompileBoard(testing::LevelFromPicture({"######", "#SkD*#", "######"}), nullptr);
     ASSERT_TRUE(board);
     struct Case {
         const char* what;

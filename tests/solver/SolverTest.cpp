@@ -37,21 +37,21 @@ TEST(Solver, KnownParsAndProvenDeadEnds) {
     const Known levels[] = {
         {"straight walk", {"#####", "#S.*#", "#####"}, {}, true, 2},
         // Only the return link of (a, b) gets the token from b back to a.
-        {"needs a return link", {"#########", "#S.T#T.*#", "#########"}, {{5, 1, 3, 1}}, true, 4},
+        {"needs a return link", {"#########", "#S.0#1.*#", "#########"}, {{5, 1, 3, 1}}, true, 4},
         {"two links into one teleporter leave it without a target",
-         {"###########", "#S.T#T.*#T#", "###########"}, {{5, 1, 3, 1}, {9, 1, 3, 1}}, false, 0},
+         {"###########", "#S.0#1.*#2#", "###########"}, {{5, 1, 3, 1}, {9, 1, 3, 1}}, false, 0},
         // Blue first (to pass the blue tile), then pink, then round the top to the pink tile.
         {"colour order without undo", {"#######", "#.....#", "#pSBbP#", "#######"}, {}, true, 9},
         // Same board without the top row: the lit blue tile blocks the only way back to the pink one.
         {"a lit tile blocks the only path", {"#######", "#pSBbP#", "#######"}, {}, false, 0},
         {"push chain to the goal", {"#######", "#S>>v.#", "####*##", "#######"}, {}, true, 1},
-        {"key opens the door", {"######", "#SkK*#", "######"}, {}, true, 3},
-        {"a key behind the start", {"#######", "#kS.K*#", "#######"}, {}, true, 5},
-        {"doubles need both halves", {"######", "#S5B.#", "######"}, {}, true, 3},
-        {"an uncoloured double never lights", {"#####", "#S=.#", "#####"}, {}, false, 0},
+        {"key opens the door", {"######", "#SkD*#", "######"}, {}, true, 3},
+        {"a key behind the start", {"#######", "#kS.D*#", "#######"}, {}, true, 5},
+        {"doubles need both halves", {"######", "#ScB.#", "######"}, {}, true, 3},
+        {"an uncoloured double never lights", {"#####", "#SO.#", "#####"}, {}, false, 0},
         {"touch-only completion on the last tile", {"#######", "#bB.Su#", "#######"}, {}, true, 5},
         // Only the last touch door opens with the puzzle; the first one stays shut for good.
-        {"second touch door never opens", {"#######", "#SuDD*#", "#######"}, {}, false, 0},
+        {"second touch door never opens", {"#######", "#SuTT*#", "#######"}, {}, false, 0},
     };
     for (const Known& k : levels) {
         const solver::Solution s = SolvePicture(k.rows, k.links);

@@ -32,7 +32,7 @@ TEST(Verify, BadDocumentsGetAFailLineNamingTheFault) {
         {"no spawn", doc({"###", "#*#", "###"}), "no spawn"},
         {"spawn only on cell 0", "{\"levelDataBuffer\":[0,1,5],\"levelWidth\":3,\"levelHeight\":1}", "cell 0"},
         {"nothing to complete", doc({"####", "#S.#", "####"}), "neither a goal nor a touch tile"},
-        {"link end off a teleporter", doc({"#####", "#ST*#", "#####"}, {{2, 1, 3, 1}}), "Teleporter link 0"},
+        {"link end off a teleporter", doc({"#####", "#S0*#", "#####"}, {{2, 1, 3, 1}}), "Teleporter link 0"},
         {"link end off the board", "{\"levelDataBuffer\":[2,0,6,5],\"levelWidth\":4,\"levelHeight\":1,"
                                    "\"teleporterConnections\":[{\"x\":2,\"y\":99}]}", "Teleporter link 0"},
         {"fractional link end", "{\"levelDataBuffer\":[2,0,6,6,5],\"levelWidth\":5,\"levelHeight\":1,"
@@ -52,7 +52,7 @@ TEST(Verify, BadDocumentsGetAFailLineNamingTheFault) {
 }
 
 TEST(Verify, OkLineCarriesParProofStatesSizeAndMechanics) {
-    const std::string text = WriteLevel(LevelFromPicture({"#######", "#S>kK*#", "#######"}));
+    const std::string text = WriteLevel(LevelFromPicture({"#######", "#S>kD*#", "#######"}));
     const LevelReport report = solver::VerifyText("sample", text);
     ASSERT_EQ(report.status, LevelReport::Status::ok) << report.reason;
     const std::string line = report.Line();
@@ -70,7 +70,7 @@ TEST(Verify, DefaultIsTheEditorStartAndIsSkipped) {
 
 TEST(Verify, ACellBesideTwoKeyDoorsFails) {
     // K is a key door in these pictures: the cell between the two doors could open either with one key.
-    const std::string text = WriteLevel(LevelFromPicture({"#######", "#Sk.K*#", "###K###", "###*###", "#######"}));
+    const std::string text = WriteLevel(LevelFromPicture({"#######", "#Sk.D*#", "###D###", "###*###", "#######"}));
     const LevelReport report = solver::VerifyText("twodoors", text);
     EXPECT_EQ(report.status, LevelReport::Status::fail);
     EXPECT_NE(report.reason.find("beside two key doors"), std::string::npos) << report.reason;
@@ -138,13 +138,26 @@ TEST(Verify, UsableCpusFollowsTheAffinitySet) {
 TEST(Show, PictureListsTheLinksAndWhereEachTeleporterSends) {
     // Rows top first: the link is written one way only; play adds the way back, and an unlinked one sends
     // nowhere.
-    const Level level = LevelFromPicture({"#######", "#STrT*#", "#..T..#", "#######"}, {{2, 2, 4, 2}});
+    const Level level = LevelFromPicture({"#######", "#S0r1*#", "#..2..#", "#######"}, {{2, 2, 4, 2}});
     const std::string picture = solver::DrawBoard(level);
-    EXPECT_NE(picture.find("#STrT*#\n"), std::string::npos) << picture;
+    EXPECT_EQ(picture.rfind("#######\n#S0r1*#\n#..2..#\n#######\n", 0), 0u) << "digits top row first\n" << picture;
+    EXPECT_NE(picture.find("  0-2  teleporter\n"), std::string::npos) << picture;
     EXPECT_NE(picture.find("teleporter links (cell x, y; row 0 at the bottom):\n  (2, 2) -> (4, 2)\n"), std::string::npos)
         << picture;
+    EXPECT_NE(picture.find("links: 0-1\n"), std::string::npos) << "in the digits, as a map source links them\n" << picture;
     EXPECT_NE(picture.find("  (4, 2) -> (2, 2)\n"), std::string::npos) << "the way back\n" << picture;
     EXPECT_NE(picture.find("  (3, 1) -> nowhere\n"), std::string::npos) << picture;
+}
+
+TEST(Show, PastTenTeleportersNoDigitIsRepeated) {
+    // Eleven teleporters: numbering them would repeat a digit, so all show the one character and the links
+    // are given by cell only.
+    const Level level = LevelFromPicture({"#############", "#S00000000000", "#*###########"}, {{2, 1, 3, 1}});
+    const std::string picture = solver::DrawBoard(level);
+    EXPECT_NE(picture.find("#S00000000000\n"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("  0  teleporter\n"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("links: "), std::string::npos) << picture;
+    EXPECT_NE(picture.find("  (2, 1) -> (3, 1)\n"), std::string::npos) << picture;
 }
 
 }  // namespace

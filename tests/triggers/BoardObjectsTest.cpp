@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),
 // ---- Teleporters ---------------------------------------------------------------------------------------
 
 TEST_P(BoardTest, SingleLinkWorksBothWaysWithoutBouncing) {
-    Begin({".T.S.T"}, {{1, 5}});
+    Begin({".0.S.1"}, {{1, 5}});
     EXPECT_EQ(At<Teleporter>(1, 0)->DestinationTeleporterIndex, 5);
     EXPECT_EQ(At<Teleporter>(5, 0)->DestinationTeleporterIndex, 1);  // the return link
     Walk({Key::A, Key::A});
@@ -51,7 +51,7 @@ TEST_P(BoardTest, SingleLinkWorksBothWaysWithoutBouncing) {
 }
 
 TEST_P(BoardTest, TwoLinksIntoOneTeleporterLeaveItWithoutAWayBack) {
-    Begin({"T.T.T",
+    Begin({"0.1.2",
            "..S.."},
           {{5, 7}, {9, 7}});
     EXPECT_EQ(At<Teleporter>(0, 1)->DestinationTeleporterIndex, 7);
@@ -64,7 +64,7 @@ TEST_P(BoardTest, TwoLinksIntoOneTeleporterLeaveItWithoutAWayBack) {
 }
 
 TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
-    Begin({".T.T.T",
+    Begin({".0.1.2",
            ".S....",
            "#....."},
           {{13, 15}, {13, 17}});
@@ -76,7 +76,7 @@ TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
 }
 
 TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
-    Begin({".TS."}, {{1, 70}});
+    Begin({".0S."}, {{1, 70}});
     Step(Key::A);
     Frames(3);
     EXPECT_EQ(player->x, 1);
@@ -85,7 +85,7 @@ TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
 
 // The level checker refuses a link into a wall; played anyway it put the token inside the wall.
 TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
-    Begin({".TS.#"}, {{1, 4}});
+    Begin({".0S.#"}, {{1, 4}});
     Step(Key::A);
     Frames(3);
     EXPECT_EQ(player->x, 1);
@@ -96,7 +96,7 @@ TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
 
 TEST_P(BoardTest, TwoKeysOpenTwoDoorsInOneFrame) {
     Begin({"#D##",
-           "DSKK"});
+           "DSkk"});
     Walk({Key::D, Key::D});
     EXPECT_EQ(player->numKeys, 2);
     EXPECT_EQ(player->keyUIText->Value, "Keys: 2");
@@ -120,7 +120,7 @@ TEST_P(BoardTest, TwoKeysOpenTwoDoorsInOneFrame) {
 
 TEST_P(BoardTest, OneKeyOpensOneOfTwoDoors) {
     Begin({"#D#",
-           "DSK"});
+           "DSk"});
     Walk({Key::D, Key::A});
     Frames(2);
     EXPECT_EQ(player->numKeys, 0);
@@ -130,7 +130,7 @@ TEST_P(BoardTest, OneKeyOpensOneOfTwoDoors) {
 
 TEST_P(BoardTest, DiagonalDoorWaitsForAnOrthogonalNeighbour) {
     Begin({"D..",
-           ".SK"});
+           ".Sk"});
     Walk({Key::D, Key::A});
     Frames(3);
     EXPECT_TRUE(ObjectAt(0, 1)->ActiveSelf());
@@ -185,7 +185,7 @@ TEST_P(BoardTest, DropOfTheTokensColourOnlyRecordsIt) {
 }
 
 TEST_P(BoardTest, UndoOffAGreenDropTurnsThePurpleTokenBack) {
-    Begin({"SN.", "###"});
+    Begin({"SG.", "###"});
     Step(Key::D);
     ASSERT_EQ(player->color, TouchColor::green);
     Step(Key::E);
@@ -243,7 +243,7 @@ TEST_P(BoardTest, NoMoveIsTakenWhileStandingOnAPushTile) {
 
 TEST_P(BoardTest, TileLightsInTheTokensColourOnceAndCountsWhenRight) {
     Begin({"SuB.b",
-           "...G."});
+           "...*."});
     EXPECT_EQ(Shown(ObjectAt(1, 1)), "touchPurpleUnlit");
     EXPECT_EQ(player->touchCounterText->Value, "0/2");
     Step(Key::D);
@@ -263,7 +263,7 @@ TEST_P(BoardTest, TileLightsInTheTokensColourOnceAndCountsWhenRight) {
 }
 
 TEST_P(BoardTest, UncolouredTileShowsNothingAndAlwaysCounts) {
-    Begin({"So.G", "####"});
+    Begin({"So.*", "####"});
     EXPECT_EQ(Shown(ObjectAt(1, 1)), "<none>");
     EXPECT_EQ(player->touchCounterText->Value, "1/1");
     Step(Key::D);
@@ -271,7 +271,7 @@ TEST_P(BoardTest, UncolouredTileShowsNothingAndAlwaysCounts) {
 }
 
 TEST_P(BoardTest, EmptyTouchPuzzleShowsZeroOfZeroHighlighted) {
-    Begin({"S.G", "###"});
+    Begin({"S.*", "###"});
     EXPECT_EQ(player->touchCounterText->Value, "0/0");
     EXPECT_EQ(player->touchCounterText->Color, glm::vec4(0.f, 0.6901961f, 1.f, 1.f));
 }
@@ -291,7 +291,7 @@ TEST_P(BoardTest, LastTileOfALevelWithoutGoalEndsIt) {
 }
 
 TEST_P(BoardTest, SolvedPuzzleOpensTheDoorAndUndoShutsIt) {
-    Begin({"SuX.G", "#####"});
+    Begin({"SuT.*", "#####"});
     Step(Key::D);
     EXPECT_TRUE(LevelData::Instance().TouchPuzzleComplete);
     EXPECT_EQ(Cell(2, 1), int(TileID::normal));
@@ -314,8 +314,8 @@ TEST_P(BoardTest, SolvedPuzzleOpensTheDoorAndUndoShutsIt) {
 
 TEST_P(BoardTest, EditorKeepsTheTouchDoorShutAndSendsTheTokenHomeFromTheGoal) {
     LevelManager::Instance().editorMode = true;
-    Begin({".SuX.",
-           "G...."});
+    Begin({".SuT.",
+           "*...."});
     Step(Key::D);
     EXPECT_TRUE(LevelData::Instance().TouchPuzzleComplete);
     EXPECT_EQ(Cell(3, 1), int(TileID::touchDoor));
@@ -330,8 +330,8 @@ TEST_P(BoardTest, EditorKeepsTheTouchDoorShutAndSendsTheTokenHomeFromTheGoal) {
 // ---- Double touch tiles --------------------------------------------------------------------------------
 
 TEST_P(BoardTest, BlueThenGreenLightsTheHalvesInTurnAndUndoTakesOneBack) {
-    Begin({"G...",
-           "SB5N",
+    Begin({"*...",
+           "SBaG",
            "####"});
     auto* tile = ObjectAt(2, 1);
     EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenUnlit");
@@ -350,8 +350,8 @@ TEST_P(BoardTest, BlueThenGreenLightsTheHalvesInTurnAndUndoTakesOneBack) {
 }
 
 TEST_P(BoardTest, GreenThenBlueLightsTheRightHalfFirst) {
-    Begin({"G...",
-           "SN5B",
+    Begin({"*...",
+           "SGaB",
            "####"});
     auto* tile = ObjectAt(2, 1);
     Walk({Key::D, Key::D});
@@ -366,8 +366,8 @@ TEST_P(BoardTest, GreenThenBlueLightsTheRightHalfFirst) {
 }
 
 TEST_P(BoardTest, OneColourDoubleNeedsTwoVisits) {
-    Begin({"G...",
-           "S1..",
+    Begin({"*...",
+           "SW..",
            "####"});
     auto* tile = ObjectAt(1, 1);
     Step(Key::D);
@@ -380,8 +380,8 @@ TEST_P(BoardTest, OneColourDoubleNeedsTwoVisits) {
 }
 
 TEST_P(BoardTest, DoubleOfAnotherColourStaysDarkAndSilent) {
-    Begin({"G...",
-           "SB8.",
+    Begin({"*...",
+           "SBf.",
            "####"});
     Step(Key::D);
     Frames(2);

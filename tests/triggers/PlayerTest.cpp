@@ -122,7 +122,7 @@ TEST_F(PlayerTest, BriefDeadEndDuringASlideShowsNoNotice) {
 }
 
 TEST_F(PlayerTest, ResetPutsEverythingBack) {
-    Start({"SKDuB.G", "#######"});
+    Start({"SkDuB.*", "#######"});
     LevelData& d = LevelData::Instance();
     engine::GameObject* key = ObjectAt(1, 1);
     engine::GameObject* door = ObjectAt(2, 1);

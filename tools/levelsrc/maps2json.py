@@ -6,7 +6,7 @@ top row first. Header keys: `name` (the document's name; defaults to the key), `
 as digit pairs, `0-1 2-1`; without it consecutive digits pair up: 0-1, 2-3, ...). Lines starting with
 `;` are comments.
 
-Legend:
+Legend (the game's board alphabet, also used by `quorvel-levels show` and the tests' board pictures):
   #  wall           .  floor          x  nothing (doNotDraw)   S  spawn     *  goal      r  touch return
   k  key            D  key door       T  touch door            ^ > v <  push up/right/down/left
   o  touch (any colour)   b g p u  touch blue/green/pink/purple
@@ -16,24 +16,27 @@ Legend:
   0-9  teleporters
 
 Usage: maps2json.py [MAP...] [--out DIR]   (default: every map, written to assets/levels)
+       maps2json.py --alphabet              (prints the alphabet, one character per kind in kind order)
 """
 import json
 import pathlib
 import sys
 
-LEGEND = {
-    '0': None, '#': 2, '.': 1, 'x': 33, 'S': 0, '*': 5, 'r': 21, 'k': 3, 'D': 4, 'T': 12,
-    'v': 7, '<': 8, '>': 9, '^': 10,
-    'o': 11, 'b': 13, 'g': 14, 'p': 15, 'u': 16,
-    'B': 17, 'G': 18, 'P': 19, 'U': 20,
-    'O': 22, 'W': 23, 'K': 24, 'E': 25, 'L': 26, 'a': 27, 'c': 28, 'e': 29, 'f': 30, 'h': 31, 'i': 32,
-}
-TELEPORTER = 6
+# The game's board alphabet, one character per tile kind (index = the kind's stored value), exactly as the
+# tile catalogue has it; the suite holds the two equal. The teleporter's '0' stands for every digit.
+ALPHABET = 'S.#kD*0v<>^oTbgpuBGPUrOWKELacefhix'
+DIGITS = '0123456789'
+TELEPORTER = ALPHABET.index('0')
+LEGEND = {ch: kind for kind, ch in enumerate(ALPHABET) if ch not in DIGITS}
 
 
 def convert(path: pathlib.Path) -> dict:
     header, rows, in_board = {}, [], False
-    for raw in path.read_text(encoding='utf-8').splitlines():
+    try:
+        text = path.read_text(encoding='utf-8')
+    except (OSError, UnicodeError) as e:
+        raise ValueError(f'{path}: cannot be read ({e})') from None
+    for raw in text.splitlines():
         line = raw.rstrip()
         if line.startswith(';'):
             continue
@@ -41,7 +44,7 @@ def convert(path: pathlib.Path) -> dict:
             if not line:
                 in_board = bool(header) or in_board
                 continue
-            if ':' in line and not set(line) <= set(LEGEND) | set('0123456789'):
+            if ':' in line and not set(line) <= set(LEGEND) | set(DIGITS):
                 k, v = line.split(':', 1)
                 header[k.strip()] = v.strip()
                 continue
@@ -58,20 +61,22 @@ def convert(path: pathlib.Path) -> dict:
     for y, row in enumerate(reversed(rows)):  # the document stores the bottom row first
         for x, ch in enumerate(row):
             index = x + y * width
-            if ch.isdigit():
+            if ch in DIGITS:
                 if ch in digits:
                     raise ValueError(f'{path}: teleporter {ch} drawn twice')
                 digits[ch] = index
                 cells.append(TELEPORTER)
-            elif ch in LEGEND and LEGEND[ch] is not None:
+            elif ch in LEGEND:
                 cells.append(LEGEND[ch])
             else:
                 raise ValueError(f'{path}: unknown cell {ch!r} at column {x}, row {height - 1 - y} from the top')
     links = []
     if 'links' in header and header['links']:
         for pair in header['links'].split():
-            a, b = pair.split('-')
-            links.append((digits[a], digits[b]))
+            ends = pair.split('-')
+            if len(ends) != 2 or not all(e in digits for e in ends):
+                raise ValueError(f'{path}: link {pair!r} must join two teleporter digits drawn on the board, as 0-1')
+            links.append((digits[ends[0]], digits[ends[1]]))
     else:
         ordered = sorted(digits)
         for i in range(0, len(ordered) - 1, 2):
@@ -99,22 +104,35 @@ def main(argv):
     maps = []
     it = iter(argv)
     for arg in it:
+        if arg == '--alphabet':
+            print(ALPHABET)
+            return 0
         if arg == '--out':
-            out = pathlib.Path(next(it))
+            folder = next(it, '')
+            if not folder:
+                print('error: --out needs a folder', file=sys.stderr)
+                return 2
+            out = pathlib.Path(folder)
         else:
             maps.append(pathlib.Path(arg))
     if not maps:
         maps = sorted((here / 'maps').glob('*.map'))
-    out.mkdir(parents=True, exist_ok=True)
+    try:
+        out.mkdir(parents=True, exist_ok=True)
+    except OSError as e:
+        print(f'error: {out}: cannot make the folder ({e})', file=sys.stderr)
+        return 1
     failed = 0
     for m in maps:
         try:
             doc = convert(m)
-        except (ValueError, KeyError) as e:
+            (out / (m.stem + '.txt')).write_text(dump(doc), encoding='utf-8')
+        except ValueError as e:
             print(f'error: {e}', file=sys.stderr)
             failed += 1
-            continue
-        (out / (m.stem + '.txt')).write_text(dump(doc), encoding='utf-8')
+        except OSError as e:
+            print(f'error: {m}: cannot write its level ({e})', file=sys.stderr)
+            failed += 1
     return 1 if failed else 0
 
 

@@ -41,9 +41,9 @@ glm::vec4 BoardScreenRect(glm::vec2 screen, glm::vec4 safe, const std::vector<gl
         ys0.push_back(r.y + r.w);
         ys1.push_back(r.y);
     }
+    const glm::vec2 middle = screen * 0.5f;
     glm::vec4 best(0.f);
     float bestDistance = 0.f;
-    const glm::vec2 middle = screen * 0.5f;
     for (float x0 : xs0)
         for (float x1 : xs1) {
             if (x0 < left || x1 > right || x1 <= x0) continue;
@@ -53,8 +53,11 @@ glm::vec4 BoardScreenRect(glm::vec2 screen, glm::vec4 safe, const std::vector<gl
                     const glm::vec4 box{x0, y0, x1 - x0, y1 - y0};
                     if (std::any_of(grown.begin(), grown.end(), [&](const glm::vec4& r) { return Overlaps(box, r); }))
                         continue;
-                    const float h = std::min(box.w, box.z / aspect);
-                    const glm::vec4 fit{box.x + (box.z - h * aspect) * 0.5f, box.y + (box.w - h) * 0.5f, h * aspect, h};
+                    // Across, as near the screen's middle as the box allows, in line with the labels centred
+                    // under it; up and down, centred in the box.
+                    const float h = std::min(box.w, box.z / aspect), w = h * aspect;
+                    const float x = std::max(box.x, std::min(middle.x - w * 0.5f, box.x + box.z - w));
+                    const glm::vec4 fit{x, box.y + (box.w - h) * 0.5f, w, h};
                     const float distance = std::hypot(fit.x + fit.z * 0.5f - middle.x, fit.y + fit.w * 0.5f - middle.y);
                     // Bigger wins; of two the same size (within a pixel), the one nearer the middle.
                     if (fit.w > best.w + 1.f || (fit.w > best.w - 1.f && distance < bestDistance)) {

@@ -16,7 +16,8 @@ class BoardOverlay : public engine::Component {};
 
 // The largest rectangle of the given aspect (width / height) that fits on a screen of `screen` pixels inside
 // `safe` (x, y, w, h) and touches none of `blocked` (x, y, w, h, origin bottom-left), keeping `margin` pixels
-// from each; centred in the free box it was found in. Width 0 when nothing fits.
+// from each; in the free box it was found in, as near the screen's middle across as the box allows and
+// centred up and down. Width 0 when nothing fits.
 glm::vec4 BoardScreenRect(glm::vec2 screen, glm::vec4 safe, const std::vector<glm::vec4>& blocked, float aspect,
                           float margin);
 

@@ -84,9 +84,10 @@ std::array<Tile, TileCount> BuildFullCatalogue() {
     SetTouch(row(T::touchDoublePinkGreen), 2, C::pink, C::green);
     SetTouch(row(T::touchDoublePinkBlue), 2, C::pink, C::blue);
     SetTouch(row(T::touchDoublePurplePink), 2, C::purple, C::pink);
-    // Index = kind: spawn, floor, wall, key, key door, goal, teleporter, pushes, touch tiles and doors, drops,
-    // doubles, doNotDraw.
-    static constexpr char kAlphabet[TileCount + 1] = "S.#kK*Tv<>^oDbgpuBGPUr=0123456789~";
+    // The letters level authors draw maps in. Index = kind: spawn, floor, wall, key, key door, goal,
+    // teleporter (any digit; the digit names its link in a map), pushes, touch, touch door, coloured touch,
+    // drops, touch return, doubles (uncoloured, purple, pink, green, blue, then the two-colour ones), nothing.
+    static constexpr char kAlphabet[TileCount + 1] = "S.#kD*0v<>^oTbgpuBGPUrOWKELacefhix";
     for (int k = 0; k < TileCount; ++k) tiles[static_cast<std::size_t>(k)].Char = kAlphabet[k];
     return tiles;
 }
@@ -140,6 +141,7 @@ char TileChar(int id) {
 }
 
 int TileOfChar(char c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(TileID::teleporter);
     for (const Tile& t : TileData::Tiles())
         if (t.Char == c) return t.Id;
     return -1;

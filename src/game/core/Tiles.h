@@ -97,6 +97,7 @@ TouchColor SolutionColorOf(int id, int half);
 bool IsColouredTouch(int id);
 
 // The text alphabet of boards, one character per kind: '?' outside 0..33; -1 for a character of no kind.
+// Every digit reads as a teleporter (a picture may name links by them); TileChar gives '0' for it.
 char TileChar(int id);
 int TileOfChar(char c);
 

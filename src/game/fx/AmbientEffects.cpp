@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -44,6 +45,25 @@ void EnableRandomChildOnStart::Start() {
     const auto& children = GetGameObject()->Children();
     if (children.empty()) return;
     children[size_t(engine::Random::Range(0, int(children.size())))]->SetActive(true);
+}
+
+void FPSDisplay::Start() {
+    if (!text) text = GetComponent<engine::Text>();
+}
+
+void FPSDisplay::Update() {
+    const double now = engine::Time::UnscaledTime();
+    // The first frame only starts the count: it has no time of its own yet.
+    if (since_ < 0.0) {
+        since_ = now;
+        return;
+    }
+    ++frames_;
+    const double elapsed = now - since_;
+    if (elapsed < Period) return;
+    if (text) text->Value = std::to_string(int(std::lround(frames_ / elapsed))) + " fps";
+    frames_ = 0;
+    since_ = now;
 }
 
 void SplatAnimEvents::DisableParent() {

@@ -1,5 +1,5 @@
-// The small decorative effects: pulses, spinners, the time scale, a random child, animation events, and two
-// classes the scenes carry without behaviour.
+// The small decorative effects: pulses, spinners, the time scale, a random child, animation events, the
+// frame-rate readout, and a marker the scenes carry without behaviour.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -66,7 +66,18 @@ public:
 // Marks the token's trail object; no behaviour.
 class Trailer : public engine::Component {};
 
-// Marks where a frame-rate display would go; no behaviour.
-class FPSDisplay : public engine::Component {};
+// The optional frame-rate readout: frames per second of real time on its label, refreshed twice a second so
+// that it can be read.
+class FPSDisplay : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    static constexpr double Period = 0.5;
+    void Start() override;
+    void Update() override;
+
+private:
+    int frames_ = 0;
+    double since_ = -1.0;
+};
 
 }  // namespace quorvel

@@ -174,13 +174,14 @@ bool HasCanvasAncestor(const GameObject* o) {
 
 }  // namespace
 
-struct GlRenderer::Item {
-    int order;
-    long long depth;  // quantised distance along the view axis; farther first
-    const Texture* texture;
-    int kind;  // 0 sprite, 1 line, 2 trail
-    Component* component;
-};
+// Sorting order first, then back to front; equal depths group by texture so that the board's cells, which all
+// lie in one plane and share the tile atlas, become one run; the rest in creation order.
+bool GlRenderer::Item::operator<(const Item& b) const {
+    if (order != b.order) return order < b.order;
+    if (depth != b.depth) return depth > b.depth;
+    if (texture != b.texture) return std::less<const Texture*>()(texture, b.texture);
+    return Scene::CreatedBefore(component, b.component);
+}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -202,22 +203,25 @@ bool GlRenderer::Init(std::string* error, bool gles) {
     uMeshLit_ = glGetUniformLocation(meshProgram_, "uLit");
     uMeshHasUV_ = glGetUniformLocation(meshProgram_, "uHasUV");
 
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
     glGenBuffers(1, &quadIbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    for (auto [vao, vbo] : {std::pair{&worldVao_, &worldVbo_}, {&uiVao_, &uiVbo_}}) {
+        glGenVertexArrays(1, vao);
+        glGenBuffers(1, vbo);
+        glBindVertexArray(*vao);
+        glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);  // one index pattern for both
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    }
     glBindVertexArray(0);
+    ForgetFrame();
 
     white_ = std::make_shared<Texture>();
     white_->Name = "white";
@@ -242,9 +246,10 @@ void GlRenderer::Shutdown() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes_.clear();
-    glDeleteVertexArrays(1, &quadVao_);
-    glDeleteBuffers(1, &quadVbo_);
-    glDeleteBuffers(1, &quadIbo_);
+    for (unsigned* vao : {&worldVao_, &uiVao_}) glDeleteVertexArrays(1, vao);
+    for (unsigned* buffer : {&worldVbo_, &uiVbo_, &quadIbo_}) glDeleteBuffers(1, buffer);
+    quadIndexCapacity_ = 0;
+    ForgetFrame();
     glDeleteProgram(spriteProgram_);
     glDeleteProgram(meshProgram_);
     text_.Close();
@@ -261,16 +266,47 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     }
     if (gpu.version == texture->Version && gpu.handle) return gpu.handle;
     const int w = texture->Width, h = texture->Height;
-    const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4;
+    const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * (texture->AlphaOnly ? 1 : 4);
     const bool prepared = !texture->Levels.empty() && texture->Levels.front().size() == bytes;
     if (w <= 0 || h <= 0 || (!prepared && texture->Pixels.size() < bytes)) {
         gpu.version = texture->Version;  // malformed: drawn as white, reported once
         if (!gpu.handle) Log::Warning("Texture '" + texture->Name + "' has no usable pixels");
         return whiteTexture_;
     }
+    const bool fresh = !gpu.handle || gpu.version < 0 || gpu.width != w || gpu.height != h;
     if (!gpu.handle) glGenTextures(1, &gpu.handle);
     glBindTexture(GL_TEXTURE_2D, gpu.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture->AlphaOnly && texture->Pixels.size() >= bytes) {
+        // Coverage of white, read as premultiplied white (a, a, a, a): no RGBA copy here or in the driver.
+        const int from = std::clamp(texture->DirtyFrom, 0, h), to = std::clamp(texture->DirtyTo, 0, h);
+        if (!fresh && to > from) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, w, to - from, GL_RED, GL_UNSIGNED_BYTE,
+                            texture->Pixels.data() + size_t(from) * size_t(w));
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texture->Pixels.data());
+            for (GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+                glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            const GLint wrap = texture->Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        texture->DirtyFrom = texture->DirtyTo = 0;
+        gpu.alphaOnly = true;
+        gpu.width = w;
+        gpu.height = h;
+        gpu.version = texture->Version;
+        ++stats_.textureUploads;
+        return gpu.handle;
+    }
+    if (gpu.alphaOnly) {  // the handle read coverage before: back to plain RGBA
+        const GLint identity[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        const GLenum channels[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, channels[c], identity[c]);
+        gpu.alphaOnly = false;
+    }
     // Glyphs are drawn at their own size; pictures shrink a lot on big boards and need their smaller levels.
     const bool glyphs = texture.get() == text_.Atlas().get();
     bool mipmaps = !glyphs && w > 1;
@@ -300,6 +336,8 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
         std::vector<unsigned char>().swap(texture->Pixels);
         std::vector<std::vector<unsigned char>>().swap(texture->Levels);
     }
+    gpu.width = w;
+    gpu.height = h;
     gpu.version = texture->Version;
     ++stats_.textureUploads;
     return gpu.handle;
@@ -397,12 +435,33 @@ void GlRenderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::
     glBindVertexArray(0);
 }
 
-void GlRenderer::AddQuad(const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color, const glm::vec4& shape) {
+void GlRenderer::WriteQuad(Vertex* at, const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color,
+                           const glm::vec4& shape) {
     // Corners: bottom-left, bottom-right, top-right, top-left; uv = u0, vTop, u1, vBottom.
-    vertices_.push_back({c[0], {uv.x, uv.w}, color, shape});
-    vertices_.push_back({c[1], {uv.z, uv.w}, color, shape});
-    vertices_.push_back({c[2], {uv.z, uv.y}, color, shape});
-    vertices_.push_back({c[3], {uv.x, uv.y}, color, shape});
+    at[0] = {c[0], {uv.x, uv.w}, color, shape};
+    at[1] = {c[1], {uv.z, uv.w}, color, shape};
+    at[2] = {c[2], {uv.z, uv.y}, color, shape};
+    at[3] = {c[3], {uv.x, uv.y}, color, shape};
+}
+
+void GlRenderer::AddQuad(std::vector<Vertex>& to, const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color,
+                         const glm::vec4& shape) {
+    to.resize(to.size() + 4);
+    WriteQuad(&to[to.size() - 4], c, uv, color, shape);
+}
+
+void GlRenderer::WriteSpriteQuad(Vertex* at, const SpriteKey& key, const glm::mat4& m) {
+    const glm::vec2 size = glm::vec2(key.rect.z, key.rect.w) / key.pixelsPerUnit;
+    const glm::vec2 lo = -key.pivot * size, hi = (glm::vec2(1.f) - key.pivot) * size;
+    const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
+                            glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
+    glm::vec4 uv(0, 0, 1, 1);
+    if (key.texture && key.textureWidth > 0 && key.textureHeight > 0) {
+        const float tw = float(key.textureWidth), th = float(key.textureHeight);
+        uv = {key.rect.x / tw, key.rect.y / th, (key.rect.x + key.rect.z) / tw, (key.rect.y + key.rect.w) / th};
+    }
+    if (key.flipX) std::swap(uv.x, uv.z);
+    WriteQuad(at, c, uv, key.color);
 }
 
 void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<float>& widths,
@@ -418,15 +477,15 @@ void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<fl
         side[i] = s * (widths[i] * 0.5f);
     }
     for (size_t i = 0; i + 1 < n; ++i) {
-        vertices_.push_back({p[i] - side[i], {0, 1}, colors[i], {}});
-        vertices_.push_back({p[i + 1] - side[i + 1], {1, 1}, colors[i + 1], {}});
-        vertices_.push_back({p[i + 1] + side[i + 1], {1, 0}, colors[i + 1], {}});
-        vertices_.push_back({p[i] + side[i], {0, 0}, colors[i], {}});
+        worldVertices_.push_back({p[i] - side[i], {0, 1}, colors[i], {}});
+        worldVertices_.push_back({p[i + 1] - side[i + 1], {1, 1}, colors[i + 1], {}});
+        worldVertices_.push_back({p[i + 1] + side[i + 1], {1, 0}, colors[i + 1], {}});
+        worldVertices_.push_back({p[i] + side[i], {0, 0}, colors[i], {}});
     }
 }
 
 void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::vec3&, const glm::vec3& forward) {
-    std::vector<Item> items;
+    items_.clear();
     auto depthOf = [&](const glm::vec3& world) {
         const float z = -(view * glm::vec4(world, 1.f)).z;
         return static_cast<long long>(std::llround(double(z) * 1e4));
@@ -434,52 +493,107 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
     // The scene's lists by type: a frame visits the drawn things only, never every component of the scene.
     scene.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
         if (!s->Enabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) return;
-        items.push_back({s->SortingOrder, depthOf(s->GetTransform().Position()), s->SpriteImage->Tex.get(), 0, s});
+        const Transform& t = s->GetTransform();
+        const glm::mat4& world = t.World();
+        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world,
+                          t.WorldStamp()});
     });
     scene.ForEachObjectOfType<LineRenderer>([&](LineRenderer* l) {
         if (!l->Enabled() || l->Positions.size() < 2) return;
         const glm::vec3 first =
             l->UseWorldSpace ? l->Positions.front() : l->GetTransform().TransformPoint(l->Positions.front());
-        items.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l});
+        items_.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l, nullptr, 0});
     });
     scene.ForEachObjectOfType<TrailRenderer>([&](TrailRenderer* t) {
         if (!t->Enabled() || t->Points().empty()) return;
-        items.push_back({t->SortingOrder, depthOf(t->GetTransform().Position()), nullptr, 2, t});
+        // A still object's trail is one point under it: a ribbon of no length, nothing to draw.
+        const glm::vec3 head = t->GetTransform().Position();
+        const bool still = std::all_of(t->Points().begin(), t->Points().end(),
+                                       [&](const TrailRenderer::Point& p) { return p.position == head; });
+        if (still) return;
+        items_.push_back({t->SortingOrder, depthOf(head), nullptr, 2, t, nullptr, 0});
     });
-    // Sorting order first, then back to front; equal depths group by texture so that the board's cells,
-    // which all lie in one plane and share the tile atlas, become one run; the rest in creation order.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
-        return Scene::CreatedBefore(a.component, b.component);
-    });
+    SortWorld();
+    BuildWorld(forward);
+}
 
+void GlRenderer::SortWorld() {
+    // The same things as last frame usually stand in the same order: then last frame's order is checked
+    // (one comparison per thing) instead of sorting again.
+    const size_t n = items_.size();
+    bool same = n == gathered_.size() && order_.size() == n;
+    for (size_t i = 0; same && i < n; ++i) same = items_[i].component == gathered_[i];
+    if (same) {
+        sorted_.resize(n);
+        for (size_t k = 0; k < n; ++k) sorted_[k] = items_[order_[k]];
+        for (size_t k = 1; same && k < n; ++k) same = sorted_[k - 1] < sorted_[k];
+        if (same) return;
+    }
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) order_[i] = unsigned(i);
+    std::sort(order_.begin(), order_.end(), [&](unsigned a, unsigned b) { return items_[a] < items_[b]; });
+    sorted_.resize(n);
+    for (size_t k = 0; k < n; ++k) sorted_[k] = items_[order_[k]];
+    gathered_.resize(n);
+    for (size_t i = 0; i < n; ++i) gathered_[i] = items_[i].component;
+}
+
+GlRenderer::SpriteKey GlRenderer::KeyOf(const Item& item) const {
+    const auto* s = static_cast<const SpriteRenderer*>(item.component);
+    const Sprite& sp = *s->SpriteImage;
+    return {s, item.stamp, &sp, sp.Tex.get(), sp.Rect, sp.Pivot, sp.PixelsPerUnit, sp.Tex->Width, sp.Tex->Height,
+            s->Color, s->FlipX};
+}
+
+void GlRenderer::BuildWorld(const glm::vec3& forward) {
+    const size_t n = sorted_.size();
+    // Last frame's quads stand when every thing is a sprite in last frame's place with its texture: only
+    // the quads whose keys changed are made again (a moving shape, a tile that lit up).
+    bool keep = worldKept_ && keys_.size() == n;
+    for (size_t k = 0; keep && k < n; ++k)
+        keep = sorted_[k].kind == 0 && sorted_[k].component == keys_[k].component;
+    if (keep) {
+        for (size_t k = 0; k < n && keep; ++k) {
+            const SpriteKey key = KeyOf(sorted_[k]);
+            if (key == keys_[k]) continue;
+            if (key.texture != keys_[k].texture) {
+                keep = false;  // the runs change: made again below
+                break;
+            }
+            WriteSpriteQuad(&worldVertices_[k * 4], key, *sorted_[k].world);
+            keys_[k] = key;
+            ++stats_.worldQuadsBuilt;
+            worldDirty_ = true;
+        }
+        if (keep) {
+            stats_.sprites = int(n);
+            for (const auto& texture : worldRunTextures_) TextureHandle(texture);  // a texture may have changed
+            return;
+        }
+    }
+
+    worldVertices_.clear();
+    worldRuns_.clear();
+    worldRunTextures_.clear();
+    keys_.clear();
+    worldDirty_ = true;
+    worldKept_ = true;
     const double now = Time::GameTime();
     std::vector<glm::vec3> points;
     std::vector<float> widths;
     std::vector<glm::vec4> colors;
-    for (const Item& item : items) {
-        const int firstQuad = int(vertices_.size() / 4);
+    for (const Item& item : sorted_) {
+        const int firstQuad = int(worldVertices_.size() / 4);
         std::shared_ptr<Texture> texture;
         if (item.kind == 0) {
-            auto* s = static_cast<SpriteRenderer*>(item.component);
-            const Sprite& sp = *s->SpriteImage;
-            texture = sp.Tex;
-            const glm::vec2 size = sp.WorldSize();
-            const glm::vec2 lo = -sp.Pivot * size, hi = (glm::vec2(1.f) - sp.Pivot) * size;
-            const glm::mat4 m = s->GetTransform().LocalToWorld();
-            const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
-                                    glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
-            glm::vec4 uv(0, 0, 1, 1);
-            if (sp.Tex && sp.Tex->Width > 0 && sp.Tex->Height > 0) {
-                const float tw = float(sp.Tex->Width), th = float(sp.Tex->Height);
-                uv = {sp.Rect.x / tw, sp.Rect.y / th, (sp.Rect.x + sp.Rect.z) / tw, (sp.Rect.y + sp.Rect.w) / th};
-            }
-            if (s->FlipX) std::swap(uv.x, uv.z);
-            AddQuad(c, uv, s->Color);
+            const auto* s = static_cast<SpriteRenderer*>(item.component);
+            texture = s->SpriteImage->Tex;
+            keys_.push_back(KeyOf(item));
+            worldVertices_.resize(worldVertices_.size() + 4);
+            WriteSpriteQuad(&worldVertices_[worldVertices_.size() - 4], keys_.back(), *item.world);
             ++stats_.sprites;
         } else if (item.kind == 1) {
+            worldKept_ = false;
             auto* l = static_cast<LineRenderer*>(item.component);
             points.clear(), widths.clear(), colors.clear();
             const glm::mat4 m = l->GetTransform().LocalToWorld();
@@ -492,12 +606,12 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
             }
             AddRibbon(points, widths, colors, forward);
         } else {
+            worldKept_ = false;
             auto* t = static_cast<TrailRenderer*>(item.component);
             points.clear(), widths.clear(), colors.clear();
             // Newest first: the trail starts wide at the object and thins with age.
-            if (t->Emitting) points.push_back(t->GetTransform().Position());
-            double lastTime = now;
             if (t->Emitting) {
+                points.push_back(t->GetTransform().Position());
                 widths.push_back(t->StartWidth);
                 colors.push_back(t->StartColor);
             }
@@ -506,21 +620,21 @@ void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::ve
                 points.push_back(it->position);
                 widths.push_back(t->StartWidth + (t->EndWidth - t->StartWidth) * f);
                 colors.push_back(glm::mix(t->StartColor, t->EndColor, f));
-                lastTime = it->time;
             }
-            (void)lastTime;
             AddRibbon(points, widths, colors, forward);
         }
-        const int quads = int(vertices_.size() / 4) - firstQuad;
+        const int quads = int(worldVertices_.size() / 4) - firstQuad;
         if (quads == 0) continue;
         if (!worldRuns_.empty() && worldRuns_.back().texture == texture.get() &&
             worldRuns_.back().firstQuad + worldRuns_.back().quads == firstQuad) {
             worldRuns_.back().quads += quads;
         } else {
             worldRuns_.push_back({texture.get(), firstQuad, quads});
+            worldRunTextures_.push_back(texture);
             TextureHandle(texture);  // registers it, so the run can find its handle by address
         }
     }
+    stats_.worldQuadsBuilt += int(worldVertices_.size() / 4);
 }
 
 void GlRenderer::CollectUI(Scene& scene) {
@@ -532,8 +646,9 @@ void GlRenderer::CollectUI(Scene& scene) {
     std::vector<Graphic*> graphics;
     for (Canvas* c : canvases) WalkUI(c->GetGameObject(), graphics);
 
+    uiVertices_.clear();
     auto addRun = [&](const std::shared_ptr<Texture>& texture, int firstQuad) {
-        const int quads = int(vertices_.size() / 4) - firstQuad;
+        const int quads = int(uiVertices_.size() / 4) - firstQuad;
         if (quads == 0) return;
         if (!uiRuns_.empty() && uiRuns_.back().texture == texture.get() &&
             uiRuns_.back().firstQuad + uiRuns_.back().quads == firstQuad)
@@ -548,17 +663,16 @@ void GlRenderer::CollectUI(Scene& scene) {
         const glm::vec4 r = rt->ScreenRect();
         const Canvas* canvas = rt->GetCanvas();
         const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-        const int firstQuad = int(vertices_.size() / 4);
+        const int firstQuad = int(uiVertices_.size() / 4);
         if (auto* text = dynamic_cast<engine::Text*>(g)) {
             if (text->Value.empty() || !text_.IsOpen()) continue;
-            glyphs_.clear();
-            text_.Layout(text->Value, text->FontSize * scale, text->Bold, text->Alignment, r, glyphs_);
-            for (const GlyphQuad& q : glyphs_) {
+            const std::vector<GlyphQuad>& glyphs = LayoutText(*text, text->FontSize * scale, r);
+            for (const GlyphQuad& q : glyphs) {
                 const glm::vec3 c[4] = {{q.rect.x, q.rect.y, 0}, {q.rect.x + q.rect.z, q.rect.y, 0},
                                         {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0}, {q.rect.x, q.rect.y + q.rect.w, 0}};
-                AddQuad(c, q.uv, text->Color);
+                AddQuad(uiVertices_, c, q.uv, text->Color);
             }
-            stats_.uiElements += int(glyphs_.size());
+            stats_.uiElements += int(glyphs.size());
             addRun(text_.Atlas(), firstQuad);
         } else if (auto* image = dynamic_cast<Image*>(g)) {
             glm::vec4 box = r;
@@ -582,20 +696,76 @@ void GlRenderer::CollectUI(Scene& scene) {
             }
             const glm::vec3 c[4] = {{box.x, box.y, 0}, {box.x + box.z, box.y, 0}, {box.x + box.z, box.y + box.w, 0},
                                     {box.x, box.y + box.w, 0}};
-            AddQuad(c, uv, image->Color, shape);
+            AddQuad(uiVertices_, c, uv, image->Color, shape);
             ++stats_.uiElements;
             addRun(texture, firstQuad);
         }
     }
 }
 
-void GlRenderer::Submit(const std::vector<Run>& runs, const glm::mat4& mvp, bool depthTest) {
+const std::vector<GlyphQuad>& GlRenderer::LayoutText(const engine::Text& text, float pixelSize, const glm::vec4& rect) {
+    // Laying a label out is the UI's main cost: its glyphs are kept while nothing they come from changes.
+    TextLayout& kept = layouts_[&text];
+    kept.usedFrame = frames_;
+    const int version = text_.Atlas() ? text_.Atlas()->Version : 0;
+    if (kept.atlasVersion == version && kept.value == text.Value && kept.pixelSize == pixelSize &&
+        kept.bold == text.Bold && kept.align == text.Alignment && kept.rect == rect)
+        return kept.glyphs;
+    kept.glyphs.clear();
+    text_.Layout(text.Value, pixelSize, text.Bold, text.Alignment, rect, kept.glyphs);
+    kept.value = text.Value;
+    kept.pixelSize = pixelSize;
+    kept.bold = text.Bold;
+    kept.align = text.Alignment;
+    kept.rect = rect;
+    // After the layout: the glyphs it added to the page do not make it stale.
+    kept.atlasVersion = text_.Atlas() ? text_.Atlas()->Version : 0;
+    return kept.glyphs;
+}
+
+void GlRenderer::ForgetFrame() {
+    items_.clear();
+    sorted_.clear();
+    gathered_.clear();
+    order_.clear();
+    keys_.clear();
+    worldVertices_.clear();
+    worldRuns_.clear();
+    worldRunTextures_.clear();
+    uiUploaded_.clear();
+    layouts_.clear();
+    worldKept_ = false;
+    worldDirty_ = true;
+}
+
+void GlRenderer::Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices) {
+    const int quads = int(vertices.size() / 4);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    // A fresh store with the data in the same call: the driver need not wait for earlier draws, and drivers
+    // without storage of their own (the null driver) have nothing to write into.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.empty() ? nullptr : vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    if (quads > quadIndexCapacity_) {
+        quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
+        std::vector<GLuint> indices(size_t(quadIndexCapacity_) * 6);
+        for (int q = 0; q < quadIndexCapacity_; ++q) {
+            const GLuint b = GLuint(q) * 4;
+            const GLuint pattern[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
+            std::memcpy(&indices[size_t(q) * 6], pattern, sizeof pattern);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest) {
     if (runs.empty()) return;
     glUseProgram(spriteProgram_);
     glUniformMatrix4fv(uSpriteMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform1i(uSpriteTex_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(quadVao_);
+    glBindVertexArray(vao);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
     else
@@ -619,6 +789,7 @@ void GlRenderer::Submit(const std::vector<Run>& runs, const glm::mat4& mvp, bool
 }
 
 void GlRenderer::SweepCaches() {
+    std::erase_if(layouts_, [&](const auto& entry) { return entry.second.usedFrame + 300 < frames_; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() && it->first != white_.get()) {
             glDeleteTextures(1, &it->second.handle);
@@ -655,8 +826,6 @@ void GlRenderer::Draw(Scene& scene) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const auto batchStart = std::chrono::steady_clock::now();
-    vertices_.clear();
-    worldRuns_.clear();
     uiRuns_.clear();
     glm::mat4 viewProj(1.f);
     if (cam) {
@@ -668,41 +837,29 @@ void GlRenderer::Draw(Scene& scene) {
         const glm::vec3 forward = cam->GetTransform().Rotation() * glm::vec3(0, 0, 1);
         CollectWorld(scene, view, eye, forward);
     }
-    const size_t worldQuads = vertices_.size() / 4;
     CollectUI(scene);
-    (void)worldQuads;
     stats_.batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
 
-    // One upload of every quad of the frame; the index pattern is shared by all quads.
-    const int quads = int(vertices_.size() / 4);
-    if (quads > 0) {
-        glBindVertexArray(quadVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        // A fresh store each frame with the data in the same call: the driver need not wait for last frame's
-        // draws, and drivers without storage of their own (the null driver) have nothing to write into.
-        const size_t bytes = vertices_.size() * sizeof(Vertex);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STREAM_DRAW);
-        if (quads > quadIndexCapacity_) {
-            quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
-            std::vector<GLuint> indices(size_t(quadIndexCapacity_) * 6);
-            for (int q = 0; q < quadIndexCapacity_; ++q) {
-                const GLuint b = GLuint(q) * 4;
-                const GLuint pattern[6] = {b, b + 1, b + 2, b + 2, b + 3, b};
-                std::memcpy(&indices[size_t(q) * 6], pattern, sizeof pattern);
-            }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
-                         GL_STATIC_DRAW);
-        }
-        glBindVertexArray(0);
+    // Each buffer is uploaded when its quads changed; a still board costs no upload at all.
+    if (cam && worldDirty_) {
+        Upload(worldVao_, worldVbo_, worldVertices_);
+        worldDirty_ = false;
+        stats_.worldUploaded = true;
+    }
+    if (uiVertices_.size() != uiUploaded_.size() ||
+        (!uiVertices_.empty() && std::memcmp(uiVertices_.data(), uiUploaded_.data(), uiVertices_.size() * sizeof(Vertex)) != 0)) {
+        Upload(uiVao_, uiVbo_, uiVertices_);
+        uiUploaded_ = uiVertices_;
+        stats_.uiUploaded = true;
     }
 
     if (cam) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(scene, viewProj, cam->GetTransform().Position());
-        Submit(worldRuns_, viewProj, true);
+        Submit(worldRuns_, worldVao_, viewProj, true);
     }
-    Submit(uiRuns_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
+    Submit(uiRuns_, uiVao_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
     glUseProgram(0);
 
     if (++frames_ % 300 == 0) SweepCaches();

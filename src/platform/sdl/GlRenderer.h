@@ -25,6 +25,9 @@ public:
         int meshes = 0;
         int uiElements = 0;   // images and glyphs
         int textureUploads = 0;
+        // Quads whose vertices were made this frame; unchanged ones keep last frame's (and their upload).
+        int worldQuadsBuilt = 0;
+        bool worldUploaded = false, uiUploaded = false;
         // CPU time spent gathering, sorting and batching the frame's quads (everything but the GL calls).
         double batchMs = 0;
         // CPU time of the whole Draw call, GL submission included (the GPU may still be at work after it).
@@ -52,6 +55,9 @@ public:
     // Once uploaded, a texture's pixels are freed (except those marked KeepPixels). For a program with one
     // renderer for its whole run; tests that make a renderer per test keep the pixels for the next one.
     void SetFreePixelsAfterUpload(bool free) { freePixels_ = free; }
+    // Drops what the renderer keeps from frame to frame (sorted order, quads, text layouts), so that the next
+    // frame is built from nothing; tests compare such a frame with one built from the kept state.
+    void ForgetFrame();
     SdlText& Text() { return text_; }
 
 private:
@@ -66,11 +72,48 @@ private:
         const engine::Texture* texture;
         int firstQuad, quads;
     };
-    struct Item;  // a transparent world thing waiting to be sorted
+    // A transparent world thing waiting to be sorted.
+    struct Item {
+        int order;
+        long long depth;  // quantised distance along the view axis; farther first
+        const engine::Texture* texture;
+        int kind;  // 0 sprite, 1 line, 2 trail
+        engine::Component* component;
+        const glm::mat4* world;  // a sprite's world matrix, cached in its transform for this frame
+        unsigned long long stamp;
+        bool operator<(const Item& b) const;
+    };
+    // Everything a world sprite's quad is made from: equal keys make equal vertices.
+    struct SpriteKey {
+        const engine::Component* component = nullptr;
+        unsigned long long stamp = 0;  // of the world matrix
+        const engine::Sprite* sprite = nullptr;
+        const engine::Texture* texture = nullptr;
+        glm::vec4 rect{0.f};
+        glm::vec2 pivot{0.f};
+        float pixelsPerUnit = 0;
+        int textureWidth = 0, textureHeight = 0;
+        glm::vec4 color{0.f};
+        bool flipX = false;
+        bool operator==(const SpriteKey&) const = default;
+    };
+    // A label's glyphs, kept while its text, size and rectangle stay (and the glyph page keeps its places).
+    struct TextLayout {
+        std::string value;
+        float pixelSize = 0;
+        bool bold = false;
+        engine::TextAlign align = engine::TextAlign::MiddleCenter;
+        glm::vec4 rect{0.f};
+        int atlasVersion = -1;
+        int usedFrame = 0;
+        std::vector<GlyphQuad> glyphs;
+    };
     struct GpuTexture {
         std::weak_ptr<engine::Texture> owner;
         unsigned handle = 0;
         int version = -1;
+        int width = 0, height = 0;  // of what the GPU holds
+        bool alphaOnly = false;     // uploaded as coverage, read through a swizzle
         bool repeat = false;
     };
     struct GpuMesh {
@@ -87,23 +130,42 @@ private:
     GpuMesh* MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
     void DrawMeshes(engine::Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye);
     void CollectWorld(engine::Scene& scene, const glm::mat4& view, const glm::vec3& eye, const glm::vec3& forward);
+    void SortWorld();
+    SpriteKey KeyOf(const Item& item) const;
+    void BuildWorld(const glm::vec3& forward);
     void CollectUI(engine::Scene& scene);
-    void AddQuad(const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& color,
+    const std::vector<GlyphQuad>& LayoutText(const engine::Text& text, float pixelSize, const glm::vec4& rect);
+    static void WriteQuad(Vertex* at, const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& color,
+                          const glm::vec4& shape = glm::vec4(0.f));
+    void AddQuad(std::vector<Vertex>& to, const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& color,
                  const glm::vec4& shape = glm::vec4(0.f));
+    static void WriteSpriteQuad(Vertex* at, const SpriteKey& key, const glm::mat4& world);
     void AddRibbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
                    const std::vector<glm::vec4>& colors, const glm::vec3& forward);
-    void Submit(const std::vector<Run>& runs, const glm::mat4& mvp, bool depthTest);
+    void Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices);
+    void Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest);
     void SweepCaches();
 
     bool ready_ = false;
     unsigned spriteProgram_ = 0, meshProgram_ = 0;
-    unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    // World and UI quads in buffers of their own, each uploaded only when its quads changed.
+    unsigned worldVao_ = 0, worldVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, quadIbo_ = 0;
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     std::shared_ptr<engine::Texture> white_;
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex> worldVertices_, uiVertices_, uiUploaded_;
     std::vector<Run> worldRuns_, uiRuns_;
-    std::vector<GlyphQuad> glyphs_;
+    // The runs' textures, so that a kept run still sees its texture change.
+    std::vector<std::shared_ptr<engine::Texture>> worldRunTextures_;
+    // The world kept from the last frame: the things in the order the scene gave them, the sorted order as
+    // positions in that list, the sorted things, and each sorted sprite's key (its quad is quads [k]).
+    std::vector<Item> items_, sorted_;
+    std::vector<const engine::Component*> gathered_;
+    std::vector<unsigned> order_;
+    std::vector<SpriteKey> keys_;
+    bool worldKept_ = false;  // worldVertices_ hold one quad per sorted thing, all sprites, as keys_ says
+    bool worldDirty_ = true;  // worldVertices_ differ from the buffer's
+    std::unordered_map<const engine::Text*, TextLayout> layouts_;
     std::vector<unsigned char> scratch_;  // premultiplied pixels on their way to the GPU
     bool freePixels_ = false;
     std::unordered_map<const engine::Texture*, GpuTexture> textures_;

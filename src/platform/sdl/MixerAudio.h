@@ -1,6 +1,7 @@
 // The SDL2_mixer sound device: engine audio clips played on mixer channels, one voice per play.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class MixerAudio final : public engine::IAudioDevice {
 public:
     static constexpr int kChannels = 32;
 
-    MixerAudio() = default;
+    MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -39,6 +40,8 @@ public:
     bool Paused() const { return enginePaused_ || windowPaused_; }
     // Clips converted to the device format so far (each is converted once).
     size_t CachedClips() const { return chunks_.size(); }
+    // Plays of streamed clips whose state is still held (a finished one goes on the next Update).
+    size_t StreamPlays() const { return streamPlays_.size(); }
 
 private:
     struct Converted {
@@ -47,6 +50,11 @@ private:
         std::vector<unsigned char> bytes;
         Mix_Chunk* chunk = nullptr;
     };
+    // One play of a streamed clip: a mixer channel plays a looping silent chunk, and an effect on the channel
+    // writes the reader's samples over it, so volume, pause and halting work as for any chunk.
+    struct StreamPlay;
+    int PlayStream(const std::shared_ptr<engine::AudioClip>& clip, bool loop);
+    StreamPlay* LiveStream(int channel) const;  // the stream a channel plays, if any
     Mix_Chunk* ChunkFor(const std::shared_ptr<engine::AudioClip>& clip);
     int ChannelOf(int voice) const;
     void ApplyPause();
@@ -60,6 +68,9 @@ private:
     int updates_ = 0;
     std::vector<int> channelVoice_;  // which voice each mixer channel plays (0: none)
     std::map<const engine::AudioClip*, Converted> chunks_;
+    std::vector<unsigned char> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;
+    std::vector<std::unique_ptr<StreamPlay>> streamPlays_;
 };
 
 }  // namespace quorvel::platform

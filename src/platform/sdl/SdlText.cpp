@@ -85,6 +85,7 @@ bool SdlText::Open(std::string* error) {
     atlas_ = std::make_shared<engine::Texture>();
     atlas_->Name = "glyphs";
     atlas_->KeepPixels = true;  // glyphs are added as text asks for them
+    atlas_->AlphaOnly = true;
     atlas_->Width = atlas_->Height = kAtlasSize;
     ClearAtlas();
     return true;
@@ -101,9 +102,10 @@ void SdlText::Close() {
 
 void SdlText::ClearAtlas() {
     glyphs_.clear();
-    atlas_->Pixels.assign(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-    // White everywhere so that filtering at glyph edges blends coverage only, never colour.
-    for (size_t i = 0; i < atlas_->Pixels.size(); i += 4) atlas_->Pixels[i] = atlas_->Pixels[i + 1] = atlas_->Pixels[i + 2] = 255;
+    // Coverage only: the renderer samples it as white, so filtering at glyph edges never blends in colour.
+    atlas_->Pixels.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+    atlas_->DirtyFrom = 0;  // all of it
+    atlas_->DirtyTo = kAtlasSize;
     ++atlas_->Version;
     shelfX_ = shelfY_ = shelfH_ = 0;
 }
@@ -168,10 +170,14 @@ const SdlText::Glyph* SdlText::GlyphFor(Face& face, int pixels, bool bold, char3
                 g.offsetY = y0;
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        atlas_->Pixels[(size_t(g.y + y) * kAtlasSize + size_t(g.x + x)) * 4 + 3] =
+                        atlas_->Pixels[size_t(g.y + y) * kAtlasSize + size_t(g.x + x)] =
                             px[(y0 + y) * surface->pitch + (x0 + x) * 4 + 3];
                 shelfX_ += w + 1;
                 shelfH_ = std::max(shelfH_, h);
+                // Only these rows need to go to the GPU again.
+                const bool none = atlas_->DirtyTo <= atlas_->DirtyFrom;
+                atlas_->DirtyFrom = none ? g.y : std::min(atlas_->DirtyFrom, g.y);
+                atlas_->DirtyTo = none ? g.y + h : std::max(atlas_->DirtyTo, g.y + h);
                 ++atlas_->Version;
             }
             SDL_FreeSurface(surface);
