@@ -21,9 +21,11 @@ public:
     virtual void Awake() {}        // when added to an active object, or when its object first becomes active
     virtual void OnEnable() {}     // after Awake, and whenever the object or component becomes active again
     virtual void Start() {}        // once, at the start of the first frame in which it is active
-    virtual void FixedUpdate() {}  // every fixed physics step
-    virtual void Update() {}       // every frame while active and enabled
-    virtual void LateUpdate() {}   // every frame after all Updates
+    // Every fixed physics step, every frame while active and enabled, every frame after all Updates. These
+    // bodies run only for a component that has none of its own: they tell the scene to stop calling it.
+    virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
+    virtual void Update() { skips_ |= kSkipsUpdate; }
+    virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}    // when destroyed (end of frame) or when its scene unloads
 
@@ -65,6 +67,8 @@ private:
     bool started_ = false;
     bool destroyPending_ = false;
     unsigned long long order_ = 0;  // creation order, for the scene's lists of components by type
+    static constexpr unsigned char kSkipsFixedUpdate = 1, kSkipsUpdate = 2, kSkipsLateUpdate = 4;
+    unsigned char skips_ = 0;  // per-frame steps found to do nothing
 };
 
 }  // namespace quorvel::engine

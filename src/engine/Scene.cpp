@@ -61,26 +61,37 @@ bool Scene::ListedBefore(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->order_ < b->order_;
 }
 
+namespace {
+void InsertListed(std::vector<Component*>& list, Component* c, bool (*before)(const Component*, const Component*)) {
+    // Usually the newest of all, so it goes at the end; a component added to an older object goes between.
+    if (list.empty() || before(list.back(), c))
+        list.push_back(c);
+    else
+        list.insert(std::upper_bound(list.begin(), list.end(), c, before), c);
+}
+void EraseListed(std::vector<Component*>& list, Component* c, bool (*before)(const Component*, const Component*)) {
+    auto it = std::lower_bound(list.begin(), list.end(), c, before);
+    if (it != list.end() && *it == c) list.erase(it);
+}
+}  // namespace
+
 void Scene::Listed(Component* c) {
     c->order_ = nextOrder_++;
     for (std::size_t id = 0; id < byType_.size(); ++id) {
         auto& list = byType_[id];
-        if (!list || !TypeTests()[id](c)) continue;
-        // Usually the newest of all, so it goes at the end; a component added to an older object goes between.
-        if (list->empty() || ListedBefore(list->back(), c))
-            list->push_back(c);
-        else
-            list->insert(std::upper_bound(list->begin(), list->end(), c, ListedBefore), c);
+        if (list && TypeTests()[id](c)) InsertListed(*list, c, ListedBefore);
     }
+    InsertListed(unstarted_, c, ListedBefore);
+    for (auto& list : stepping_) InsertListed(list, c, ListedBefore);
 }
 
 void Scene::Unlisted(Component* c) {
     for (std::size_t id = 0; id < byType_.size(); ++id) {
         auto& list = byType_[id];
-        if (!list || !TypeTests()[id](c)) continue;
-        auto it = std::lower_bound(list->begin(), list->end(), c, ListedBefore);
-        if (it != list->end() && *it == c) list->erase(it);
+        if (list && TypeTests()[id](c)) EraseListed(*list, c, ListedBefore);
     }
+    EraseListed(unstarted_, c, ListedBefore);
+    for (auto& list : stepping_) EraseListed(list, c, ListedBefore);
 }
 
 Scene::~Scene() {
@@ -90,6 +101,8 @@ Scene::~Scene() {
             if (c->awoken_ && !c->destroyPending_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     routines_.clear();
     byType_.clear();
+    unstarted_.clear();
+    for (auto& list : stepping_) list.clear();
     objects_.clear();
 }
 
@@ -158,54 +171,54 @@ std::vector<GameObject*> Scene::Objects() const {
     return all;
 }
 
-template <class F>
-void Scene::ForEachLiveComponent(bool reverse, F&& f) {
-    // Objects and components created during the walk wait for the next frame.
-    const size_t count = objects_.size();
-    for (size_t k = 0; k < count; ++k) {
-        GameObject* o = objects_[reverse ? count - 1 - k : k].get();
-        if (!o->ActiveInHierarchy()) continue;
-        const size_t n = o->components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->enabled_ || c->destroyPending_ || !c->awoken_) continue;
-            if (!o->ActiveInHierarchy()) break;
-            f(c);
-        }
-    }
-}
-
 void Scene::RunStarts() {
-    // Objects made by a Start get their own Start in the same frame, before any Update.
-    for (int pass = 0; pass < 8; ++pass) {
+    // Objects made by a Start get their own Start in the same frame, before any Update. Inactive or
+    // disabled components wait in the list until they can start.
+    for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
+        walk_.assign(unstarted_.begin(), unstarted_.end());
         bool any = false;
-        ForEachLiveComponent(false, [&](Component* c) {
-            if (c->started_) return;
+        for (Component* c : walk_) {
+            if (c->started_ || !c->enabled_ || c->destroyPending_ || !c->awoken_ || !c->gameObject_->ActiveInHierarchy())
+                continue;
             c->started_ = true;
             any = true;
             Guarded(c, "Start", [&] { c->Start(); });
-        });
+        }
+        std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
         if (!any) break;
     }
 }
 
-void Scene::RunFixedUpdate() {
-    ForEachLiveComponent(false, [](Component* c) {
-        if (c->started_) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    });
+void Scene::RunStep(int step, bool reverse, const char* name, void (Component::*call)()) {
+    std::vector<Component*>& list = stepping_[step];
+    if (list.empty()) return;
+    // Components made during the step have not started, so they wait for the next frame either way.
+    walk_.assign(list.begin(), list.end());
+    const auto skip = static_cast<unsigned char>(1 << step);
+    bool skipped = false;
+    auto visit = [&](Component* c) {
+        if (!c->enabled_ || c->destroyPending_ || !c->awoken_ || !c->started_ || !c->gameObject_->ActiveInHierarchy())
+            return;
+        Guarded(c, name, [&] { (c->*call)(); });
+        skipped = skipped || (c->skips_ & skip);
+    };
+    if (!reverse) {
+        for (Component* c : walk_) visit(c);
+    } else {
+        // Objects newest first; each object's components in their own order.
+        for (size_t end = walk_.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && walk_[begin - 1]->gameObject_ == walk_[end - 1]->gameObject_) --begin;
+            for (size_t i = begin; i < end; ++i) visit(walk_[i]);
+            end = begin;
+        }
+    }
+    if (skipped) std::erase_if(list, [&](const Component* c) { return (c->skips_ & skip) != 0; });
 }
 
-void Scene::RunUpdate() {
-    ForEachLiveComponent(reverseUpdate_, [](Component* c) {
-        if (c->started_) Guarded(c, "Update", [&] { c->Update(); });
-    });
-}
-
-void Scene::RunLateUpdate() {
-    ForEachLiveComponent(false, [](Component* c) {
-        if (c->started_) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-    });
-}
+void Scene::RunFixedUpdate() { RunStep(0, false, "FixedUpdate", &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunStep(1, reverseUpdate_, "Update", &Component::Update); }
+void Scene::RunLateUpdate() { RunStep(2, false, "LateUpdate", &Component::LateUpdate); }
 
 void Scene::StartRoutine(Component* owner, Routine routine) {
     if (!routine.Valid()) return;

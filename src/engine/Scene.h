@@ -75,8 +75,9 @@ public:
 
 private:
     friend class GameObject;
-    template <class F>
-    void ForEachLiveComponent(bool reverse, F&& f);
+    // One per-frame step over the components that may still have work in it (0 FixedUpdate, 1 Update,
+    // 2 LateUpdate); a component whose step turns out to be the empty default leaves the step's list.
+    void RunStep(int step, bool reverse, const char* name, void (Component::*call)());
     void DestroyNow(GameObject* object);
     // The lists by type follow every component added to or removed from the scene.
     void Listed(Component* c);
@@ -98,6 +99,11 @@ private:
     unsigned long long nextOrder_ = 0;
     // Indexed by type query id; null for a type nobody has searched this scene for yet.
     mutable std::vector<std::unique_ptr<std::vector<Component*>>> byType_;
+    // In the lists' order: components not started yet, and those each per-frame step still calls, so that
+    // a frame visits what has work instead of every component of the scene.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> stepping_[3];
+    std::vector<Component*> walk_;  // a step's copy of its list: the step may add or remove components
 };
 
 // Scenes are made by builder functions registered under the names the game uses.

@@ -145,6 +145,54 @@ TEST_F(LifecycleTest, ReversedUpdateOrderRunsNewestFirst) {
     EXPECT_EQ(updates, (std::vector<std::string>{"b.Update", "a.Update"}));
 }
 
+// Only a late step of its own: the frame leaves its empty Update and FixedUpdate out, never its LateUpdate.
+class LateOnly : public Component {
+public:
+    std::string id;
+    explicit LateOnly(std::string name) : id(std::move(name)) {}
+    void LateUpdate() override { journal.push_back(id + ".LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, StepsKeepCreationOrderWhileEmptyStepsAreLeftOut) {
+    GameObject* a = ActiveScene().CreateObject("a");
+    a->AddComponent<LateOnly>("a1");
+    ActiveScene().CreateObject("b")->AddComponent<Probe>("b");
+    a->AddComponent<Probe>("a2");  // added later, but to the older object: runs before b
+    harness.Frame();
+    journal.clear();
+    for (int frame = 0; frame < 3; ++frame) harness.Frame();
+    const std::vector<std::string> frame = {"a2.FixedUpdate", "b.FixedUpdate", "a2.Update", "b.Update",
+                                            "a1.LateUpdate", "a2.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> three;
+    for (int i = 0; i < 3; ++i) three.insert(three.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, three);
+
+    // Newest object first, each object's components in their order; a disabled one waits, a destroyed one
+    // goes, and one made in an Update starts in the next frame.
+    ActiveScene().SetReverseUpdateOrder(true);
+    a->AddComponent<Probe>("a3");
+    ActiveScene().CreateObject("c")->AddComponent<Probe>("c")->SetEnabled(false);
+    harness.Frame();
+    journal.clear();
+    harness.Frame();
+    std::vector<std::string> updates;
+    for (auto& j : journal)
+        if (j.ends_with(".Update")) updates.push_back(j);
+    EXPECT_EQ(updates, (std::vector<std::string>{"b.Update", "a2.Update", "a3.Update"}));
+    ActiveScene().SetReverseUpdateOrder(false);
+
+    ActiveScene().Destroy(a->GetComponent<Probe>());
+    ActiveScene().Find("c")->GetComponent<Probe>()->SetEnabled(true);
+    harness.Frame();
+    journal.clear();
+    harness.Frame();
+    updates.clear();
+    for (auto& j : journal)
+        if (j.ends_with("Update") && !j.ends_with("FixedUpdate")) updates.push_back(j);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a3.Update", "b.Update", "c.Update", "a1.LateUpdate", "a3.LateUpdate",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+}
+
 // ---- routines --------------------------------------------------------------------------------------------
 
 class Counter : public Component {
