@@ -486,17 +486,19 @@ void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<fl
 
 void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::vec3&, const glm::vec3& forward) {
     items_.clear();
+    // Only the view's z row matters for the distance along the view axis.
+    const glm::vec4 zRow(view[0][2], view[1][2], view[2][2], view[3][2]);
     auto depthOf = [&](const glm::vec3& world) {
-        const float z = -(view * glm::vec4(world, 1.f)).z;
-        return static_cast<long long>(std::llround(double(z) * 1e4));
+        const float z = -(zRow.x * world.x + zRow.y * world.y + zRow.z * world.z + zRow.w);
+        const double d = double(z) * 1e4;
+        return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);  // rounded half away from zero
     };
     // The scene's lists by type: a frame visits the drawn things only, never every component of the scene.
     scene.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
         if (!s->Enabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) return;
-        const Transform& t = s->GetTransform();
-        const glm::mat4& world = t.World();
-        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world,
-                          t.WorldStamp()});
+        unsigned long long stamp = 0;
+        const glm::mat4& world = s->GetTransform().World(stamp);
+        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world, stamp});
     });
     scene.ForEachObjectOfType<LineRenderer>([&](LineRenderer* l) {
         if (!l->Enabled() || l->Positions.size() < 2) return;
@@ -658,7 +660,7 @@ void GlRenderer::CollectUI(Scene& scene) {
         if (texture != text_.Atlas()) TextureHandle(texture);
     };
     for (Graphic* g : graphics) {
-        auto* rt = g->GetComponent<RectTransform>();
+        auto* rt = g->Rect();
         if (!rt || g->Color.a <= 0.f) continue;
         const glm::vec4 r = rt->ScreenRect();
         const Canvas* canvas = rt->GetCanvas();
