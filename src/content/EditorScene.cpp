@@ -6,10 +6,12 @@
 
 #include "content/MenuScenes.h"
 #include "content/TileAtlas.h"
+#include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
-#include "game/board/BoardMesh.h"
+#include "game/board/ResizeGrid.h"
+#include "game/board/UVMap.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
@@ -25,6 +27,24 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
+// The panel is laid out on a canvas 1080 units high. A window narrower than 16:9 keeps that height as long as
+// the canvas is at least kNarrowest units wide, so that the text keeps its size on a 4:3 screen; the panel
+// then takes a larger share of the width and the board the rest.
+constexpr float kCanvasHeight = 1080.f, kNarrowest = 1440.f;
+// The panel's share of a 1920-unit canvas, in units: the board is framed in what lies right of it.
+constexpr float kPanelUnits = 768.f;
+
+float CanvasWidth(float aspect) { return std::max(kNarrowest, kCanvasHeight * aspect); }
+
+// Where the board stands across the screen, as fractions of its width: its middle, and the width it may take.
+struct BoardSpan {
+    float centre, width;
+};
+BoardSpan SpanBesidePanel(float aspect) {
+    const float panel = kPanelUnits / CanvasWidth(aspect);
+    return {(1.f + panel) * 0.5f, 1.f - panel - 0.1f};
+}
+
 // Keeps the board framed in the right part of the screen, whatever its size and the window's shape.
 class EditorCameraFit : public engine::Component {
 public:
@@ -35,28 +55,96 @@ public:
         const float aspect = camera->Aspect() > 0.f ? camera->Aspect() : 1.6f;
         const float ratio = d.LevelHeight > 0 ? float(d.LevelWidth) / float(d.LevelHeight) : 1.f;
         const float tanHalf = std::tan(glm::radians(camera->FieldOfView * 0.5f));
+        const BoardSpan span = SpanBesidePanel(aspect);
         // Wall tops stand a little in front of the board and look about a tenth larger than it.
         const float seen = 1.12f;
         const float distance =
-            std::max(seen / (0.92f * 2.f * tanHalf), seen * ratio / (0.50f * 2.f * tanHalf * aspect));
+            std::max(seen / (0.92f * 2.f * tanHalf), seen * ratio / (span.width * 2.f * tanHalf * aspect));
         const float halfWidth = distance * tanHalf * aspect;
-        GetTransform().LocalPosition = {-(0.70f - 0.5f) * 2.f * halfWidth, 0.f, -distance};
+        GetTransform().LocalPosition = {-(span.centre - 0.5f) * 2.f * halfWidth, 0.f, -distance};
     }
 };
 
-// The cells of the board as faint squares behind the tiles: the author's grid.
-class EditorGrid : public engine::Component {
+// Sizes the canvas to the window's shape (see CanvasWidth) and keeps the save and load panels over the board,
+// inside the screen.
+class EditorCanvasFit : public engine::Component {
 public:
+    engine::Canvas* canvas = nullptr;
+    std::vector<engine::RectTransform*> overBoard;
     void Update() override {
-        const LevelData& d = LevelData::Instance();
-        if (d.LevelWidth == width && d.LevelHeight == height) return;
-        width = d.LevelWidth;
-        height = d.LevelHeight;
-        const std::vector<int> floor(static_cast<std::size_t>(std::max(0, width * height)), static_cast<int>(TileID::normal));
-        GetComponent<engine::MeshFilter>()->MeshData = GetFlatMesh({floor, width, height});
+        if (!canvas) return;
+        const float aspect = float(engine::Screen::Width()) / float(std::max(1, engine::Screen::Height()));
+        const float width = CanvasWidth(aspect);
+        canvas->ReferenceResolution = {width, kCanvasHeight};
+        // The panels' parent is the 1920-unit panel anchored at the left edge: its middle is 960 units in.
+        const float centre = SpanBesidePanel(aspect).centre * width;
+        for (engine::RectTransform* rt : overBoard) {
+            const float half = rt->SizeDelta.x * 0.5f;
+            rt->AnchoredPosition.x = std::min(centre, width - half - 20.f) - 960.f;
+        }
     }
-    int width = -1, height = -1;
 };
+
+// A picture made in code, in straight RGBA, filled by `colour(x, y)`.
+template <class F>
+std::shared_ptr<engine::Texture> Picture(const char* name, int width, int height, bool repeat, F&& colour) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->Name = name;
+    texture->Width = width;
+    texture->Height = height;
+    texture->Repeat = repeat;
+    texture->Pixels.reserve(size_t(width * height * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const glm::vec4 c = colour(x, y);
+            for (int i = 0; i < 4; ++i) texture->Pixels.push_back(static_cast<unsigned char>(std::lround(c[i] * 255.f)));
+        }
+    return texture;
+}
+
+const glm::vec4 kFloor{0.20f, 0.25f, 0.38f, 1.f}, kLine{0.09f, 0.10f, 0.17f, 1.f};
+
+// The board background's faces, laid out as the cube's coordinates expect: the face toward the camera takes
+// the third column's lowest third of the picture (v from 0 up), in the author's floor colour with a dark rim;
+// the thin sides are dark.
+std::shared_ptr<engine::Texture> BoardFaces() {
+    constexpr int cell = 32;
+    return Picture("editorBoardFaces", 3 * cell, 3 * cell, false, [](int x, int y) {
+        if (x < 2 * cell || y < 2 * cell) return kLine;
+        const int cx = x - 2 * cell, cy = y - 2 * cell;
+        const bool rim = cx < 2 || cx >= cell - 2 || cy < 2 || cy >= cell - 2;
+        return rim ? kLine : kFloor;
+    });
+}
+
+// One level cell of the grid overlay: clear, with half a line along each edge, so that neighbouring cells
+// make one line between them.
+std::shared_ptr<engine::Texture> GridCell() {
+    constexpr int size = 64, half = 2;
+    return Picture("editorGridCell", size, size, true, [](int x, int y) {
+        const bool line = x < half || x >= size - half || y < half || y >= size - half;
+        return line ? kLine : glm::vec4(0.f);
+    });
+}
+
+// A unit square in the XY plane with the whole texture on it, for the grid overlay to tile.
+std::shared_ptr<engine::Mesh> UnitQuad() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->Vertices = {{-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}};
+    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
+    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    mesh->Triangles = {0, 1, 2, 3, 1, 0};
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> FlatMaterial(const char* name, std::shared_ptr<engine::Texture> texture) {
+    auto material = std::make_shared<engine::Material>();
+    material->Name = name;
+    material->MainTexture = std::move(texture);
+    material->Lit = false;
+    return material;
+}
 
 engine::RectTransform* Rect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto* rt = o->AddComponent<engine::RectTransform>();
@@ -140,21 +228,24 @@ void BuildEditorScene(Scene& scene) {
     light->GetTransform().LocalRotation = glm::angleAxis(glm::radians(30.f), glm::vec3(1.f, -0.5f, 0.f));
     light->AddComponent<engine::Light>();
 
-    // The board: not turned in the editor; its unit box, scaled to the level, maps the pointer to cells.
+    // The board: not turned in the editor; its unit box, scaled to the level, maps the pointer to cells. It is
+    // also the board background, a cube whose face toward the camera lies just behind the tiles' plane (the
+    // loader stands editor tiles at z -0.05), with the grid between them: the camera looks at the board from
+    // the left, so floor, lines and tiles at other depths would not line up on screen.
+    constexpr float tilePlane = -0.05f;
     GameObject* board = scene.CreateObject("Board");
+    board->GetTransform().LocalScale = {1.f, 1.f, -2.f * (tilePlane + 0.002f)};
     board->AddComponent<engine::PointerArea>();
+    board->AddComponent<engine::MeshFilter>()->MeshData = UnitCubeMesh();
+    board->AddComponent<engine::MeshRenderer>()->SharedMaterial = FlatMaterial("editorBoard", BoardFaces());
+    board->AddComponent<UVMap>();
+    // The author's grid, one square per level cell, over the board background and under the tiles and walls.
     GameObject* grid = scene.CreateObject("Grid");
-    // The floor squares are made a cell deep in front of the board; mirrored, like the board's own mesh,
-    // they lie behind the tiles.
-    grid->GetTransform().LocalPosition = {0.f, 0.f, 0.01f};
-    grid->GetTransform().LocalScale = {1.f, 1.f, -1.f};
-    grid->AddComponent<engine::MeshFilter>();
-    auto gridMaterial = std::make_shared<engine::Material>();
-    gridMaterial->Name = "editorGrid";
-    gridMaterial->Color = {0.20f, 0.25f, 0.38f, 1.f};
-    gridMaterial->Lit = false;
-    grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = gridMaterial;
-    grid->AddComponent<EditorGrid>();
+    grid->AddComponent<engine::MeshFilter>()->MeshData = UnitQuad();
+    grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = FlatMaterial("editorGrid", GridCell());
+    auto* gridFit = grid->AddComponent<ResizeGrid>();
+    gridFit->boardBackground = board;
+    gridFit->depth = tilePlane + 0.001f;
 
     GameObject* loader = scene.CreateObject("LoadScene");
     loader->AddComponent<engine::MeshFilter>();
@@ -165,10 +256,13 @@ void BuildEditorScene(Scene& scene) {
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->ReferenceResolution = {1920.f, 1080.f};
+    canvas->ReferenceResolution = {1920.f, kCanvasHeight};
     canvas->FitWhole = true;
+    auto* canvasFit = canvasObject->AddComponent<EditorCanvasFit>();
+    canvasFit->canvas = canvas;
+    // The panel's parts are placed from the middle of a 1920 x 1080 area that keeps to the left edge.
     GameObject* ui = scene.CreateObject("Panel", canvasObject);
-    ui->AddComponent<engine::RectTransform>()->Stretch();
+    Rect(ui, {0.f, 0.5f}, {0.f, 0.f}, {1920.f, kCanvasHeight});
 
     // The palette starts a row's gap below the title.
     Label(scene, ui, "Title", {-640.f, 510.f}, {600.f, 50.f}, 34.f)->Value = "Level editor";
@@ -275,7 +369,7 @@ void BuildEditorScene(Scene& scene) {
         GameObject* label = s.CreateObject("Name", entry);
         label->AddComponent<engine::RectTransform>()->Stretch();
         auto* t = label->AddComponent<engine::Text>();
-        t->FontSize = 16.f;
+        t->FontSize = 17.f;
         auto* loadLevel = entry->AddComponent<LoadLevelEditor>();
         loadLevel->label = t;
         return entry;
@@ -304,6 +398,8 @@ void BuildEditorScene(Scene& scene) {
         "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
     painter->savePanel = savePanel;
     painter->loadPanel = loadPanel;
+    for (GameObject* panel : {savePanel, loadPanel})
+        canvasFit->overBoard.push_back(panel->GetComponent<engine::RectTransform>());
 }
 
 void RegisterEditorScene() {

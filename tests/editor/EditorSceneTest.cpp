@@ -307,6 +307,36 @@ TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {
     EXPECT_EQ(painter->gridY, 3);
 }
 
+// The board background is a textured cube and the grid overlay lies on it, one square per cell: its lines
+// meet the cells' corners on screen as the tiles see them (the camera looks from one side, so an overlay at
+// another depth would stand off the cells), and they follow a new grid size.
+TEST_F(EditorScene, TheGridOverlayLinesUpWithTheCellsAtEverySize) {
+    engine::GameObject* grid = engine::ActiveScene().Find("Grid");
+    ASSERT_NE(grid, nullptr);
+    const auto boardMesh = painter->board->GetComponent<engine::MeshFilter>()->MeshData;
+    ASSERT_NE(boardMesh, nullptr);
+    EXPECT_EQ(boardMesh->UV.size(), 24u) << "the cube gets its coordinates";
+    auto* sizer = Find<LevelEditor>();
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{8, 12}, {5, 4}, {3, 9}}) {
+        if (w != W() || h != Level().LevelHeight) {
+            sizer->widthTextObject->GetComponent<engine::Text>()->Value = std::to_string(w);
+            sizer->heightTextObject->GetComponent<engine::Text>()->Value = std::to_string(h);
+            sizer->ChangeLevelDimensions();
+        }
+        harness.Frames(2);
+        const std::string at = " at " + std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_EQ(grid->GetTransform().LocalScale, painter->board->GetTransform().LocalScale) << at;
+        EXPECT_EQ(grid->GetComponent<engine::MeshRenderer>()->SharedMaterial->MainTextureScale, glm::vec2(w, h)) << at;
+        const auto onScreen = [](glm::vec3 world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); };
+        const float half = Level().TileScale() * 0.5f;
+        const glm::vec3 first = painter->CellCentre(0, -0.05f), last = painter->CellCentre(w * h - 1, -0.05f);
+        const glm::vec2 lo = onScreen(grid->GetTransform().TransformPoint({-0.5f, -0.5f, 0.f}));
+        const glm::vec2 hi = onScreen(grid->GetTransform().TransformPoint({0.5f, 0.5f, 0.f}));
+        EXPECT_LT(glm::distance(lo, onScreen(first - glm::vec3(half, half, 0.f))), 2.f) << at;
+        EXPECT_LT(glm::distance(hi, onScreen(last + glm::vec3(half, half, 0.f))), 2.f) << at;
+    }
+}
+
 TEST_F(EditorScene, UndoAndRedoWalkBackAndForthOverEveryKindOfChange) {
     std::vector<quorvel::Level> states{EditorPaintTiles::CurrentState()};
     Stroke(0, {{1, 3}, {2, 3}, {3, 3}});  // one step for the whole stroke

@@ -1,6 +1,6 @@
 // The editor's panel as an author sees it at common window shapes, measured with the real font: every
 // palette caption fits its entry, the panel's parts keep apart and on screen, the board stands beside them,
-// and a long solution wraps inside its box.
+// a long solution wraps inside its box, and no text is too small to read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +104,13 @@ TEST_F(EditorPanel, FitsAndKeepsApartBesideTheBoardAtCommonWindowShapes) {
             engine::GameObject* o = engine::ActiveScene().Find(name);
             ASSERT_NE(o, nullptr) << name;
             rects.emplace_back(name, o->GetComponent<engine::RectTransform>()->ScreenRect());
+        }
+        // Every word of the panel is legible: no text drawn smaller than 12 pixels, on a 4:3 screen too.
+        // The save and load panels count too, shown or not.
+        for (engine::GameObject* o : engine::ActiveScene().Objects()) {
+            auto* text = o->GetComponent<engine::Text>();
+            auto* rt = o->GetComponent<engine::RectTransform>();
+            if (text && rt && rt->GetCanvas()) EXPECT_GE(text->FontSize * rt->GetCanvas()->ScaleFactor(), 12.f) << o->Name << at;
         }
         auto* readout = engine::ActiveScene().Find("SelectedTile")->GetComponent<engine::Text>();
         ExpectFits(font, readout, "Selected Tile: \ntouchDoubleGreenPurple", "SelectedTile" + at);

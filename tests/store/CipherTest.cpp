@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <cctype>
 
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include "platform/crypto/DesSliced.h"
 #include "platform/crypto/NettleCipher.h"
 
 using quorvel::platform::Base64Decode;
@@ -135,6 +137,66 @@ TEST(StoreCipher, Base64RoundTripsEveryLength) {
         bytes.push_back(static_cast<char>(n * 37 + 200));
     }
     EXPECT_EQ(Base64Encode("ab"), "YWI=");
+}
+
+TEST(StoreCipher, ManyAtOnceGiveWhatOneByOneGives) {
+    // Texts of every length up to a few blocks, enough of them for several batches, and stored forms that
+    // fail in every way, one of another salt and empty ones mixed in.
+    NettleCipher cipher("lanternfox", "marbleknot");
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 700; ++i) {
+        std::string text(static_cast<std::size_t>(i % 41), '\0');
+        for (char& c : text) c = static_cast<char>(random());
+        texts.push_back(text);
+    }
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const auto many = cipher.EncipherMany(views);
+    ASSERT_EQ(many.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(many[i], cipher.Encipher(texts[i])) << i;
+
+    std::vector<std::string> stored(many.begin(), many.end());
+    for (const auto& v : Vectors) stored.push_back(v.stored);
+    stored.insert(stored.end(), {"c2FsdHNhbHRzYZ8FaheXwzGe", "", "Coins", "bWFyYmxla25vdHGhIb0N8p9S",
+                                 "bWFyYmxla25vdGFiY2RlZmdoaWo=", "bWFyYmxla25vdHGhIb0N8p9R===="});
+    std::shuffle(stored.begin(), stored.end(), random);
+    const auto plain = cipher.DecipherMany(std::vector<std::string_view>(stored.begin(), stored.end()));
+    ASSERT_EQ(plain.size(), stored.size());
+    int refused = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        ASSERT_EQ(plain[i], cipher.Decipher(stored[i])) << '"' << stored[i] << '"';
+        refused += !plain[i];
+    }
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(cipher.Derivations(), 2);
+    EXPECT_TRUE(cipher.DecipherMany({}).empty());
+}
+
+TEST(StoreCipher, SlicedDesMatchesNettleOnRandomKeysAndBlocks) {
+    // Batch sizes around every word width, so that partly filled words are met too.
+    std::mt19937_64 random(11);
+    for (const std::size_t n : {1u, 63u, 64u, 65u, 127u, 129u, 255u, 257u, 511u, 513u, 1100u}) {
+        std::uint8_t key[8];
+        for (auto& k : key) k = static_cast<std::uint8_t>(random());
+        des_ctx ctx;
+        des_set_key(&ctx, key);
+        const auto rounds = quorvel::platform::des::Schedule(key);
+        std::vector<std::uint8_t> bytes(n * 8), expected(n * 8);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        des_encrypt(&ctx, bytes.size(), expected.data(), bytes.data());
+        std::vector<std::uint64_t> blocks(n), original(n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int j = 0; j < 8; ++j) original[i] = original[i] << 8 | bytes[8 * i + j];
+        blocks = original;
+        quorvel::platform::des::Encrypt(rounds, blocks.data(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t want = 0;
+            for (int j = 0; j < 8; ++j) want = want << 8 | expected[8 * i + j];
+            ASSERT_EQ(blocks[i], want) << n << " blocks, block " << i;
+        }
+        quorvel::platform::des::Decrypt(rounds, blocks.data(), n);
+        ASSERT_EQ(blocks, original) << n << " blocks";
+    }
 }
 
 // The reading of earlier releases: the alphabet and length checked, then nettle's decoder.

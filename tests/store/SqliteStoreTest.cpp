@@ -85,6 +85,24 @@ TEST_P(StoreContract, ManyAtOnce) {
     EXPECT_TRUE(store->GetMany({}).empty());
 }
 
+TEST_P(StoreContract, AFewKeysOfABigStore) {
+    // Far fewer keys than entries, so that they are looked up rather than met on a walk over the table;
+    // one of them is asked twice, one is absent, and the first and last entries written are among them.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 3000; ++i) rows.emplace_back("k" + std::to_string(i), "v" + std::to_string(i));
+    ASSERT_TRUE(store->SetMany(rows));
+    const std::vector<std::string> keys{"k2999", "k17", "absent", "k0", "k17"};
+    const auto values = store->GetMany(keys);
+    const std::vector<std::optional<std::string>> expected{"v2999", "v17", std::nullopt, "v0", "v17"};
+    EXPECT_EQ(values, expected);
+    std::vector<int> calls(keys.size());
+    store->VisitMany(keys, [&](std::size_t i, std::string_view value) {
+        ++calls[i];
+        EXPECT_EQ(std::optional<std::string>(value), expected[i]) << i;
+    });
+    EXPECT_EQ(calls, (std::vector<int>{1, 1, 0, 1, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
 

@@ -14,7 +14,7 @@ void ResizeGrid::Update() {
     if (boardBackground) GetTransform().LocalScale = boardBackground->GetTransform().LocalScale;
     if (myRenderer && myRenderer->SharedMaterial)
         myRenderer->SharedMaterial->MainTextureScale = {float(level.LevelWidth), float(level.LevelHeight)};
-    GetTransform().SetPosition({0.f, 0.f, -0.11f});
+    GetTransform().SetPosition({0.f, 0.f, depth});
     if (boardBackground) boardBackground->GetTransform().SetPosition({0.f, 0.f, 0.f});
 }
 

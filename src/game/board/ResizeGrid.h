@@ -11,6 +11,9 @@ public:
     engine::GameObject* boardBackground = nullptr;
     // The overlay's own renderer, taken on the first frame.
     engine::MeshRenderer* myRenderer = nullptr;
+    // The overlay's world depth: a little in front of the board. A perspective camera that looks at the board
+    // from one side needs it in the tiles' plane or behind it, or the lines stand off the cells.
+    float depth = -0.11f;
 
     void Start() override;
     void Update() override;

@@ -29,6 +29,30 @@ bool UVMap::Apply(engine::Mesh& mesh) {
     return true;
 }
 
+std::shared_ptr<engine::Mesh> UnitCubeMesh() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const float h = 0.5f;
+    mesh->Vertices = {
+        {h, -h, h},  {-h, -h, h}, {h, h, h},   {-h, h, h},    // 0-3: +z
+        {h, h, -h},  {-h, h, -h}, {h, -h, -h}, {-h, -h, -h},  // 4, 5: top; 6, 7: -z
+        {h, h, h},   {-h, h, h},  {h, h, -h},  {-h, h, -h},   // 8, 9: top; 10, 11: -z
+        {h, -h, -h}, {h, -h, h},  {-h, -h, h}, {-h, -h, -h},  // 12-15: bottom
+        {-h, -h, h}, {-h, h, h},  {-h, h, -h}, {-h, -h, -h},  // 16-19: -x
+        {h, -h, -h}, {h, h, -h},  {h, h, h},   {h, -h, h},    // 20-23: +x
+    };
+    // Each face's four corners in turn around it, as two triangles.
+    const int faces[6][4] = {{0, 2, 3, 1}, {8, 9, 5, 4}, {6, 10, 11, 7}, {12, 13, 14, 15}, {16, 17, 18, 19}, {20, 21, 22, 23}};
+    const glm::vec3 normals[6] = {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    mesh->Normals.resize(24);
+    for (int f = 0; f < 6; ++f) {
+        const int* c = faces[f];
+        for (int i = 0; i < 4; ++i) mesh->Normals[size_t(c[i])] = normals[f];
+        mesh->Triangles.insert(mesh->Triangles.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 void UVMap::Awake() {
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter || !filter->MeshData) {

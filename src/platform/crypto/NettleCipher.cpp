@@ -1,6 +1,8 @@
 // DES-CBC with PKCS#7, PBKDF2-HMAC-SHA1 key derivation and Base64, byte-compatible with earlier releases.
 #include "platform/crypto/NettleCipher.h"
 
+#include "platform/crypto/DesSliced.h"
+
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
@@ -80,6 +82,16 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     }
 }
 
+std::uint64_t LoadBlock(const std::uint8_t* p) {
+    std::uint64_t x = 0;
+    for (int i = 0; i < 8; ++i) x = x << 8 | p[i];
+    return x;
+}
+
+void StoreBlock(std::uint64_t x, std::uint8_t* p) {
+    for (int i = 7; i >= 0; --i, x >>= 8) p[i] = static_cast<std::uint8_t>(x);
+}
+
 // PKCS#7: the last byte gives the pad length 1..8 and every pad byte holds it. The text length, or npos.
 std::size_t Unpadded(const std::uint8_t* plain, std::size_t length) {
     const std::uint8_t pad = plain[length - 1];
@@ -104,7 +116,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
 }
 
 struct NettleCipher::Schedule {
-    des_ctx ctx;
+    des_ctx ctx;             // one entry at a time
+    des::RoundKeys rounds;   // many blocks at once
 };
 
 NettleCipher::NettleCipher(std::string password, std::string salt, bool cacheKeys)
@@ -122,7 +135,9 @@ const NettleCipher::Schedule& NettleCipher::KeyFor(std::string_view saltBytes) {
     const auto schedule = [&] {
         ++derivations_;
         auto made = std::make_unique<Schedule>();
-        des_set_key(&made->ctx, DeriveKey(password_, saltBytes).data());  // a weak key still works
+        const DesKey key = DeriveKey(password_, saltBytes);
+        des_set_key(&made->ctx, key.data());  // a weak key still works
+        made->rounds = des::Schedule(key.data());
         return made;
     };
     if (!cacheKeys_) {
@@ -178,9 +193,117 @@ std::optional<std::string> NettleCipher::Decipher(std::string_view stored) {
     return plain;
 }
 
+std::vector<std::string> NettleCipher::EncipherMany(const std::vector<std::string_view>& texts) {
+    std::vector<std::string> out(texts.size());
+    if (!cacheKeys_) {
+        for (std::size_t i = 0; i < texts.size(); ++i) out[i] = Encipher(texts[i]);
+        return out;
+    }
+    const Schedule& key = KeyFor(salt_);
+    // Each text's salt and padded body side by side; CBC chains the blocks of one text, so the batches go
+    // block position by block position across all the texts.
+    std::vector<std::string> raw(texts.size());
+    std::vector<std::uint64_t> chain(texts.size(), LoadBlock(Bytes(salt_)));
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty()) continue;
+        const std::size_t pad = DES_BLOCK_SIZE - texts[i].size() % DES_BLOCK_SIZE;
+        raw[i].assign(salt_.size() + texts[i].size() + pad, static_cast<char>(pad));
+        std::memcpy(raw[i].data(), salt_.data(), salt_.size());
+        std::memcpy(raw[i].data() + salt_.size(), texts[i].data(), texts[i].size());
+        longest = std::max(longest, (texts[i].size() + pad) / DES_BLOCK_SIZE);
+    }
+    std::vector<std::uint64_t> blocks;
+    std::vector<std::size_t> owners;
+    for (std::size_t b = 0; b < longest; ++b) {
+        blocks.clear();
+        owners.clear();
+        const std::size_t at = salt_.size() + b * DES_BLOCK_SIZE;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (raw[i].size() <= at) continue;
+            blocks.push_back(LoadBlock(Bytes(raw[i]) + at) ^ chain[i]);
+            owners.push_back(i);
+        }
+        des::Encrypt(key.rounds, blocks.data(), blocks.size());
+        for (std::size_t n = 0; n < owners.size(); ++n) {
+            chain[owners[n]] = blocks[n];
+            StoreBlock(blocks[n], reinterpret_cast<std::uint8_t*>(raw[owners[n]].data()) + at);
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!raw[i].empty()) out[i] = Base64Encode(raw[i]);
+    return out;
+}
+
 std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
     std::vector<std::optional<std::string>> out(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) out[i] = Decipher(stored[i]);
+    // Every entry decoded into one buffer; those with the salt of the first (in practice all of them)
+    // deciphered together, any other one on its own.
+    std::string raw;
+    std::size_t total = 0;
+    for (std::string_view s : stored) total += s.size() / 4 * 3;
+    raw.reserve(total);
+    std::vector<std::size_t> starts(stored.size(), std::string::npos);
+    std::string_view salt;
+    std::size_t saltAt = std::string::npos;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].empty()) {
+            out[i] = std::string();
+            continue;
+        }
+        const std::size_t start = raw.size();
+        if (!DecodeBase64(stored[i], raw) || raw.size() - start < SaltSize + DES_BLOCK_SIZE ||
+            (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0) {
+            raw.resize(start);
+            continue;
+        }
+        starts[i] = start;
+        if (saltAt == std::string::npos) saltAt = start;
+    }
+    const auto end = [&](std::size_t i) {
+        for (std::size_t j = i + 1; j < stored.size(); ++j)
+            if (starts[j] != std::string::npos) return starts[j];
+        return raw.size();
+    };
+    if (saltAt == std::string::npos) return out;
+    salt = std::string_view(raw.data() + saltAt, SaltSize);
+    if (!cacheKeys_) {
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (starts[i] != std::string::npos) out[i] = Decipher(stored[i]);
+        return out;
+    }
+    const std::uint8_t* bytes = Bytes(raw);
+    std::vector<std::uint64_t> blocks;
+    blocks.reserve(raw.size() / DES_BLOCK_SIZE);
+    std::vector<std::size_t> ends(stored.size(), 0);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (starts[i] == std::string::npos) continue;
+        ends[i] = end(i);
+        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) continue;
+        for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
+    }
+    des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (starts[i] == std::string::npos) continue;
+        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) {
+            out[i] = Decipher(stored[i]);  // written with another salt: its own key
+            continue;
+        }
+        // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start).
+        const std::size_t length = ends[i] - starts[i] - SaltSize;
+        std::string plain(length, '\0');
+        auto* text = reinterpret_cast<std::uint8_t*>(plain.data());
+        std::uint64_t before = LoadBlock(bytes + starts[i]);
+        for (std::size_t at = 0; at < length; at += DES_BLOCK_SIZE, ++next) {
+            StoreBlock(blocks[next] ^ before, text + at);
+            before = LoadBlock(bytes + starts[i] + SaltSize + at);
+        }
+        const std::size_t size = Unpadded(text, length);
+        if (size == std::string::npos) continue;
+        plain.resize(size);
+        out[i] = std::move(plain);
+    }
     return out;
 }
 

@@ -27,6 +27,8 @@ public:
 
     std::string Encipher(std::string_view text) override;
     std::optional<std::string> Decipher(std::string_view stored) override;
+    // Many at once: the same results as one by one, the blocks of all of them deciphered together.
+    std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) override;
     std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) override;
 
     // The first 8 bytes of PBKDF2-HMAC-SHA1(password, salt, 555).

@@ -696,8 +696,17 @@ void GlRenderer::CollectUI(Scene& scene) {
                 const glm::vec2 half(r.z * 0.5f, r.w * 0.5f);
                 shape = {1.f, std::min(image->CornerRadius * scale, std::min(half.x, half.y)), half.x, half.y};
             }
-            const glm::vec3 c[4] = {{box.x, box.y, 0}, {box.x + box.z, box.y, 0}, {box.x + box.z, box.y + box.w, 0},
-                                    {box.x, box.y + box.w, 0}};
+            glm::vec3 c[4] = {{box.x, box.y, 0}, {box.x + box.z, box.y, 0}, {box.x + box.z, box.y + box.w, 0},
+                              {box.x, box.y + box.w, 0}};
+            // A picture turned on its own (a spinning ornament) turns about its middle, seen flat on: a turn
+            // about the screen's up axis narrows it, as a coin seen edge on.
+            if (const glm::quat turn = g->GetTransform().LocalRotation; turn != glm::quat(1.f, 0.f, 0.f, 0.f)) {
+                const glm::vec3 middle(box.x + box.z * 0.5f, box.y + box.w * 0.5f, 0.f);
+                for (glm::vec3& corner : c) {
+                    const glm::vec3 p = turn * (corner - middle);
+                    corner = middle + glm::vec3(p.x, p.y, 0.f);
+                }
+            }
             AddQuad(uiVertices_, c, uv, image->Color, shape);
             ++stats_.uiElements;
             addRun(texture, firstQuad);

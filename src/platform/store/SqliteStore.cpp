@@ -263,11 +263,12 @@ bool SqliteStore::Open(bool readOnly, std::string* error, bool* broken) {
            prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                    &set_) &&
            prepare("DELETE FROM prefs WHERE key = ?1", &remove_) &&
-           prepare("SELECT key, value FROM prefs ORDER BY key", &all_);
+           prepare("SELECT key, value FROM prefs ORDER BY key", &all_) &&
+           prepare("SELECT key, value FROM prefs", &scan_);
 }
 
 void SqliteStore::Close() {
-    for (sqlite3_stmt** s : {&get_, &set_, &remove_, &all_}) {
+    for (sqlite3_stmt** s : {&get_, &set_, &remove_, &all_, &scan_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -380,24 +381,82 @@ std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<s
     return out;
 }
 
+namespace {
+
+// The positions of the asked keys by key: an open-addressed table of first positions, and for a key asked
+// more than once the next position asking for it.
+class KeyPositions {
+public:
+    explicit KeyPositions(const std::vector<std::string>& keys) : keys_(keys), next_(keys.size(), None) {
+        std::size_t size = 16;
+        while (size < 2 * keys.size()) size *= 2;
+        slots_.assign(size, None);
+        for (std::size_t i = keys.size(); i-- > 0;) {
+            std::uint32_t& slot = Slot(keys[i]);
+            next_[i] = slot;
+            slot = static_cast<std::uint32_t>(i);
+        }
+    }
+    static constexpr std::uint32_t None = ~0u;
+    // The first position asking for key, or None; Next gives the following ones.
+    std::uint32_t First(std::string_view key) { return Slot(key); }
+    std::uint32_t Next(std::uint32_t position) const { return next_[position]; }
+
+private:
+    std::uint32_t& Slot(std::string_view key) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask)
+            if (slots_[at] == None || keys_[slots_[at]] == key) return slots_[at];
+    }
+    const std::vector<std::string>& keys_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> next_;
+};
+
+std::string_view Text(sqlite3_stmt* q, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+    return {p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, column))};
+}
+
+}  // namespace
+
 void SqliteStore::VisitMany(const std::vector<std::string>& keys,
                             const std::function<void(std::size_t, std::string_view)>& found) {
     if (!db_ || empty_ || keys.empty()) return;
-    // The rows come back in the database's order: positions sorted by key find a row's callers (a key
-    // asked for twice gets its value twice).
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    KeyPositions positions(keys);
+    std::vector<bool> seen(keys.size());
+    const auto deliver = [&](std::string_view key, std::string_view value, std::size_t from, std::size_t to) {
+        for (std::uint32_t i = positions.First(key); i != KeyPositions::None; i = positions.Next(i))
+            if (i >= from && i < to && !seen[i]) {
+                seen[i] = true;
+                found(i, value);
+            }
+    };
 
-    constexpr std::size_t Chunk = 500;  // well under SQLite's limit of bound parameters
-    std::string error;
-    const bool several = keys.size() > Chunk;
-    if (several && !Exec("BEGIN", &error)) {
-        Log::Error("Save store read failed: " + error);
+    // A start asks for nearly every entry of the store: one walk over the table is then far cheaper than a
+    // lookup per key. When the table turns out much bigger than the request, the walk stops and the keys
+    // not met yet are looked up; the walk, still open, keeps both in one read of the database.
+    const std::size_t most = 2 * keys.size() + 64;
+    Use scan(scan_);
+    std::size_t rows = 0;
+    int rc;
+    while ((rc = scan.Step()) == SQLITE_ROW && ++rows <= most) deliver(Text(scan_, 0), Text(scan_, 1), 0, keys.size());
+    if (rc == SQLITE_DONE) return;
+    if (rc != SQLITE_ROW) {
+        Failed(rc, "read");
         return;
     }
-    for (std::size_t from = 0; from < keys.size(); from += Chunk) {
-        const std::size_t n = std::min(Chunk, keys.size() - from);
+    std::vector<std::string> rest;
+    std::vector<std::size_t> restAt;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!seen[i]) {
+            rest.push_back(keys[i]);
+            restAt.push_back(i);
+        }
+    constexpr std::size_t Chunk = 500;  // well under SQLite's limit of bound parameters
+    KeyPositions restPositions(rest);
+    for (std::size_t from = 0; from < rest.size(); from += Chunk) {
+        const std::size_t n = std::min(Chunk, rest.size() - from);
         auto statement = getMany_.find(n);
         if (statement == getMany_.end()) {
             if (getMany_.size() >= 8) {  // odd sizes seen once each are not all worth keeping
@@ -410,7 +469,7 @@ void SqliteStore::VisitMany(const std::vector<std::string>& keys,
             sqlite3_stmt* made = nullptr;
             if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &made, nullptr) != SQLITE_OK) {
                 Failed(sqlite3_errcode(db_), "read");
-                break;
+                return;
             }
             statement = getMany_.emplace(n, made).first;
         }
@@ -418,25 +477,21 @@ void SqliteStore::VisitMany(const std::vector<std::string>& keys,
         Use use(q);
         // The keys outlive the statement's use, so SQLite need not copy them.
         for (std::size_t i = 0; i < n; ++i)
-            sqlite3_bind_text(q, static_cast<int>(i + 1), keys[from + i].data(), static_cast<int>(keys[from + i].size()),
+            sqlite3_bind_text(q, static_cast<int>(i + 1), rest[from + i].data(), static_cast<int>(rest[from + i].size()),
                               SQLITE_STATIC);
-        int rc;
         while ((rc = use.Step()) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-            const std::string_view key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-            const std::string_view value(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(q, 1)));
-            auto it = std::lower_bound(order.begin(), order.end(), key,
-                                       [&](std::uint32_t a, std::string_view b) { return keys[a] < b; });
-            for (; it != order.end() && keys[*it] == key; ++it)
-                if (*it >= from && *it < from + n) found(*it, value);  // once per asking, not once per chunk
+            const std::string_view key = Text(q, 0);
+            for (std::uint32_t i = restPositions.First(key); i != KeyPositions::None; i = restPositions.Next(i))
+                if (i >= from && i < from + n && !seen[restAt[i]]) {
+                    seen[restAt[i]] = true;
+                    found(restAt[i], Text(q, 1));
+                }
         }
         if (rc != SQLITE_DONE) {
             Failed(rc, "read");
-            break;
+            return;
         }
     }
-    if (several && !sqlite3_get_autocommit(db_)) Exec("COMMIT", &error);
 }
 
 }  // namespace quorvel::platform

@@ -73,6 +73,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* scan_ = nullptr;  // every entry, in the table's own order
     std::map<std::size_t, sqlite3_stmt*> getMany_;  // by number of keys
     bool empty_ = false;  // opened for reading, without our table
 };
