@@ -157,6 +157,7 @@ std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vect
     const auto storedKeys = cipher->EncipherMany(std::vector<std::string_view>(keys.begin(), keys.end()));
     // The stored texts side by side in one buffer, by position (npos where absent).
     std::string texts;
+    texts.reserve(keys.size() * 128);  // a score's stored form is about 100 characters
     std::vector<std::pair<std::size_t, std::size_t>> spans(keys.size(), {std::string::npos, 0});
     Prefs::Store().VisitMany(storedKeys, [&](std::size_t i, std::string_view value) {
         spans[i] = {texts.size(), value.size()};
