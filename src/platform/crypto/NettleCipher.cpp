@@ -247,16 +247,24 @@ std::vector<std::string> NettleCipher::EncipherMany(const std::vector<std::strin
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
+    return DecipherTogether(stored, false);
+}
+
+std::vector<std::optional<std::string>> NettleCipher::DecipherOwn(const std::vector<std::string_view>& stored) {
+    return DecipherTogether(stored, true);
+}
+
+std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored,
+                                                                       bool ownOnly) {
     std::vector<std::optional<std::string>> out(stored.size());
-    // Every entry decoded into one buffer; those with the salt of the first (in practice all of them)
-    // deciphered together, any other one on its own.
+    // Every entry decoded into one buffer; those with the batch's salt (our own for ownOnly, else the first
+    // entry's: in practice all of them) deciphered together, any other one on its own.
     std::string raw;
     std::size_t total = 0;
     for (std::string_view s : stored) total += s.size() / 4 * 3;
     raw.reserve(total);
     std::vector<std::size_t> starts(stored.size(), std::string::npos), ends(stored.size(), 0);
-    std::string_view salt;
-    std::size_t saltAt = std::string::npos;
+    std::size_t firstAt = std::string::npos;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         if (stored[i].empty()) {
             out[i] = std::string();
@@ -264,35 +272,40 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::ve
         }
         const std::size_t start = raw.size();
         if (!DecodeBase64(stored[i], raw) || raw.size() - start < SaltSize + DES_BLOCK_SIZE ||
-            (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0) {
+            (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0 ||
+            // Our own form is also spelt as Base64Encode spells it (the reader takes one more spelling).
+            (ownOnly && stored[i].size() != BASE64_ENCODE_RAW_LENGTH(raw.size() - start))) {
             raw.resize(start);
             continue;
         }
         starts[i] = start;
         ends[i] = raw.size();
-        if (saltAt == std::string::npos) saltAt = start;
+        if (firstAt == std::string::npos) firstAt = start;
     }
-    if (saltAt == std::string::npos) return out;
-    salt = std::string_view(raw.data() + saltAt, SaltSize);
+    if (firstAt == std::string::npos) return out;
+    const std::string_view salt = ownOnly ? std::string_view(salt_) : std::string_view(raw.data() + firstAt, SaltSize);
+    const auto batched = [&](std::size_t i) { return std::string_view(raw.data() + starts[i], SaltSize) == salt; };
     if (!cacheKeys_) {
         for (std::size_t i = 0; i < stored.size(); ++i)
-            if (starts[i] != std::string::npos) out[i] = Decipher(stored[i]);
+            if (starts[i] != std::string::npos && (!ownOnly || batched(i))) {
+                out[i] = Decipher(stored[i]);
+                if (ownOnly && out[i] && out[i]->empty()) out[i].reset();
+            }
         return out;
     }
     const std::uint8_t* bytes = Bytes(raw);
     std::vector<std::uint64_t> blocks;
     blocks.reserve(raw.size() / DES_BLOCK_SIZE);
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos) continue;
-        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) continue;
+        if (starts[i] == std::string::npos || !batched(i)) continue;
         for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
     }
-    des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
+    if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         if (starts[i] == std::string::npos) continue;
-        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) {
-            out[i] = Decipher(stored[i]);  // written with another salt: its own key
+        if (!batched(i)) {
+            if (!ownOnly) out[i] = Decipher(stored[i]);  // written with another salt: its own key
             continue;
         }
         // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start).
@@ -305,7 +318,8 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::ve
             before = LoadBlock(bytes + starts[i] + SaltSize + at);
         }
         const std::size_t size = Unpadded(text, length);
-        if (size == std::string::npos) continue;
+        // An empty text is stored as nothing at all, never as a block of padding.
+        if (size == std::string::npos || (ownOnly && size == 0)) continue;
         plain.resize(size);
         out[i] = std::move(plain);
     }
