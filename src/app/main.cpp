@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     // A fixed threshold: big buffers (the music's mix, the pictures' pages) are mappings of their own that go back
     // to the system when freed, instead of raising glibc's moving threshold and staying in the heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // glibc gives every thread that allocates an arena of its own (the picture and music workers, the mixer's
+    // thread, the GL driver's); each keeps its freed pages. Two are plenty for a game with one busy thread.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -179,7 +182,12 @@ int main(int argc, char** argv) {
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
         script.BeforeFrame();
-        music.Poll();
+        if (!music.Done() && music.Poll()) {
+#if defined(__GLIBC__)
+            // Start-up is over (pictures drawn and uploaded, music made): hand its freed pages back.
+            malloc_trim(0);
+#endif
+        }
         const Uint64 stepStart = SDL_GetPerformanceCounter();
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));

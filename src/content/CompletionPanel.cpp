@@ -16,6 +16,7 @@
 #include "game/player/Player.h"
 #include "game/save/Coin.h"
 #include "game/save/DisplayCoins.h"
+#include "game/fx/AmbientEffects.h"
 #include "game/save/Present.h"
 #include "game/save/SaveManager.h"
 
@@ -232,6 +233,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     // The present and the glow behind it, both shown by the animation after a first completion.
     auto* glow = Picture(scene, card, "SpotLight", "star", {0.f, -110.f}, {340.f, 340.f});
     glow->Color = Rgba(art::palette::gold, 0.35f);
+    glow->GetGameObject()->AddComponent<RotateZ>()->speed = 0.4f;  // a slow turn: about 20 degrees a second
     glow->GetGameObject()->SetActive(false);
     handler->spotLight = glow->GetGameObject();
     auto* presentImage = Picture(scene, card, "Present", "present", {0.f, -110.f}, {240.f, 240.f});

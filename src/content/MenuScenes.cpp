@@ -245,13 +245,19 @@ void BuildMainMenu(Scene& scene) {
     // object wins a press.
     Modal present = MakeModal(s, "DailyPresent", "Daily present", "A present for today: tap it for 10 coins.",
                               {900.f, 980.f});
+    // A soft star turning slowly behind the present, as behind the one a first completion gives.
+    auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
+    glow->Color = Rgba(art::palette::gold, 0.2f);
+    glow->GetGameObject()->AddComponent<RotateZ>()->speed = 0.4f;
     auto* gift = Picture(scene, present.card, "Present", "present", {0.5f, 0.5f}, {0.f, -20.f}, {300.f, 300.f});
     gift->RaycastTarget = true;
     auto* presentComponent = gift->GetGameObject()->AddComponent<Present>();
     auto* giftButton = gift->GetGameObject()->AddComponent<engine::Button>();
     giftButton->Label = "Open present";
     GameObject* coins = Box(scene, present.card, "PresentCoins", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 160.f});
-    Picture(scene, coins, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+    // The coins it gave turn on the spot, as a coin does on a table.
+    Picture(scene, coins, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f})->GetGameObject()->AddComponent<RotateY>()->speed =
+        2.4f;
     Label(scene, coins, "Amount", "+10", {1.f, 0.5f}, {0.f, 0.f}, {200.f, 140.f}, 96.f, true, Rgba(art::palette::gold));
     coins->AddComponent<RefreshCoinsWhenShown>();
     coins->SetActive(false);

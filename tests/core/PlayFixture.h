@@ -118,7 +118,8 @@ protected:
                                       TouchColor::purple};
         for (auto s : colours)
             for (auto c : colours) add(TouchSpriteName(s, c));
-        for (int id = 22; id <= 32; ++id) {
+        for (int id = 0; id < TileCount; ++id) {
+            if (TouchHalvesOf(id) != 2) continue;
             const auto names = DoubleTouchSpriteNames(static_cast<TileID>(id));
             for (const auto& n : {names.off, names.left, names.right, names.lit}) add(n);
         }

@@ -146,6 +146,35 @@ TEST_F(GlRenderTest, BoardCellsAndLabelsAreDrawnWhereTheyBelong) {
     EXPECT_GT(bright, 30) << "no text where the caption is";
 }
 
+// A picture turned on its own (the spinning ornaments) is drawn turned about its middle: a bar turned a
+// quarter about the screen's axis stands upright, and turned a quarter about the up axis it is edge on.
+TEST_F(GlRenderTest, TurnedPicturesAreDrawnTurned) {
+    ASSERT_TRUE(OpenShipped("Introduction"));
+    GameObject* root = engine::ActiveScene().CreateObject("TurnCanvas");
+    root->AddComponent<engine::Canvas>()->SortingOrder = 200;
+    GameObject* bar = engine::ActiveScene().CreateObject("Bar", root);
+    auto* rt = bar->AddComponent<engine::RectTransform>();
+    rt->SizeDelta = {400.f, 60.f};
+    bar->AddComponent<engine::Image>()->Color = {1.f, 0.f, 0.f, 1.f};
+    const auto red = [&](glm::vec2 at) {
+        const glm::vec3 c = Read().At(at.x, at.y);
+        return c.r > 200.f && c.g < 60.f && c.b < 60.f;
+    };
+    harness->Frames(2);
+    const glm::vec4 r = rt->ScreenRect();
+    const glm::vec2 middle{r.x + r.z * 0.5f, r.y + r.w * 0.5f}, across{r.z * 0.4f, 0.f}, up{0.f, r.z * 0.4f};
+    EXPECT_TRUE(red(middle + across));
+    EXPECT_FALSE(red(middle + up));
+    bar->GetTransform().LocalRotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 0.f, 1.f));
+    harness->Frame();
+    EXPECT_FALSE(red(middle + across));
+    EXPECT_TRUE(red(middle + up));
+    bar->GetTransform().LocalRotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 1.f, 0.f));
+    harness->Frame();
+    EXPECT_FALSE(red(middle + across));
+    EXPECT_FALSE(red(middle + up));
+}
+
 TEST_F(GlRenderTest, BigBoardIsDrawnInAFewBatches) {
     ASSERT_TRUE(Open("Generated", MakeLevel(30, 30, 200)));
     harness->Frames(3);
