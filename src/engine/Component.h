@@ -13,6 +13,13 @@ class GameObject;
 class Transform;
 class Scene;
 
+namespace detail {
+// Grows whenever a component is added or goes, or an object changes parent: lookups along the scene tree
+// (a label's canvas, its parent's rectangle) are kept while it stays.
+inline unsigned long long treeVersion = 1;
+inline void TreeChanged() { ++treeVersion; }
+}  // namespace detail
+
 class Component : public Object {
 public:
     ~Component() override = default;

@@ -28,7 +28,7 @@ GameObject* HitUI(Scene& scene, glm::vec2 pointer) {
     int bestOrder = std::numeric_limits<int>::min();
     for (auto* g : scene.FindObjectsOfType<Graphic>()) {
         if (!g->RaycastTarget || !g->HitTest(pointer)) continue;
-        auto* rt = g->GetComponent<RectTransform>();
+        auto* rt = g->Rect();
         const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
         const int order = canvas ? canvas->SortingOrder : 0;
         if (order >= bestOrder) {

@@ -1,6 +1,7 @@
 // Scene tree: transforms, activation and component attachment.
 #include "engine/GameObject.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Log.h"
@@ -25,10 +26,18 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, LocalScale);
 }
 
+namespace {
+// Compared as bytes: cheaper than float comparisons, and a NaN that stays counts as unchanged.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 const glm::mat4& Transform::World() const {
     Cache& c = cache_;
     bool stale = c.stamp == 0;
-    if (stale || c.position != LocalPosition || c.rotation != LocalRotation || c.scale != LocalScale) {
+    if (stale || !Same(c.position, LocalPosition) || !Same(c.rotation, LocalRotation) || !Same(c.scale, LocalScale)) {
         c.position = LocalPosition;
         c.rotation = LocalRotation;
         c.scale = LocalScale;
@@ -133,6 +142,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::OnComponentAdded(Component* c) {
+    detail::TreeChanged();
     if (scene_) scene_->Listed(c);
     if (!ActiveInHierarchy()) return;  // woken when the object first becomes active
     c->awoken_ = true;
@@ -152,6 +162,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const glm::quat worldRot = transform_.Rotation();
     const glm::vec3 worldScale = transform_.LossyScale();
     if (parent_) std::erase(parent_->children_, this);
+    detail::TreeChanged();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {

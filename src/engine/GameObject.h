@@ -43,11 +43,12 @@ public:
 
     // The cached world matrix itself (valid until this transform or one above it changes).
     const glm::mat4& World() const;
-    // A number that changes whenever the world matrix does, and only then: what is made from the matrix
-    // (a renderer's quads) can be kept while it stays.
-    unsigned long long WorldStamp() const {
-        World();
-        return cache_.stamp;
+    // The same, with a number that changes whenever the world matrix does, and only then: what is made from
+    // the matrix (a renderer's quads) can be kept while the number stays.
+    const glm::mat4& World(unsigned long long& stamp) const {
+        const glm::mat4& world = World();
+        stamp = cache_.stamp;
+        return world;
     }
 
 private:

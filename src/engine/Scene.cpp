@@ -86,6 +86,7 @@ void Scene::Listed(Component* c) {
 }
 
 void Scene::Unlisted(Component* c) {
+    detail::TreeChanged();
     for (std::size_t id = 0; id < byType_.size(); ++id) {
         auto& list = byType_[id];
         if (list && TypeTests()[id](c)) EraseListed(*list, c, ListedBefore);
@@ -95,6 +96,7 @@ void Scene::Unlisted(Component* c) {
 }
 
 Scene::~Scene() {
+    detail::TreeChanged();
     // Destroy children before parents so no OnDestroy sees a half-gone parent.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
         for (auto& c : (*it)->components_)
@@ -137,6 +139,7 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
+    detail::TreeChanged();  // searches leave it out from now on
     if (component->enabled_ && component->awoken_ && component->gameObject_->ActiveInHierarchy())
         Guarded(component, "OnDisable", [&] { component->OnDisable(); });
     StopRoutines(component);
@@ -300,6 +303,7 @@ void Scene::DestroyNow(GameObject* object) {
     for (auto& c : object->components_) Unlisted(c.get());
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
+    detail::TreeChanged();
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
     if (it != objects_.end()) objects_.erase(it);
 }

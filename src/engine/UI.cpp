@@ -10,32 +10,50 @@ namespace quorvel::engine {
 
 float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    if (FitWhole) return std::min(w / ReferenceResolution.x, h / ReferenceResolution.y);
-    const float lw = std::log2(w / ReferenceResolution.x), lh = std::log2(h / ReferenceResolution.y);
-    return std::pow(2.f, lw + (lh - lw) * MatchWidthOrHeight);
+    const glm::vec4 inputs(w, h, ReferenceResolution.x, ReferenceResolution.y);
+    const glm::vec2 inputs2(MatchWidthOrHeight, FitWhole ? 1.f : 0.f);
+    if (inputs == scaledFor_ && inputs2 == scaledFor2_) return scale_;
+    if (FitWhole) {
+        scale_ = std::min(w / ReferenceResolution.x, h / ReferenceResolution.y);
+    } else {
+        const float lw = std::log2(w / ReferenceResolution.x), lh = std::log2(h / ReferenceResolution.y);
+        scale_ = std::pow(2.f, lw + (lh - lw) * MatchWidthOrHeight);
+    }
+    scaledFor_ = inputs;
+    scaledFor2_ = inputs2;
+    return scale_;
 }
 
 glm::vec4 Canvas::ScreenRect() const {
     return {0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
+void RectTransform::Link() const {
+    if (linkedAt_ == detail::treeVersion) return;
+    canvas_ = nullptr;
+    for (GameObject* o = GetGameObject(); o && !canvas_; o = o->Parent()) canvas_ = o->GetComponent<Canvas>();
+    parentRect_ = nullptr;
+    parentCanvas_ = nullptr;
+    if (GameObject* p = GetGameObject()->Parent()) {
+        parentRect_ = p->GetComponent<RectTransform>();
+        if (!parentRect_) parentCanvas_ = p->GetComponent<Canvas>();
+    }
+    linkedAt_ = detail::treeVersion;
+}
+
 Canvas* RectTransform::GetCanvas() const {
-    for (GameObject* o = GetGameObject(); o; o = o->Parent())
-        if (auto* c = o->GetComponent<Canvas>()) return c;
-    return nullptr;
+    Link();
+    return canvas_;
 }
 
 glm::vec4 RectTransform::ScreenRect() const {
+    Link();
     glm::vec4 parent{0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    float scale = 1.f;
-    if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
-    GameObject* p = GetGameObject()->Parent();
-    if (p) {
-        if (auto* prt = p->GetComponent<RectTransform>())
-            parent = prt->ScreenRect();
-        else if (auto* c = p->GetComponent<Canvas>())
-            parent = c->ScreenRect();
-    }
+    const float scale = canvas_ ? canvas_->ScaleFactor() : 1.f;
+    if (parentRect_)
+        parent = parentRect_->ScreenRect();
+    else if (parentCanvas_)
+        parent = parentCanvas_->ScreenRect();
     const glm::vec2 origin(parent.x, parent.y), extent(parent.z, parent.w);
     const glm::vec2 aMin = origin + extent * AnchorMin, aMax = origin + extent * AnchorMax;
     const glm::vec2 size = (aMax - aMin) + SizeDelta * scale;
@@ -51,8 +69,16 @@ void RectTransform::Stretch() {
     AnchoredPosition = {0.f, 0.f};
 }
 
+RectTransform* Graphic::Rect() const {
+    if (linkedAt_ != detail::treeVersion) {
+        rect_ = GetComponent<RectTransform>();
+        linkedAt_ = detail::treeVersion;
+    }
+    return rect_;
+}
+
 bool Graphic::HitTest(glm::vec2 screen) const {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = Rect();
     if (!rt) return false;
     const glm::vec4 r = rt->ScreenRect();
     return screen.x >= r.x && screen.x <= r.x + r.z && screen.y >= r.y && screen.y <= r.y + r.w;

@@ -20,6 +20,12 @@ public:
     int SortingOrder = 0;
     float ScaleFactor() const;  // pixels per canvas unit
     glm::vec4 ScreenRect() const;  // x, y (bottom-left), width, height in pixels
+
+private:
+    // The last scale worked out and what it came from (every label asks for it every frame).
+    mutable glm::vec4 scaledFor_{-1.f};
+    mutable glm::vec2 scaledFor2_{-1.f};
+    mutable float scale_ = 1.f;
 };
 
 // A rectangle anchored inside its parent's rectangle (or the canvas), in canvas units.
@@ -36,6 +42,14 @@ public:
     Canvas* GetCanvas() const;
     // Fills the parent completely.
     void Stretch();
+
+private:
+    // Where the rectangle's canvas and its parent's rectangle (or canvas) are, as of a tree version.
+    void Link() const;
+    mutable unsigned long long linkedAt_ = 0;
+    mutable Canvas* canvas_ = nullptr;
+    mutable const RectTransform* parentRect_ = nullptr;
+    mutable const Canvas* parentCanvas_ = nullptr;
 };
 
 // Anything drawn in the UI; the pointer can hit it when RaycastTarget is set.
@@ -44,6 +58,12 @@ public:
     glm::vec4 Color{1.f};
     bool RaycastTarget = false;
     bool HitTest(glm::vec2 screen) const;
+    // The rectangle on the same object, or null.
+    RectTransform* Rect() const;
+
+private:
+    mutable unsigned long long linkedAt_ = 0;
+    mutable RectTransform* rect_ = nullptr;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -313,9 +313,14 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     if (prepared) {
         // Made ahead off this thread: no per-pixel pass here, and no mipmap pass in the driver.
         const int levels = int(texture->Levels.size());
-        for (int level = 0; level < levels; ++level)
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->Levels[size_t(level)].data());
+        const bool freeLevels = freePixels_ && !texture->KeepPixels;
+        for (int level = 0; level < levels; ++level) {
+            std::vector<unsigned char>& pixels = texture->Levels[size_t(level)];
+            const int lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            // Each level goes as soon as the driver has it, so that the picture is never held twice in full.
+            if (freeLevels) std::vector<unsigned char>().swap(pixels);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         mipmaps = levels > 1;
     } else {
@@ -486,17 +491,19 @@ void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<fl
 
 void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::vec3&, const glm::vec3& forward) {
     items_.clear();
+    // Only the view's z row matters for the distance along the view axis.
+    const glm::vec4 zRow(view[0][2], view[1][2], view[2][2], view[3][2]);
     auto depthOf = [&](const glm::vec3& world) {
-        const float z = -(view * glm::vec4(world, 1.f)).z;
-        return static_cast<long long>(std::llround(double(z) * 1e4));
+        const float z = -(zRow.x * world.x + zRow.y * world.y + zRow.z * world.z + zRow.w);
+        const double d = double(z) * 1e4;
+        return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);  // rounded half away from zero
     };
     // The scene's lists by type: a frame visits the drawn things only, never every component of the scene.
     scene.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
         if (!s->Enabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) return;
-        const Transform& t = s->GetTransform();
-        const glm::mat4& world = t.World();
-        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world,
-                          t.WorldStamp()});
+        unsigned long long stamp = 0;
+        const glm::mat4& world = s->GetTransform().World(stamp);
+        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world, stamp});
     });
     scene.ForEachObjectOfType<LineRenderer>([&](LineRenderer* l) {
         if (!l->Enabled() || l->Positions.size() < 2) return;
@@ -658,7 +665,7 @@ void GlRenderer::CollectUI(Scene& scene) {
         if (texture != text_.Atlas()) TextureHandle(texture);
     };
     for (Graphic* g : graphics) {
-        auto* rt = g->GetComponent<RectTransform>();
+        auto* rt = g->Rect();
         if (!rt || g->Color.a <= 0.f) continue;
         const glm::vec4 r = rt->ScreenRect();
         const Canvas* canvas = rt->GetCanvas();
