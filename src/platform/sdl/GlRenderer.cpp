@@ -313,9 +313,14 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     if (prepared) {
         // Made ahead off this thread: no per-pixel pass here, and no mipmap pass in the driver.
         const int levels = int(texture->Levels.size());
-        for (int level = 0; level < levels; ++level)
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, texture->Levels[size_t(level)].data());
+        const bool freeLevels = freePixels_ && !texture->KeepPixels;
+        for (int level = 0; level < levels; ++level) {
+            std::vector<unsigned char>& pixels = texture->Levels[size_t(level)];
+            const int lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            // Each level goes as soon as the driver has it, so that the picture is never held twice in full.
+            if (freeLevels) std::vector<unsigned char>().swap(pixels);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         mipmaps = levels > 1;
     } else {
