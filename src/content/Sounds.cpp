@@ -76,13 +76,16 @@ BackgroundMusic::~BackgroundMusic() {
 
 void BackgroundMusic::Start() {
     if (tracks_.valid() || handedOver_) return;
-    // One track after another on one worker; each is a pass over its notes, keeping nothing but the notes.
+    // A track is a pass over its notes that keeps nothing but the notes, so the three are made side by side.
     tracks_ = std::async(std::launch::async, [stop = stop_] {
+        std::vector<std::future<std::shared_ptr<engine::AudioClip>>> making;
+        for (const std::string& name : synth::TrackNames())
+            making.push_back(std::async(std::launch::async, [name, stop]() -> std::shared_ptr<engine::AudioClip> {
+                return stop->load() ? nullptr : MakeTrackClip(name);
+            }));
         std::vector<std::shared_ptr<engine::AudioClip>> clips;
-        for (const std::string& name : synth::TrackNames()) {
-            if (stop->load()) break;
-            if (auto clip = MakeTrackClip(name)) clips.push_back(std::move(clip));
-        }
+        for (auto& track : making)
+            if (auto clip = track.get()) clips.push_back(std::move(clip));
         return clips;
     });
 }

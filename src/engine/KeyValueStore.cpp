@@ -30,6 +30,13 @@ void IKeyValueStore::VisitMany(const std::vector<std::string>& keys,
         if (values[i]) found(i, *values[i]);
 }
 
+bool IKeyValueStore::VisitAll(std::size_t most, const std::function<void(std::string_view, std::string_view)>& found) {
+    const auto all = All();
+    if (all.size() > most) return false;
+    for (const auto& [key, value] : all) found(key, value);
+    return true;
+}
+
 std::optional<std::string> MemoryKeyValueStore::Get(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return std::nullopt;

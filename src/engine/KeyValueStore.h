@@ -1,6 +1,7 @@
 // Persistent string-to-string settings: the store interface, its in-memory twin and the game's global handle.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,9 +42,45 @@ public:
     // only during the call. The default goes through GetMany.
     virtual void VisitMany(const std::vector<std::string>& keys,
                            const std::function<void(std::size_t index, std::string_view value)>& found);
+    // Every entry, found(key, value) in no set order, when the store holds at most `most` of them; false when
+    // it holds more or cannot be read (found may have been called for some entries by then).
+    virtual bool VisitAll(std::size_t most, const std::function<void(std::string_view key, std::string_view value)>& found);
     // Writes everything through to the store's own file, for when the app may be ended without notice (sent
     // to the background). Stores with nothing held elsewhere have nothing to do.
     virtual bool Flush() { return true; }
+};
+
+// Positions in a list of keys by key, for matching entries met in a store's own order to the keys asked for:
+// an open-addressed table of first positions, and for a key listed more than once its next position. The
+// keys must outlive it.
+class KeyPositions {
+public:
+    static constexpr std::uint32_t None = ~0u;
+
+    template <class Key>
+    explicit KeyPositions(const std::vector<Key>& keys) : keys_(keys.begin(), keys.end()), next_(keys.size(), None) {
+        std::size_t size = 16;
+        while (size < 2 * keys.size()) size *= 2;
+        slots_.assign(size, None);
+        for (std::size_t i = keys.size(); i-- > 0;) {
+            std::uint32_t& slot = slots_[Slot(keys_[i])];
+            next_[i] = slot;
+            slot = static_cast<std::uint32_t>(i);
+        }
+    }
+    // The first position of key, or None; Next gives the following ones.
+    std::uint32_t First(std::string_view key) const { return slots_[Slot(key)]; }
+    std::uint32_t Next(std::uint32_t position) const { return next_[position]; }
+
+private:
+    std::size_t Slot(std::string_view key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask)
+            if (slots_[at] == None || keys_[slots_[at]] == key) return at;
+    }
+    std::vector<std::string_view> keys_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> next_;
 };
 
 // The headless twin: same contract, kept in memory only.

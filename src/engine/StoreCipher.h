@@ -29,6 +29,15 @@ public:
         for (std::string_view s : stored) out.push_back(Decipher(s));
         return out;
     }
+    // The texts of the stored forms that are exactly what Encipher makes of them, nullopt for any other (one
+    // that deciphers but was made with another salt, or is spelt otherwise): a reader that met the stored
+    // forms can find its keys among them without enciphering the keys. The default checks by enciphering.
+    virtual std::vector<std::optional<std::string>> DecipherOwn(const std::vector<std::string_view>& stored) {
+        auto out = DecipherMany(stored);
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (out[i] && Encipher(*out[i]) != stored[i]) out[i].reset();
+        return out;
+    }
 };
 
 }  // namespace quorvel::engine

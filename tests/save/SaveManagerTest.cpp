@@ -215,6 +215,43 @@ TEST_F(SaveFixture, UnreadableEntriesAreSkippedAndKept) {
     EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 2);
 }
 
+TEST_F(SaveFixture, AStartFindsExactlyTheEntriesOfItsOwnKeysInASmallStoreAndInABigOne) {
+    // Entries a lookup by our enciphered key would not find must not count when a start meets them on its
+    // walk over the store: a score under another salt, one under a respelt key, a plain old-form one.
+    Complete(LevelPack::Easy, 0, 7, 3.5f);
+    Complete(LevelPack::Easy, 6, 9, 4.f);
+    EncryptedPrefs::SetString("Turns", "{broken");
+    store->Set(cipher.Encipher("Door"), "not-base64!");
+    platform::NettleCipher otherSalt("lanternfox", "saltsaltsa");
+    store->Set(otherSalt.Encipher("touch0"), otherSalt.Encipher(R"({"levelIndex":3,"movesTaken":1,"timeTaken":1.0,"levelPack":0})"));
+    store->Set(cipher.Encipher("helmet") + "A===", cipher.Encipher(R"({"levelIndex":4,"movesTaken":1,"timeTaken":1.0,"levelPack":0})"));
+    store->Set("touch1", R"({"levelIndex":5,"movesTaken":1,"timeTaken":1.0,"levelPack":0})");
+    ASSERT_EQ(cipher.Decipher(cipher.Encipher("helmet") + "A==="), std::optional<std::string>("helmet"));
+
+    const auto check = [&](const char* which) {
+        NewRun();
+        EncryptedPrefs::Init(&cipher);  // a new run reports damaged entries afresh
+        Log::Clear();
+        save.LoadScoresIntoManager();
+        EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 2) << which;
+        EXPECT_EQ((*save.Scores)["Introduction"], LevelScoreData(0, 7, 3.5f, LevelPack::Easy)) << which;
+        EXPECT_EQ(save.Scores->count("Door"), 0u) << which;
+        EXPECT_TRUE(save.Completed->count("Door") == 0 && save.Completed->count("touch0") == 0 &&
+                    save.Completed->count("helmet") == 0 && save.Completed->count("touch1") == 0)
+            << which;
+        EXPECT_EQ((*save.Scores)["pillars"], LevelScoreData(6, 9, 4.f, LevelPack::Easy)) << which;
+        EXPECT_TRUE(Log::Contains("\"Door\" cannot be deciphered")) << which;
+        EXPECT_TRUE(Log::Contains("level \"Turns\" cannot be read")) << which;
+        EXPECT_EQ(save.Coins(), 10) << which;
+    };
+    check("small store");
+    // Far more entries than a start reads: it looks its keys up instead of walking over them all.
+    std::vector<std::pair<std::string, std::string>> others;
+    for (int i = 0; i < 2000; ++i) others.emplace_back(cipher.Encipher("other" + std::to_string(i)), cipher.Encipher("1"));
+    ASSERT_TRUE(store->SetMany(others));
+    check("big store");
+}
+
 TEST_F(SaveFixture, AnUndecipherableValueIsKeptAsideBeforeAWriteReplacesIt) {
     const std::string storedKey = cipher.Encipher("Coins");
     store->Set(storedKey, "damaged-coins");

@@ -9,6 +9,7 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include "engine/StoreCipher.h"
 #include "platform/crypto/DesSliced.h"
 #include "platform/crypto/NettleCipher.h"
 
@@ -197,6 +198,47 @@ TEST(StoreCipher, SlicedDesMatchesNettleOnRandomKeysAndBlocks) {
         quorvel::platform::des::Decrypt(rounds, blocks.data(), n);
         ASSERT_EQ(blocks, original) << n << " blocks";
     }
+}
+
+// Only Encipher and Decipher of the real cipher, so that the interface's own many-at-once forms are used.
+class PlainInterface final : public quorvel::engine::IStoreCipher {
+public:
+    std::string Encipher(std::string_view text) override { return real.Encipher(text); }
+    std::optional<std::string> Decipher(std::string_view stored) override { return real.Decipher(stored); }
+    NettleCipher real{"lanternfox", "marbleknot"};
+};
+
+TEST(StoreCipher, OwnFormsAreExactlyWhatEncipherMakes) {
+    // What a reader meeting stored keys may take for one of its own: the forms Encipher makes, and nothing
+    // that merely deciphers.
+    const struct {
+        std::string stored;
+        std::optional<std::string> own;
+        const char* why;
+    } cases[] = {
+        {"bWFyYmxla25vdHGhIb0N8p9R", "Coins", "ours"},
+        {"bWFyYmxla25vdI3msJvXe/ansSQpmq7lU6k=", "Introduction", "ours, with Base64 padding"},
+        {"", "", "the empty text is stored as nothing"},
+        {"c2FsdHNhbHRzYZ8FaheXwzGe", std::nullopt, "another salt"},
+        {"bWFyYmxla25vdHGhIb0N8p9RA===", std::nullopt, "ours spelt with a needless group"},
+        {StoredForm(std::string(8, '\x08')), std::nullopt, "a block of padding alone"},
+        {"bWFyYmxla25vdHGhIb0N8p9S", std::nullopt, "bad padding"},
+        {"Coins", std::nullopt, "not Base64"},
+    };
+    NettleCipher cipher("lanternfox", "marbleknot");
+    PlainInterface plain;
+    std::vector<std::string_view> stored;
+    for (const auto& c : cases) stored.push_back(c.stored);
+    const auto ours = cipher.DecipherOwn(stored);
+    const auto general = plain.DecipherOwn(stored);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ours[i], cases[i].own) << cases[i].why;
+        EXPECT_EQ(general[i], cases[i].own) << cases[i].why;
+    }
+    // The respelling and the other salt still decipher for a reader by key, as before.
+    EXPECT_EQ(cipher.Decipher("bWFyYmxla25vdHGhIb0N8p9RA==="), std::optional<std::string>("Coins"));
+    EXPECT_EQ(cipher.Decipher("c2FsdHNhbHRzYZ8FaheXwzGe"), std::optional<std::string>("Coins"));
+    EXPECT_EQ(cipher.Derivations(), 2);
 }
 
 // The reading of earlier releases: the alphabet and length checked, then nettle's decoder.

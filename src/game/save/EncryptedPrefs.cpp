@@ -151,17 +151,60 @@ std::optional<std::string> EncryptedPrefs::Read(std::string_view key) {
     return Deciphered(key, *stored);
 }
 
-std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vector<std::string>& keys) {
-    std::vector<std::optional<std::string>> out(keys.size());
-    if (!Ready()) return out;
+namespace {
+
+// The stored text of each key (npos where absent), side by side in texts.
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// When the keys are most of the store (a start reads nearly every entry) one walk over it finds them: each
+// stored key is deciphered, which spares enciphering ours. False, with nothing found, for a bigger store.
+bool FindByWalking(const std::vector<std::string>& keys, std::string& texts, Spans& spans) {
+    struct Row {
+        std::size_t at, keySize, valueSize;
+    };
+    std::vector<Row> rows;
+    rows.reserve(keys.size() + 16);
+    const bool whole = Prefs::Store().VisitAll(2 * keys.size() + 64, [&](std::string_view key, std::string_view value) {
+        rows.push_back({texts.size(), key.size(), value.size()});
+        texts.append(key);
+        texts.append(value);
+    });
+    if (!whole) {
+        texts.clear();
+        return false;
+    }
+    std::vector<std::string_view> storedKeys;
+    storedKeys.reserve(rows.size());
+    for (const Row& row : rows) storedKeys.emplace_back(texts.data() + row.at, row.keySize);
+    // Only a stored key exactly as ours would be enciphered names our entry, as a lookup by key would find.
+    const auto names = cipher->DecipherOwn(storedKeys);
+    const engine::KeyPositions positions(keys);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!names[r]) continue;
+        for (std::uint32_t i = positions.First(*names[r]); i != engine::KeyPositions::None; i = positions.Next(i))
+            spans[i] = {rows[r].at + rows[r].keySize, rows[r].valueSize};
+    }
+    return true;
+}
+
+// The same by looking each enciphered key up.
+void FindByKey(const std::vector<std::string>& keys, std::string& texts, Spans& spans) {
     const auto storedKeys = cipher->EncipherMany(std::vector<std::string_view>(keys.begin(), keys.end()));
-    // The stored texts side by side in one buffer, by position (npos where absent).
-    std::string texts;
-    std::vector<std::pair<std::size_t, std::size_t>> spans(keys.size(), {std::string::npos, 0});
     Prefs::Store().VisitMany(storedKeys, [&](std::size_t i, std::string_view value) {
         spans[i] = {texts.size(), value.size()};
         texts.append(value);
     });
+}
+
+}  // namespace
+
+std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vector<std::string>& keys) {
+    std::vector<std::optional<std::string>> out(keys.size());
+    if (!Ready()) return out;
+    std::string texts;
+    texts.reserve(keys.size() * 160);  // a score's stored key and value are about 130 characters
+    Spans spans(keys.size(), {std::string::npos, 0});
+    if (!FindByWalking(keys, texts, spans)) FindByKey(keys, texts, spans);
     std::vector<std::string_view> stored;
     std::vector<std::size_t> positions;
     stored.reserve(keys.size());

@@ -1,6 +1,8 @@
 // The save rules: first-run gift, best scores, unlocking order, purchases, coins and the old-data conversion.
 #include "game/save/SaveManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/Log.h"
@@ -42,7 +44,11 @@ void SaveManager::LoadScoresIntoManager() {
     if (!Completed) Completed.emplace();
 
     // The first-run mark and every level's score in one read of the store.
-    std::vector<std::string> keys{"FirstPlay"};
+    std::vector<std::string> keys;
+    std::size_t count = 1;
+    for (LevelPack pack : AllLevelPacks) count += PackMap(pack).Entries().size();
+    keys.reserve(count);
+    keys.emplace_back("FirstPlay");
     for (LevelPack pack : AllLevelPacks)
         for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
     const auto texts = EncryptedPrefs::ReadMany(keys);
@@ -55,6 +61,8 @@ void SaveManager::LoadScoresIntoManager() {
         gift.Commit();
     }
 
+    std::vector<std::pair<const std::string*, LevelScoreData>> read;
+    read.reserve(keys.size());
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (!texts[i]) continue;  // absent, or undecipherable and already reported by the reader
         const std::string& key = keys[i];
@@ -64,8 +72,19 @@ void SaveManager::LoadScoresIntoManager() {
             Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
             continue;
         }
-        Scores->insert_or_assign(key, *score);
-        Completed->insert_or_assign(key, true);
+        read.emplace_back(&key, *score);
+    }
+    // In key order each entry goes in at the end of the maps, without a search (a key in two packs keeps
+    // the score read last, as before).
+    std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
+        const int order = a.first->compare(*b.first);
+        return order != 0 ? order < 0 : std::less<>()(a.first, b.first);
+    });
+    for (std::size_t n = 0; n < read.size(); ++n) {
+        if (n + 1 < read.size() && *read[n].first == *read[n + 1].first) continue;
+        const std::string& key = *read[n].first;
+        Scores->insert_or_assign(Scores->end(), key, read[n].second);
+        Completed->insert_or_assign(Completed->end(), key, true);
     }
 }
 

@@ -129,14 +129,19 @@ void Run128(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks, std::siz
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Wider words where the processor has them, chosen when the program runs.
+// Wider words, and three-input logic instructions for the gate networks, where the processor has them;
+// chosen when the program runs.
 using Word256 = std::uint64_t __attribute__((vector_size(32)));
 using Word512 = std::uint64_t __attribute__((vector_size(64)));
 __attribute__((target("avx2"))) void Run256(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks, std::size_t n) {
     Run<Word256>(keys, decrypt, blocks, n);
 }
-__attribute__((target("avx512f"))) void Run512(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks,
-                                               std::size_t n) {
+__attribute__((target("avx2,avx512f,avx512vl"))) void Run256Avx512(const RoundKeys& keys, bool decrypt,
+                                                                     std::uint64_t* blocks, std::size_t n) {
+    Run<Word256>(keys, decrypt, blocks, n);
+}
+__attribute__((target("avx2,avx512f,avx512vl"))) void Run512(const RoundKeys& keys, bool decrypt,
+                                                               std::uint64_t* blocks, std::size_t n) {
     Run<Word512>(keys, decrypt, blocks, n);
 }
 #endif
@@ -144,11 +149,11 @@ __attribute__((target("avx512f"))) void Run512(const RoundKeys& keys, bool decry
 void Dispatch(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks, std::size_t n) {
     if (n == 0) return;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // A batch narrower than the words would leave most of them idle.
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx512 && n > 256) return Run512(keys, decrypt, blocks, n);
-    if (avx2 && n > 128) return Run256(keys, decrypt, blocks, n);
+    // A batch much narrower than the words would leave most of them idle.
+    if (avx512) return n > 256 ? Run512(keys, decrypt, blocks, n) : Run256Avx512(keys, decrypt, blocks, n);
+    if (avx2) return Run256(keys, decrypt, blocks, n);
 #endif
     Run128(keys, decrypt, blocks, n);
 }

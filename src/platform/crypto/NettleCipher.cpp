@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace quorvel::platform {
@@ -82,14 +83,17 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     }
 }
 
+// A block's 8 bytes as DES reads them: the first byte highest.
 std::uint64_t LoadBlock(const std::uint8_t* p) {
-    std::uint64_t x = 0;
-    for (int i = 0; i < 8; ++i) x = x << 8 | p[i];
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
     return x;
 }
 
 void StoreBlock(std::uint64_t x, std::uint8_t* p) {
-    for (int i = 7; i >= 0; --i, x >>= 8) p[i] = static_cast<std::uint8_t>(x);
+    if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+    std::memcpy(p, &x, sizeof x);
 }
 
 // PKCS#7: the last byte gives the pad length 1..8 and every pad byte holds it. The text length, or npos.
@@ -200,52 +204,67 @@ std::vector<std::string> NettleCipher::EncipherMany(const std::vector<std::strin
         return out;
     }
     const Schedule& key = KeyFor(salt_);
-    // Each text's salt and padded body side by side; CBC chains the blocks of one text, so the batches go
-    // block position by block position across all the texts.
-    std::vector<std::string> raw(texts.size());
-    std::vector<std::uint64_t> chain(texts.size(), LoadBlock(Bytes(salt_)));
+    // Each text's salt and padded body side by side in one buffer; CBC chains the blocks of one text, so the
+    // batches go block position by block position across all the texts.
+    std::vector<std::size_t> starts(texts.size() + 1, 0);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        starts[i + 1] = starts[i] + (texts[i].empty() ? 0 : salt_.size() + (texts[i].size() / DES_BLOCK_SIZE + 1) * DES_BLOCK_SIZE);
+    std::string raw(starts.back(), '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(raw.data());
     std::size_t longest = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].empty()) continue;
-        const std::size_t pad = DES_BLOCK_SIZE - texts[i].size() % DES_BLOCK_SIZE;
-        raw[i].assign(salt_.size() + texts[i].size() + pad, static_cast<char>(pad));
-        std::memcpy(raw[i].data(), salt_.data(), salt_.size());
-        std::memcpy(raw[i].data() + salt_.size(), texts[i].data(), texts[i].size());
-        longest = std::max(longest, (texts[i].size() + pad) / DES_BLOCK_SIZE);
+        const std::size_t length = starts[i + 1] - starts[i] - salt_.size();
+        std::memcpy(bytes + starts[i], salt_.data(), salt_.size());
+        std::memcpy(bytes + starts[i] + salt_.size(), texts[i].data(), texts[i].size());
+        std::memset(bytes + starts[i] + salt_.size() + texts[i].size(), static_cast<int>(length - texts[i].size()),
+                    length - texts[i].size());
+        longest = std::max(longest, length / DES_BLOCK_SIZE);
     }
+    std::vector<std::uint64_t> chain(texts.size(), LoadBlock(Bytes(salt_)));
     std::vector<std::uint64_t> blocks;
     std::vector<std::size_t> owners;
+    blocks.reserve(texts.size());
+    owners.reserve(texts.size());
     for (std::size_t b = 0; b < longest; ++b) {
         blocks.clear();
         owners.clear();
         const std::size_t at = salt_.size() + b * DES_BLOCK_SIZE;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (raw[i].size() <= at) continue;
-            blocks.push_back(LoadBlock(Bytes(raw[i]) + at) ^ chain[i]);
+            if (starts[i + 1] - starts[i] <= at) continue;
+            blocks.push_back(LoadBlock(bytes + starts[i] + at) ^ chain[i]);
             owners.push_back(i);
         }
         des::Encrypt(key.rounds, blocks.data(), blocks.size());
         for (std::size_t n = 0; n < owners.size(); ++n) {
             chain[owners[n]] = blocks[n];
-            StoreBlock(blocks[n], reinterpret_cast<std::uint8_t*>(raw[owners[n]].data()) + at);
+            StoreBlock(blocks[n], bytes + starts[owners[n]] + at);
         }
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!raw[i].empty()) out[i] = Base64Encode(raw[i]);
+        if (!texts[i].empty()) out[i] = Base64Encode(std::string_view(raw).substr(starts[i], starts[i + 1] - starts[i]));
     return out;
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
+    return DecipherTogether(stored, false);
+}
+
+std::vector<std::optional<std::string>> NettleCipher::DecipherOwn(const std::vector<std::string_view>& stored) {
+    return DecipherTogether(stored, true);
+}
+
+std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored,
+                                                                       bool ownOnly) {
     std::vector<std::optional<std::string>> out(stored.size());
-    // Every entry decoded into one buffer; those with the salt of the first (in practice all of them)
-    // deciphered together, any other one on its own.
+    // Every entry decoded into one buffer; those with the batch's salt (our own for ownOnly, else the first
+    // entry's: in practice all of them) deciphered together, any other one on its own.
     std::string raw;
     std::size_t total = 0;
     for (std::string_view s : stored) total += s.size() / 4 * 3;
     raw.reserve(total);
-    std::vector<std::size_t> starts(stored.size(), std::string::npos);
-    std::string_view salt;
-    std::size_t saltAt = std::string::npos;
+    std::vector<std::size_t> starts(stored.size(), std::string::npos), ends(stored.size(), 0);
+    std::size_t firstAt = std::string::npos;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         if (stored[i].empty()) {
             out[i] = std::string();
@@ -253,41 +272,40 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::ve
         }
         const std::size_t start = raw.size();
         if (!DecodeBase64(stored[i], raw) || raw.size() - start < SaltSize + DES_BLOCK_SIZE ||
-            (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0) {
+            (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0 ||
+            // Our own form is also spelt as Base64Encode spells it (the reader takes one more spelling).
+            (ownOnly && stored[i].size() != BASE64_ENCODE_RAW_LENGTH(raw.size() - start))) {
             raw.resize(start);
             continue;
         }
         starts[i] = start;
-        if (saltAt == std::string::npos) saltAt = start;
+        ends[i] = raw.size();
+        if (firstAt == std::string::npos) firstAt = start;
     }
-    const auto end = [&](std::size_t i) {
-        for (std::size_t j = i + 1; j < stored.size(); ++j)
-            if (starts[j] != std::string::npos) return starts[j];
-        return raw.size();
-    };
-    if (saltAt == std::string::npos) return out;
-    salt = std::string_view(raw.data() + saltAt, SaltSize);
+    if (firstAt == std::string::npos) return out;
+    const std::string_view salt = ownOnly ? std::string_view(salt_) : std::string_view(raw.data() + firstAt, SaltSize);
+    const auto batched = [&](std::size_t i) { return std::string_view(raw.data() + starts[i], SaltSize) == salt; };
     if (!cacheKeys_) {
         for (std::size_t i = 0; i < stored.size(); ++i)
-            if (starts[i] != std::string::npos) out[i] = Decipher(stored[i]);
+            if (starts[i] != std::string::npos && (!ownOnly || batched(i))) {
+                out[i] = Decipher(stored[i]);
+                if (ownOnly && out[i] && out[i]->empty()) out[i].reset();
+            }
         return out;
     }
     const std::uint8_t* bytes = Bytes(raw);
     std::vector<std::uint64_t> blocks;
     blocks.reserve(raw.size() / DES_BLOCK_SIZE);
-    std::vector<std::size_t> ends(stored.size(), 0);
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos) continue;
-        ends[i] = end(i);
-        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) continue;
+        if (starts[i] == std::string::npos || !batched(i)) continue;
         for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
     }
-    des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
+    if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         if (starts[i] == std::string::npos) continue;
-        if (std::string_view(raw.data() + starts[i], SaltSize) != salt) {
-            out[i] = Decipher(stored[i]);  // written with another salt: its own key
+        if (!batched(i)) {
+            if (!ownOnly) out[i] = Decipher(stored[i]);  // written with another salt: its own key
             continue;
         }
         // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start).
@@ -300,7 +318,8 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::ve
             before = LoadBlock(bytes + starts[i] + SaltSize + at);
         }
         const std::size_t size = Unpadded(text, length);
-        if (size == std::string::npos) continue;
+        // An empty text is stored as nothing at all, never as a block of padding.
+        if (size == std::string::npos || (ownOnly && size == 0)) continue;
         plain.resize(size);
         out[i] = std::move(plain);
     }

@@ -30,6 +30,7 @@ public:
     // Many at once: the same results as one by one, the blocks of all of them deciphered together.
     std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) override;
     std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) override;
+    std::vector<std::optional<std::string>> DecipherOwn(const std::vector<std::string_view>& stored) override;
 
     // The first 8 bytes of PBKDF2-HMAC-SHA1(password, salt, 555).
     static DesKey DeriveKey(std::string_view password, std::string_view salt);
@@ -41,6 +42,7 @@ private:
     struct Schedule;
     // The DES key schedule for a salt; the last one used is checked first (nearly every entry has ours).
     const Schedule& KeyFor(std::string_view saltBytes);
+    std::vector<std::optional<std::string>> DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly);
 
     std::string password_;
     std::string salt_;

@@ -383,36 +383,6 @@ std::vector<std::optional<std::string>> SqliteStore::GetMany(const std::vector<s
 
 namespace {
 
-// The positions of the asked keys by key: an open-addressed table of first positions, and for a key asked
-// more than once the next position asking for it.
-class KeyPositions {
-public:
-    explicit KeyPositions(const std::vector<std::string>& keys) : keys_(keys), next_(keys.size(), None) {
-        std::size_t size = 16;
-        while (size < 2 * keys.size()) size *= 2;
-        slots_.assign(size, None);
-        for (std::size_t i = keys.size(); i-- > 0;) {
-            std::uint32_t& slot = Slot(keys[i]);
-            next_[i] = slot;
-            slot = static_cast<std::uint32_t>(i);
-        }
-    }
-    static constexpr std::uint32_t None = ~0u;
-    // The first position asking for key, or None; Next gives the following ones.
-    std::uint32_t First(std::string_view key) { return Slot(key); }
-    std::uint32_t Next(std::uint32_t position) const { return next_[position]; }
-
-private:
-    std::uint32_t& Slot(std::string_view key) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask)
-            if (slots_[at] == None || keys_[slots_[at]] == key) return slots_[at];
-    }
-    const std::vector<std::string>& keys_;
-    std::vector<std::uint32_t> slots_;
-    std::vector<std::uint32_t> next_;
-};
-
 std::string_view Text(sqlite3_stmt* q, int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
     return {p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, column))};
@@ -420,13 +390,26 @@ std::string_view Text(sqlite3_stmt* q, int column) {
 
 }  // namespace
 
+bool SqliteStore::VisitAll(std::size_t most, const std::function<void(std::string_view, std::string_view)>& found) {
+    if (!db_) return false;
+    if (empty_) return true;
+    Use scan(scan_);
+    std::size_t rows = 0;
+    int rc;
+    while ((rc = scan.Step()) == SQLITE_ROW) {
+        if (++rows > most) return false;
+        found(Text(scan_, 0), Text(scan_, 1));
+    }
+    return rc == SQLITE_DONE || Failed(rc, "read");
+}
+
 void SqliteStore::VisitMany(const std::vector<std::string>& keys,
                             const std::function<void(std::size_t, std::string_view)>& found) {
     if (!db_ || empty_ || keys.empty()) return;
-    KeyPositions positions(keys);
+    engine::KeyPositions positions(keys);
     std::vector<bool> seen(keys.size());
     const auto deliver = [&](std::string_view key, std::string_view value, std::size_t from, std::size_t to) {
-        for (std::uint32_t i = positions.First(key); i != KeyPositions::None; i = positions.Next(i))
+        for (std::uint32_t i = positions.First(key); i != engine::KeyPositions::None; i = positions.Next(i))
             if (i >= from && i < to && !seen[i]) {
                 seen[i] = true;
                 found(i, value);
@@ -454,7 +437,7 @@ void SqliteStore::VisitMany(const std::vector<std::string>& keys,
             restAt.push_back(i);
         }
     constexpr std::size_t Chunk = 500;  // well under SQLite's limit of bound parameters
-    KeyPositions restPositions(rest);
+    engine::KeyPositions restPositions(rest);
     for (std::size_t from = 0; from < rest.size(); from += Chunk) {
         const std::size_t n = std::min(Chunk, rest.size() - from);
         auto statement = getMany_.find(n);
@@ -481,7 +464,7 @@ void SqliteStore::VisitMany(const std::vector<std::string>& keys,
                               SQLITE_STATIC);
         while ((rc = use.Step()) == SQLITE_ROW) {
             const std::string_view key = Text(q, 0);
-            for (std::uint32_t i = restPositions.First(key); i != KeyPositions::None; i = restPositions.Next(i))
+            for (std::uint32_t i = restPositions.First(key); i != engine::KeyPositions::None; i = restPositions.Next(i))
                 if (i >= from && i < from + n && !seen[restAt[i]]) {
                     seen[restAt[i]] = true;
                     found(restAt[i], Text(q, 1));

@@ -51,6 +51,7 @@ public:
     std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override;
     void VisitMany(const std::vector<std::string>& keys,
                    const std::function<void(std::size_t, std::string_view)>& found) override;
+    bool VisitAll(std::size_t most, const std::function<void(std::string_view, std::string_view)>& found) override;
     // Every write is already durable in the write-ahead log; this moves the log into store.db itself, so that
     // the file alone (a backup, a copy) holds everything.
     bool Flush() override;
