@@ -31,6 +31,17 @@ constexpr std::array<std::uint8_t, 256> DecodeTable = [] {
     return table;
 }();
 
+// The same per position in a group of four, each character's six bits already in place; anything but a
+// character of the alphabet sets the top bit.
+constexpr std::uint32_t NotData = 0x80000000u;
+constexpr std::array<std::array<std::uint32_t, 256>, 4> GroupTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (int position = 0; position < 4; ++position)
+        for (int c = 0; c < 256; ++c)
+            tables[position][c] = DecodeTable[c] < Pad ? std::uint32_t{DecodeTable[c]} << (18 - 6 * position) : NotData;
+    return tables;
+}();
+
 // Appends the bytes of text to out. Accepts exactly what the earlier releases' reader (nettle, after the
 // length and alphabet checks) accepted: whole groups of four, padding only in the last group and only
 // where the bits it drops are zero.
@@ -43,12 +54,13 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     out.resize(start + groups * 3);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + start;
     for (std::size_t g = 0; g + 1 < groups; ++g, in += 4, dst += 3) {
-        const std::uint32_t a = DecodeTable[in[0]], b = DecodeTable[in[1]], c = DecodeTable[in[2]], d = DecodeTable[in[3]];
-        if ((a | b | c | d) >= Pad) return false;
-        const std::uint32_t word = a << 18 | b << 12 | c << 6 | d;
-        dst[0] = static_cast<std::uint8_t>(word >> 16);
-        dst[1] = static_cast<std::uint8_t>(word >> 8);
-        dst[2] = static_cast<std::uint8_t>(word);
+        const std::uint32_t word =
+            GroupTables[0][in[0]] | GroupTables[1][in[1]] | GroupTables[2][in[2]] | GroupTables[3][in[3]];
+        if (word & NotData) return false;
+        // Three bytes and one spare, which the next group (or the last one's bytes) writes over.
+        std::uint32_t bytes = word << 8;
+        if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap32(bytes);
+        std::memcpy(dst, &bytes, sizeof bytes);
     }
     const std::uint8_t v[4] = {DecodeTable[in[0]], DecodeTable[in[1]], DecodeTable[in[2]], DecodeTable[in[3]]};
     int data = 0;
