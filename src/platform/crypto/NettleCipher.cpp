@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 namespace quorvel::platform {
 
@@ -259,18 +260,26 @@ std::vector<std::string> NettleCipher::EncipherMany(const std::vector<std::strin
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
-    return DecipherTogether(stored, false);
+    std::vector<std::optional<std::string>> out(stored.size());
+    DecipherTogether(stored, false, [&](std::size_t i, std::string_view text) { out[i] = std::string(text); });
+    return out;
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherOwn(const std::vector<std::string_view>& stored) {
-    return DecipherTogether(stored, true);
+    std::vector<std::optional<std::string>> out(stored.size());
+    DecipherTogether(stored, true, [&](std::size_t i, std::string_view text) { out[i] = std::string(text); });
+    return out;
 }
 
-std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored,
-                                                                       bool ownOnly) {
-    std::vector<std::optional<std::string>> out(stored.size());
-    // Every entry decoded into one buffer; those with the batch's salt (our own for ownOnly, else the first
-    // entry's: in practice all of them) deciphered together, any other one on its own.
+void NettleCipher::DecipherEach(const std::vector<std::string_view>& stored,
+                                const std::function<void(std::size_t, std::string_view)>& found) {
+    DecipherTogether(stored, false, found);
+}
+
+void NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly,
+                                    const std::function<void(std::size_t, std::string_view)>& found) {
+    // Every entry decoded into one buffer and deciphered there in place; those with the batch's salt (our own
+    // for ownOnly, else the first entry's: in practice all of them) together, any other one on its own.
     std::string raw;
     std::size_t total = 0;
     for (std::string_view s : stored) total += s.size() / 4 * 3;
@@ -278,10 +287,7 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std
     std::vector<std::size_t> starts(stored.size(), std::string::npos), ends(stored.size(), 0);
     std::size_t firstAt = std::string::npos;
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].empty()) {
-            out[i] = std::string();
-            continue;
-        }
+        if (stored[i].empty()) continue;
         const std::size_t start = raw.size();
         if (!DecodeBase64(stored[i], raw) || raw.size() - start < SaltSize + DES_BLOCK_SIZE ||
             (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0 ||
@@ -294,48 +300,51 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std
         ends[i] = raw.size();
         if (firstAt == std::string::npos) firstAt = start;
     }
-    if (firstAt == std::string::npos) return out;
-    const std::string_view salt = ownOnly ? std::string_view(salt_) : std::string_view(raw.data() + firstAt, SaltSize);
-    const auto batched = [&](std::size_t i) { return std::string_view(raw.data() + starts[i], SaltSize) == salt; };
-    if (!cacheKeys_) {
-        for (std::size_t i = 0; i < stored.size(); ++i)
-            if (starts[i] != std::string::npos && (!ownOnly || batched(i))) {
-                out[i] = Decipher(stored[i]);
-                if (ownOnly && out[i] && out[i]->empty()) out[i].reset();
-            }
-        return out;
-    }
-    const std::uint8_t* bytes = Bytes(raw);
+    const std::string_view salt = ownOnly                       ? std::string_view(salt_)
+                                  : firstAt != std::string::npos ? std::string_view(raw.data() + firstAt, SaltSize)
+                                                                 : std::string_view();
+    const auto batched = [&](std::size_t i) {
+        return std::memcmp(raw.data() + starts[i], salt.data(), SaltSize) == 0;
+    };
     std::vector<std::uint64_t> blocks;
-    blocks.reserve(raw.size() / DES_BLOCK_SIZE);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos || !batched(i)) continue;
-        for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
+    if (cacheKeys_ && firstAt != std::string::npos) {
+        blocks.reserve(raw.size() / DES_BLOCK_SIZE);
+        const std::uint8_t* bytes = Bytes(raw);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (starts[i] == std::string::npos || !batched(i)) continue;
+            for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
+        }
+        if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     }
-    if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos) continue;
-        if (!batched(i)) {
-            if (!ownOnly) out[i] = Decipher(stored[i]);  // written with another salt: its own key
+        if (stored[i].empty()) {
+            found(i, {});
             continue;
         }
-        // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start).
-        const std::size_t length = ends[i] - starts[i] - SaltSize;
-        std::string plain(length, '\0');
-        auto* text = reinterpret_cast<std::uint8_t*>(plain.data());
-        std::uint64_t before = LoadBlock(bytes + starts[i]);
-        for (std::size_t at = 0; at < length; at += DES_BLOCK_SIZE, ++next) {
-            StoreBlock(blocks[next] ^ before, text + at);
-            before = LoadBlock(bytes + starts[i] + SaltSize + at);
+        if (starts[i] == std::string::npos) continue;
+        if (!cacheKeys_ || !batched(i)) {
+            if (ownOnly && !batched(i)) continue;
+            // Written with another salt (its own key), or a cipher that derives for every entry.
+            const auto text = Decipher(stored[i]);
+            if (text && !(ownOnly && text->empty())) found(i, *text);
+            continue;
         }
-        const std::size_t size = Unpadded(text, length);
+        // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start),
+        // written over the block itself.
+        auto* body = reinterpret_cast<std::uint8_t*>(raw.data()) + starts[i] + SaltSize;
+        const std::size_t length = ends[i] - starts[i] - SaltSize;
+        std::uint64_t before = LoadBlock(body - SaltSize);
+        for (std::size_t at = 0; at < length; at += DES_BLOCK_SIZE, ++next) {
+            const std::uint64_t block = LoadBlock(body + at);
+            StoreBlock(blocks[next] ^ before, body + at);
+            before = block;
+        }
+        const std::size_t size = Unpadded(body, length);
         // An empty text is stored as nothing at all, never as a block of padding.
         if (size == std::string::npos || (ownOnly && size == 0)) continue;
-        plain.resize(size);
-        out[i] = std::move(plain);
+        found(i, std::string_view(reinterpret_cast<const char*>(body), size));
     }
-    return out;
 }
 
 }  // namespace quorvel::platform
