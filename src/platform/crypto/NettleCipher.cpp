@@ -54,7 +54,19 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     const std::size_t start = out.size();
     out.resize(start + groups * 3);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-    for (std::size_t g = 0; g + 1 < groups; ++g, in += 4, dst += 3) {
+    std::size_t g = 0;
+    // Two groups at a time while two come before the last one: six bytes and two spare.
+    for (; g + 2 < groups; g += 2, in += 8, dst += 6) {
+        const std::uint64_t first =
+            GroupTables[0][in[0]] | GroupTables[1][in[1]] | GroupTables[2][in[2]] | GroupTables[3][in[3]];
+        const std::uint64_t second =
+            GroupTables[0][in[4]] | GroupTables[1][in[5]] | GroupTables[2][in[6]] | GroupTables[3][in[7]];
+        if ((first | second) & NotData) return false;
+        std::uint64_t bytes = (first << 24 | second) << 16;
+        if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+        std::memcpy(dst, &bytes, sizeof bytes);
+    }
+    for (; g + 1 < groups; ++g, in += 4, dst += 3) {
         const std::uint32_t word =
             GroupTables[0][in[0]] | GroupTables[1][in[1]] | GroupTables[2][in[2]] | GroupTables[3][in[3]];
         if (word & NotData) return false;
