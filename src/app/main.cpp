@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 #include <cstdio>
 #include <filesystem>
@@ -85,8 +87,11 @@ int main(int argc, char** argv) {
     // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
     content::BackgroundMusic music;
     music.Start();
-    // The pictures are drawn on workers while the window and its GL context open.
+    // The pictures are drawn, the sound effects made and the system's certificates read on workers while the
+    // window and its GL context open.
     content::DrawPicturesAhead(128, true);
+    content::MakeSoundEffectsAhead();
+    auto httpAhead = std::async(std::launch::async, [] { return std::make_unique<platform::CurlHttpClient>(); });
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
@@ -131,8 +136,8 @@ int main(int argc, char** argv) {
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
     // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
-    platform::CurlHttpClient http;
-    engine::Http::SetClient(&http);
+    const std::unique_ptr<platform::CurlHttpClient> http = httpAhead.get();
+    engine::Http::SetClient(http.get());
     PlaceWeeklyReader(engine::ActiveScene());
 
     // The frame-rate readout, when asked for, on every screen.

@@ -350,19 +350,24 @@ void BuildEditorScene(Scene& scene) {
         if (auto* p = saveRef.Get()) p->SetActive(false);
     });
 
-    // Load panel: the list of saved levels.
-    GameObject* loadPanel = Panel(scene, ui, "LoadPanel", {420.f, 0.f}, {600.f, 520.f});
-    Label(scene, loadPanel, "LoadTitle", {0.f, 220.f}, {560.f, 50.f}, 30.f, engine::TextAlign::MiddleCenter)->Value =
+    // Load panel: the list of saved levels, in three columns a page.
+    GameObject* loadPanel = Panel(scene, ui, "LoadPanel", {420.f, 0.f}, {1000.f, 1040.f});
+    Label(scene, loadPanel, "LoadTitle", {0.f, 480.f}, {960.f, 50.f}, 30.f, engine::TextAlign::MiddleCenter)->Value =
         "Load a level";
     GameObject* list = scene.CreateObject("LevelList", loadPanel);
-    Rect(list, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
+    Rect(list, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 840.f});
     auto* files = loadPanel->AddComponent<DisplayFiles>();
     files->scrollViewContent = list;
-    files->message = Label(scene, loadPanel, "LoadMessage", {0.f, -170.f}, {560.f, 50.f}, 18.f, engine::TextAlign::MiddleCenter);
+    files->rowsPerColumn = 41;
+    files->columns = 3;
+    files->columnWidth = 320.f;
+    files->firstRowY = 420.f;
+    files->message = Label(scene, loadPanel, "LoadMessage", {0.f, -420.f}, {960.f, 50.f}, 18.f, engine::TextAlign::MiddleCenter);
+    files->pageText = Label(scene, loadPanel, "LoadPage", {-110.f, -480.f}, {200.f, 50.f}, 20.f, engine::TextAlign::MiddleCenter);
     files->buttonTemplate = [](Scene& s, GameObject* parent) {
         GameObject* entry = s.CreateObject("LevelButton", parent);
         // Entries stand 20 units apart: each is a little less tall, so that the names never run together.
-        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 18.f});
+        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 18.f});
         auto* plate = entry->AddComponent<engine::Image>();
         plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
         plate->RaycastTarget = true;
@@ -375,7 +380,17 @@ void BuildEditorScene(Scene& scene) {
         return entry;
     };
     const engine::Ref<GameObject> loadRef(loadPanel);
-    OnClick(TextButton(scene, loadPanel, "CloseLoadButton", "Close", {0.f, -220.f}), [loadRef] {
+    const engine::Ref<DisplayFiles> pagesRef(files);
+    engine::Button* previous = TextButton(scene, loadPanel, "PreviousPageButton", "Previous", {-330.f, -480.f});
+    OnClick(previous, [pagesRef] {
+        if (auto* f = pagesRef.Get()) f->PreviousPage();
+    });
+    engine::Button* next = TextButton(scene, loadPanel, "NextPageButton", "Next", {110.f, -480.f});
+    OnClick(next, [pagesRef] {
+        if (auto* f = pagesRef.Get()) f->NextPage();
+    });
+    files->pageControls = {previous->GetGameObject(), next->GetGameObject()};
+    OnClick(TextButton(scene, loadPanel, "CloseLoadButton", "Close", {330.f, -480.f}), [loadRef] {
         if (auto* p = loadRef.Get()) p->SetActive(false);
     });
 

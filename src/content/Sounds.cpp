@@ -1,6 +1,10 @@
 // Sound content: the synthesized clips, and the objects that play them in each scene.
 #include "content/Sounds.h"
 
+#include <future>
+#include <memory>
+#include <vector>
+
 #include "content/SynthEffects.h"
 #include "content/SynthEngine.h"
 #include "engine/Audio.h"
@@ -10,11 +14,44 @@
 
 namespace quorvel::content {
 
-void RegisterSounds(bool withMusic) { synth::RegisterSounds(withMusic); }
+namespace {
+std::future<std::vector<std::shared_ptr<engine::AudioClip>>> effectsAhead;
+}  // namespace
+
+void MakeSoundEffectsAhead() {
+    if (effectsAhead.valid()) return;
+    // Pure computation: the worker touches nothing of the game, the clips are registered on the game thread.
+    effectsAhead = std::async(std::launch::async, [] {
+        std::vector<std::shared_ptr<engine::AudioClip>> clips;
+        for (const std::string& name : synth::SoundEffectNames())
+            if (auto s = synth::MakeSoundEffect(name)) {
+                auto clip = std::make_shared<engine::AudioClip>();
+                clip->Name = s->Name;
+                clip->SampleRate = s->SampleRate;
+                clip->Channels = s->Channels;
+                clip->Samples = std::move(s->Samples);
+                clips.push_back(std::move(clip));
+            }
+        return clips;
+    });
+}
+
+void RegisterSounds(bool withMusic) {
+    if (!effectsAhead.valid()) return synth::RegisterSounds(withMusic);
+    for (auto& clip : effectsAhead.get()) {
+        const std::string name = clip->Name;
+        engine::Resources::RegisterClip(name, std::move(clip));
+    }
+    if (withMusic)
+        for (const std::string& name : synth::TrackNames())
+            if (auto clip = synth::MakeTrackClip(name)) engine::Resources::RegisterClip(name, std::move(clip));
+}
 
 namespace {
-
 using synth::MakeTrackClip;
+}  // namespace
+
+namespace {
 
 void HandOverMusic() {
     SongPlayer* player = SongPlayer::Instance();
@@ -39,13 +76,16 @@ BackgroundMusic::~BackgroundMusic() {
 
 void BackgroundMusic::Start() {
     if (tracks_.valid() || handedOver_) return;
-    // One track after another on one worker; each is a pass over its notes, keeping nothing but the notes.
+    // A track is a pass over its notes that keeps nothing but the notes, so the three are made side by side.
     tracks_ = std::async(std::launch::async, [stop = stop_] {
+        std::vector<std::future<std::shared_ptr<engine::AudioClip>>> making;
+        for (const std::string& name : synth::TrackNames())
+            making.push_back(std::async(std::launch::async, [name, stop]() -> std::shared_ptr<engine::AudioClip> {
+                return stop->load() ? nullptr : MakeTrackClip(name);
+            }));
         std::vector<std::shared_ptr<engine::AudioClip>> clips;
-        for (const std::string& name : synth::TrackNames()) {
-            if (stop->load()) break;
-            if (auto clip = MakeTrackClip(name)) clips.push_back(std::move(clip));
-        }
+        for (auto& track : making)
+            if (auto clip = track.get()) clips.push_back(std::move(clip));
         return clips;
     });
 }

@@ -21,6 +21,9 @@ namespace quorvel::content {
 // Synthesizes the effects (one clip per effect slot, under the slot's name) and, when asked, the music
 // ("menu", "game", "game2") and registers them as clips. Safe to call again.
 void RegisterSounds(bool withMusic = true);
+// Starts making the effects on a worker thread, so that start-up goes on while they are made; the next
+// RegisterSounds registers them (waiting for the worker if it is not done yet).
+void MakeSoundEffectsAhead();
 
 // Synthesizes and registers the music, and hands the tracks to the music player when there is one, which
 // then starts the current scene's track. For a start-up that shows its first frame before the music exists.

@@ -11,9 +11,12 @@
 #include <vector>
 #include <thread>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "content/Sounds.h"
+#include "content/SynthEffects.h"
+#include "content/SynthMusic.h"
 #include "engine/Harness.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Resources.h"
@@ -217,6 +220,28 @@ TEST(BackgroundMusic, AWorkerStillMakingTheMusicIsStoppedAndWaitedForOnDestructi
         music.Start();
     }
     EXPECT_EQ(engine::Resources::LoadClip("menu"), nullptr);
+}
+
+TEST(SoundEffects, MadeAheadOnAWorkerTheyAreTheEffectsMadeInPlace) {
+    engine::Resources::Clear();
+    content::RegisterSounds(false);  // nothing made ahead: made here
+    std::map<std::string, std::shared_ptr<engine::AudioClip>> inPlace;
+    for (const std::string& name : synth::SoundEffectNames()) inPlace[name] = engine::Resources::LoadClip(name);
+    engine::Resources::Clear();
+    content::MakeSoundEffectsAhead();
+    content::RegisterSounds(true);
+    for (const std::string& name : synth::SoundEffectNames()) {
+        auto clip = engine::Resources::LoadClip(name);
+        ASSERT_TRUE(clip && inPlace[name]) << name;
+        EXPECT_EQ(clip->SampleRate, inPlace[name]->SampleRate) << name;
+        EXPECT_EQ(clip->Samples, inPlace[name]->Samples) << name;
+    }
+    for (const std::string& name : synth::TrackNames()) EXPECT_TRUE(engine::Resources::LoadClip(name)) << name;
+    // Taken once: the next registration makes them again.
+    engine::Resources::Clear();
+    content::RegisterSounds(false);
+    EXPECT_TRUE(engine::Resources::LoadClip(synth::SoundEffectNames().front()));
+    engine::Resources::Clear();
 }
 
 TEST_F(AudioTest, CoinSoundsOverlapFourAtMostAndTheFifthIsDropped) {

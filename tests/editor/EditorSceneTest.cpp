@@ -244,9 +244,11 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     harness.Frame();
     const auto& entries = files->scrollViewContent->Children();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 140.f);
-    EXPECT_EQ(entries[1]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 120.f);
-    EXPECT_EQ(entries[2]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, 100.f);
+    // One under the other from the list's first row, 20 units apart.
+    const float top = files->firstRowY;
+    EXPECT_EQ(entries[0]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top);
+    EXPECT_EQ(entries[1]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - 20.f);
+    EXPECT_EQ(entries[2]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - 40.f);
     EXPECT_EQ(entries[0]->Name, "LevelButton");
 
     // A link drawn before the load goes; the loaded level's two links get one line each.
@@ -266,6 +268,50 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
     EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
+}
+
+// A folder with more levels than a page holds lists them in columns over pages, each level on exactly one
+// page; the page buttons show only when there is more than one page.
+TEST_F(EditorScene, ALongListOfLevelsRunsInColumnsOverPages) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) std::ofstream(fs::path(levels) / (std::string(name) + ".txt")) << "x";
+    auto* files = Find<DisplayFiles>();
+    files->rowsPerColumn = 2;
+    files->columns = 2;
+    files->columnWidth = 300.f;
+    files->firstRowY = 50.f;
+    files->LoadAndDisplayFiles();
+    harness.Frame();
+    ASSERT_EQ(files->Pages(), 2);
+    EXPECT_TRUE(files->pageText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(files->pageText->Value, "Page 1 of 2");
+    for (engine::GameObject* control : files->pageControls) EXPECT_TRUE(control->ActiveSelf());
+    std::vector<std::string> seen;
+    const auto page = [&] {
+        std::vector<glm::vec2> at;
+        for (engine::GameObject* e : files->scrollViewContent->Children()) {
+            if (e->IsDestroyPending()) continue;
+            seen.push_back(e->GetComponent<LoadLevelEditor>()->label->Value);
+            at.push_back(e->GetComponent<engine::RectTransform>()->AnchoredPosition);
+        }
+        return at;
+    };
+    EXPECT_EQ(page(), (std::vector<glm::vec2>{{-150.f, 50.f}, {-150.f, 30.f}, {150.f, 50.f}, {150.f, 30.f}}));
+    files->NextPage();
+    files->NextPage();  // no third page
+    harness.Frame();
+    EXPECT_EQ(page(), (std::vector<glm::vec2>{{-150.f, 50.f}, {-150.f, 30.f}, {150.f, 50.f}}));
+    EXPECT_EQ(files->pageText->Value, "Page 2 of 2");
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G"}));
+    files->PreviousPage();
+    files->PreviousPage();
+    EXPECT_EQ(files->Page(), 0);
+
+    // One page: no page buttons.
+    files->rowsPerColumn = 10;
+    files->LoadAndDisplayFiles();
+    EXPECT_EQ(files->Pages(), 1);
+    EXPECT_FALSE(files->pageText->GetGameObject()->ActiveSelf());
+    for (engine::GameObject* control : files->pageControls) EXPECT_FALSE(control->ActiveSelf());
 }
 
 TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,3 +150,88 @@ TEST(TransformCache, WorldMatricesFollowEveryChangeOfTheirOwnOrAnAncestorsFields
 }
 
 }  // namespace
+
+namespace {
+// A rectangle's place worked out from scratch, searching the tree each time, to hold the kept links against.
+const Canvas* UncachedCanvas(const GameObject* o) {
+    for (; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+glm::vec4 UncachedRect(const RectTransform& rt) {
+    glm::vec4 parent{0.f, 0.f, float(Screen::Width()), float(Screen::Height())};
+    const Canvas* canvas = UncachedCanvas(rt.GetGameObject());
+    const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+    if (GameObject* p = rt.GetGameObject()->Parent()) {
+        if (auto* prt = p->GetComponent<RectTransform>())
+            parent = UncachedRect(*prt);
+        else if (auto* c = p->GetComponent<Canvas>())
+            parent = c->ScreenRect();
+    }
+    const glm::vec2 aMin = glm::vec2(parent) + glm::vec2(parent.z, parent.w) * rt.AnchorMin;
+    const glm::vec2 aMax = glm::vec2(parent) + glm::vec2(parent.z, parent.w) * rt.AnchorMax;
+    const glm::vec2 size = (aMax - aMin) + rt.SizeDelta * scale;
+    const glm::vec2 lowerLeft = aMin + (aMax - aMin) * rt.Pivot + rt.AnchoredPosition * scale - size * rt.Pivot;
+    return {lowerLeft.x, lowerLeft.y, size.x, size.y};
+}
+}  // namespace
+
+TEST(UILinks, RectanglesFollowEveryChangeOfTheTreeAboveThem) {
+    Harness harness;
+    const int width = Screen::Width(), height = Screen::Height();
+    SceneManager::Register("UILinks", [](Scene&) {});
+    harness.LoadScene("UILinks");
+    Screen::Set(800, 1200);
+    Scene& scene = ActiveScene();
+    auto rect = [&](GameObject* parent, const char* name, glm::vec2 size, glm::vec2 at) {
+        GameObject* o = scene.CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SizeDelta = size;
+        rt->AnchoredPosition = at;
+        rt->AnchorMin = {0.25f, 0.f};
+        return o;
+    };
+    GameObject* root = scene.CreateObject("root");
+    Canvas* canvas = root->AddComponent<Canvas>();
+    GameObject* panel = rect(root, "panel", {500, 400}, {10, 20});
+    GameObject* other = rect(root, "other", {300, 200}, {-50, 90});
+    GameObject* label = rect(panel, "label", {100, 40}, {5, -7});
+    auto* text = label->AddComponent<Text>();
+    GameObject* loose = scene.CreateObject("loose");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"panel moved", [&] { panel->GetComponent<RectTransform>()->AnchoredPosition.x += 33; }},
+        {"screen turned", [&] { Screen::Set(1200, 800); }},
+        {"canvas follows the width", [&] { canvas->MatchWidthOrHeight = 0.f; }},
+        {"canvas fits whole", [&] { canvas->FitWhole = true; }},
+        {"label to another panel", [&] { label->SetParent(other); }},
+        {"label out of every canvas", [&] { label->SetParent(loose); }},
+        {"loose object gets a canvas", [&] {
+             auto* c = loose->AddComponent<Canvas>();
+             c->ReferenceResolution = {400, 400};
+         }},
+        {"label back", [&] { label->SetParent(panel); }},
+        {"panel loses its rectangle", [&] {
+             scene.Destroy(panel->GetComponent<RectTransform>());
+             harness.Frame();
+         }},
+        {"panel gets a canvas of its own", [&] { panel->AddComponent<Canvas>()->ReferenceResolution = {2000, 500}; }},
+        {"a rectangle on the label's object goes", [&] {
+             scene.Destroy(label->GetComponent<RectTransform>());
+             label->AddComponent<RectTransform>()->SizeDelta = {60, 60};
+             harness.Frame();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (GameObject* o : {panel, other, label}) {
+            const auto* rt = o->GetComponent<RectTransform>();
+            if (!rt) continue;
+            EXPECT_EQ(rt->GetCanvas(), UncachedCanvas(o)) << what << ": " << o->Name;
+            EXPECT_EQ(rt->ScreenRect(), UncachedRect(*rt)) << what << ": " << o->Name;
+        }
+        EXPECT_EQ(text->Rect(), label->GetComponent<RectTransform>()) << what;
+    }
+    Screen::Set(width, height);
+}

@@ -191,17 +191,50 @@ void SaveLevel::SaveLevelJSON() {
 // ---- DisplayFiles / LoadLevelEditor ---------------------------------------------------------------------
 
 void DisplayFiles::LoadAndDisplayFiles() {
+    page_ = 0;
+    ShowPage();
+}
+
+void DisplayFiles::NextPage() {
+    if (page_ + 1 >= pages_) return;
+    ++page_;
+    ShowPage();
+}
+
+void DisplayFiles::PreviousPage() {
+    if (page_ == 0) return;
+    --page_;
+    ShowPage();
+}
+
+void DisplayFiles::ShowPage() {
     if (!scrollViewContent) return;
     if (message) message->Value.clear();
     for (engine::GameObject* child : scrollViewContent->Children()) GetScene().Destroy(child);
-    float y = 140.f;
-    for (const std::string& name : ListLevelNames(EditorFolders::Current().levels)) {
+    const std::vector<std::string> names = ListLevelNames(EditorFolders::Current().levels);
+    const int perPage = rowsPerColumn > 0 ? rowsPerColumn * std::max(1, columns) : int(names.size());
+    pages_ = perPage > 0 ? std::max(1, (int(names.size()) + perPage - 1) / perPage) : 1;
+    page_ = std::clamp(page_, 0, pages_ - 1);
+    if (pageText) {
+        pageText->Value = "Page " + std::to_string(page_ + 1) + " of " + std::to_string(pages_);
+        pageText->GetGameObject()->SetActive(pages_ > 1);
+    }
+    for (engine::GameObject* control : pageControls)
+        if (control) control->SetActive(pages_ > 1);
+    const int first = page_ * perPage, end = std::min(int(names.size()), first + perPage);
+    for (int i = first; i < end; ++i) {
+        const std::string& name = names[size_t(i)];
+        const int slot = i - first;
+        const int column = rowsPerColumn > 0 ? slot / rowsPerColumn : 0;
+        const int row = rowsPerColumn > 0 ? slot % rowsPerColumn : slot;
+        const float x = (float(column) - float(std::max(1, columns) - 1) * 0.5f) * columnWidth;
+        const float y = firstRowY - 20.f * float(row);
         engine::GameObject* entry = buttonTemplate ? buttonTemplate(GetScene(), scrollViewContent)
                                                    : GetScene().CreateObject("LevelButton", scrollViewContent);
         entry->Name = "LevelButton";
         auto* rect = entry->GetComponent<engine::RectTransform>();
         if (!rect) rect = entry->AddComponent<engine::RectTransform>();
-        rect->AnchoredPosition = {0.f, y};
+        rect->AnchoredPosition = {x, y};
         auto& t = entry->GetTransform();
         t.LocalScale = {1.f, 0.7f, 1.f};
         t.LocalPosition.z = -0.005f;
@@ -216,7 +249,6 @@ void DisplayFiles::LoadAndDisplayFiles() {
         auto* button = entry->GetComponent<engine::Button>();
         if (!button) button = entry->AddComponent<engine::Button>();
         button->Label = name;
-        y -= 20.f;
     }
 }
 

@@ -60,8 +60,25 @@ public:
     engine::Text* message = nullptr;  // the panel's line for load failures (handed to each entry)
     // Builds one list entry (a button with a text label); a plain button stands in when unset.
     std::function<engine::GameObject*(engine::Scene&, engine::GameObject* parent)> buttonTemplate;
+    // The list's shape: entries 20 units apart run down from `firstRowY` in columns of `rowsPerColumn` (none:
+    // one column without end), `columns` side by side, `columnWidth` apart; what does not fit goes on further
+    // pages. `pageText` says which page shows; it and `pageControls` (the page buttons) are hidden when there
+    // is only one.
+    int rowsPerColumn = 0, columns = 1;
+    float columnWidth = 0.f, firstRowY = 140.f;
+    engine::Text* pageText = nullptr;
+    std::vector<engine::GameObject*> pageControls;
 
     void LoadAndDisplayFiles();
+    // The next or the previous page of the list, when there is one.
+    void NextPage();
+    void PreviousPage();
+    int Page() const { return page_; }
+    int Pages() const { return pages_; }
+
+private:
+    int page_ = 0, pages_ = 1;
+    void ShowPage();
 };
 
 class LoadLevelEditor : public engine::Component {
