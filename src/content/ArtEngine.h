@@ -3,6 +3,7 @@
 // is linked.
 #pragma once
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <string>
@@ -76,8 +77,9 @@ inline EnginePictures DrawArt(int cellPixels = 128, bool prepareUpload = false) 
     EnginePictures out;
     out.cellPixels = cellPixels;
     {  // the token's pictures on this thread meanwhile
-        Atlas player = BuildPlayerAtlas(cellPixels);
-        for (const char* body : {"playerPurple", "playerGreen", "playerBlue", "playerPink"}) {
+        const Atlas player = BuildPlayerAtlas(cellPixels);
+        const char* const bodies[] = {"playerPurple", "playerGreen", "playerBlue", "playerPink"};
+        for (const char* body : bodies) {
             // A texture of its own, so that a material maps the whole body picture over 0..1.
             auto sprite = std::make_shared<engine::Sprite>();
             Image img = player.Extract(body);
@@ -87,7 +89,12 @@ inline EnginePictures DrawArt(int cellPixels = 128, bool prepareUpload = false) 
             sprite->PixelsPerUnit = float(cellPixels);
             out.bodies.push_back(std::move(sprite));
         }
-        out.player = ToEngineAtlas(std::move(player), float(cellPixels), prepareUpload);
+        // The page keeps the rest only: the bodies drawn from it would be a second copy on the GPU.
+        AtlasBuilder rest(player.Name);
+        for (const AtlasSprite& s : player.Sprites)
+            if (std::none_of(std::begin(bodies), std::end(bodies), [&](const char* b) { return s.Name == b; }))
+                rest.Add(s.Name, player.Extract(s.Name));
+        out.player = ToEngineAtlas(rest.Build(), float(cellPixels), prepareUpload);
     }
     out.tiles = tiles.get();
     out.templates = templates.get();
@@ -97,7 +104,7 @@ inline EnginePictures DrawArt(int cellPixels = 128, bool prepareUpload = false) 
 }
 
 // Registers every picture with the engine's resources (on the game thread):
-//   atlases "tiles" (the run-time tile pictures), "faces", "player" and "ui";
+//   atlases "tiles" (the run-time tile pictures), "faces", "player" (the token's pictures but its bodies) and "ui";
 //   sprites "Prefabs/tiles/<kind>" (what each tile kind's object template shows; the editor loads these);
 //   textures of the token's bodies as sprites "player/<name>" ("player/playerPurple", ...), whole pictures,
 //   for the body material.

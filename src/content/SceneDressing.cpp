@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/core/LevelData.h"
+#include "game/core/Tiles.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/fx/AmbientEffects.h"
@@ -221,6 +222,75 @@ public:
     }
 };
 
+// When a colour drop gives the token a new colour, a ring of that colour spreads from it and fades, under the
+// token, in under half a second. The ring's last step hides its holder (SplatAnimEvents), as an animation's
+// closing event would.
+class ColorSplash : public engine::Component {
+public:
+    static constexpr float Seconds = 0.45f;
+    engine::Ref<Player> player;
+    GameObject* holder = nullptr;
+    engine::SpriteRenderer* ring = nullptr;
+    SplatAnimEvents* events = nullptr;
+
+    void Update() override {
+        Player* p = player.Get();
+        if (!p || !holder || !ring || !ring->SpriteImage) return;
+        const LevelData& level = LevelData::Instance();
+        if (p->color != last) {
+            last = p->color;
+            const bool onBoard = p->x >= 0 && p->y >= 0 && p->x < level.LevelWidth && p->y < level.LevelHeight;
+            if (started && onBoard && IsDropTile(level.GetTile(p->x, p->y))) Begin(*p);
+        }
+        started = true;
+        if (age < 0.f) return;
+        age += engine::Time::DeltaTime();
+        const float t = std::min(1.f, age / Seconds), out = 1.f - (1.f - t) * (1.f - t);
+        const float cell = level.LevelHeight > 0 ? 1.f / float(level.LevelHeight) : 0.1f;
+        const float size = cell * (0.9f + 1.3f * out) / std::max(1e-4f, ring->SpriteImage->WorldSize().x);
+        ring->GetTransform().LocalScale = {size, size, 1.f};
+        ring->Color.a = 0.9f * (1.f - t);
+        if (t >= 1.f) {
+            age = -1.f;
+            if (events) events->DisableParent();
+        }
+    }
+
+private:
+    TouchColor last = TouchColor::off;
+    bool started = false;  // the token's first colour is its own, not a drop's
+    float age = -1.f;
+
+    void Begin(Player& p) {
+        const art::Rgba c = art::ColorOf(int(p.color));
+        ring->Color = {c.r, c.g, c.b, 0.9f};
+        // Just behind the token (it stands 0.001 in front of the board), in the cell it stands on.
+        const glm::vec3 at = p.GetTransform().Position();
+        holder->GetTransform().SetPosition({at.x, at.y, at.z + 0.0005f});
+        holder->SetActive(true);
+        age = 0.f;
+    }
+};
+
+void DressColorSplash(Scene& scene) {
+    GameObject* token = Named(scene, "Player");
+    auto atlas = engine::Resources::LoadAtlas("ui");
+    if (!token || !atlas || !atlas->Has("shapeRing")) return;
+    GameObject* holder = scene.CreateObject("ColorSplash");
+    GameObject* splash = scene.CreateObject("Ring", holder);
+    auto* ring = splash->AddComponent<engine::SpriteRenderer>();
+    ring->SpriteImage = atlas->GetSprite("shapeRing");
+    ring->SortingOrder = 3;  // over the tiles, under the token's face
+    auto* events = splash->AddComponent<SplatAnimEvents>();
+    events->parent = holder;
+    holder->SetActive(false);
+    auto* watch = token->AddComponent<ColorSplash>();
+    watch->player = token->GetComponent<Player>();
+    watch->holder = holder;
+    watch->ring = ring;
+    watch->events = events;
+}
+
 }  // namespace
 
 GameObject* AddBackgroundShapes(Scene& scene, int count, float alpha) {
@@ -388,6 +458,7 @@ void DressPlayScene(Scene& scene) {
     AddBackgroundShapes(scene, 16, 0.07f);
     DressLight(scene);
     DressTrail(scene);
+    DressColorSplash(scene);
     DressLabels(scene);
     // The first scene of a run brings the music; later scenes' copies remove themselves.
     AddSongPlayer(scene);

@@ -32,6 +32,11 @@ TEST(ArtEngine, RegistersTheAtlasesAndTileSpritesTheGameLooksUp) {
     auto body = engine::Resources::LoadSprite("player/playerGreen");
     ASSERT_TRUE(body);
     EXPECT_EQ(body->Tex->Width, 32);  // its own texture, not the atlas page
+    // The token's page keeps its other pictures, and no second copy of the bodies.
+    auto player = engine::Resources::LoadAtlas("player");
+    ASSERT_TRUE(player);
+    for (const char* name : {"optionIndicator", "cantMove1", "trail"}) EXPECT_TRUE(player->Has(name)) << name;
+    EXPECT_FALSE(player->Has("playerGreen"));
     EXPECT_TRUE(engine::Resources::LoadAtlas("ui")->Has("coin"));
     engine::Resources::Clear();
 }

@@ -315,6 +315,31 @@ TEST_F(DressingTest, FloorDriftKeepsClearOfEveryTileColour) {
     EXPECT_GE(worst, 35.f) << where;
 }
 
+// A colour drop that gives the token a new colour sends a ring of that colour out from it, which hides
+// itself again in under a second; an undo that takes the colour back sends none.
+TEST_F(DressingTest, ANewColourFromADropSplashesOnce) {
+    std::vector<int> cells(15, int(TileID::wall));
+    cells[6] = int(TileID::playerSpawn);
+    cells[7] = int(TileID::dropGreen);
+    cells[8] = int(TileID::normal);
+    const nlohmann::json doc = {{"levelDataBuffer", cells}, {"teleporterConnections", nlohmann::json::array()},
+                                {"name", "Splash"}, {"levelWidth", 5}, {"levelHeight", 3}};
+    ASSERT_TRUE(Open("Splash", doc.dump()));
+    GameObject* holder = Named("ColorSplash");
+    ASSERT_NE(holder, nullptr);
+    harness->Frames(30);
+    EXPECT_FALSE(holder->ActiveSelf()) << "the token's own first colour is no splash";
+    harness->TapKey(engine::Key::Right);
+    ASSERT_TRUE(harness->RunUntil([&] { return holder->ActiveSelf(); }, 60));
+    EXPECT_EQ(Token()->color, TouchColor::green);
+    const art::Rgba green = art::ColorOf(int(TouchColor::green));
+    EXPECT_EQ(glm::vec3(holder->GetComponentInChildren<engine::SpriteRenderer>()->Color), glm::vec3(green.r, green.g, green.b));
+    EXPECT_TRUE(harness->RunUntil([&] { return !holder->ActiveSelf(); }, 60));
+    harness->TapKey(engine::Key::E);
+    EXPECT_FALSE(harness->RunUntil([&] { return holder->ActiveSelf(); }, 60));
+    EXPECT_EQ(Token()->color, TouchColor::purple);
+}
+
 TEST_F(DressingTest, SceneGetsShapesLightAndTrail) {
     Settings::SetBackgroundShapesDisabled(false);
     ASSERT_TRUE(OpenShipped("Introduction"));
