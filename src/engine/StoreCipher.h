@@ -1,6 +1,7 @@
 // The cipher of the encrypting settings layer, as the game sees it; the real one lives in platform/crypto.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ public:
         out.reserve(stored.size());
         for (std::string_view s : stored) out.push_back(Decipher(s));
         return out;
+    }
+    // The same without copies: found(i, text) for every stored form i that deciphers; the text lives only
+    // during the call.
+    virtual void DecipherEach(const std::vector<std::string_view>& stored,
+                              const std::function<void(std::size_t index, std::string_view text)>& found) {
+        const auto texts = DecipherMany(stored);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (texts[i]) found(i, *texts[i]);
     }
     // The texts of the stored forms that are exactly what Encipher makes of them, nullopt for any other (one
     // that deciphers but was made with another salt, or is spelt otherwise): a reader that met the stored

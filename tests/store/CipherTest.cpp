@@ -267,7 +267,8 @@ TEST(StoreCipher, Base64ReadsExactlyWhatEarlierReleasesRead) {
             for (char c : letters)
                 for (char d : letters) {
                     const std::string group{a, b, c, d};
-                    for (const std::string& text : {group, "QUJD" + group, group + "QUJD", group + group}) {
+                    for (const std::string& text : {group, "QUJD" + group, group + "QUJD", group + group, "QUJDQUJD" + group,
+                                                     group + "QUJDQUJD", "QUJD" + group + "QUJDQUJD"}) {
                         const auto ours = Base64Decode(text);
                         ASSERT_EQ(ours, NettleBase64Decode(text)) << '"' << text << '"';
                         accepted += ours.has_value();

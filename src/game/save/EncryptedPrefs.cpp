@@ -200,7 +200,13 @@ void FindByKey(const std::vector<std::string>& keys, std::string& texts, Spans& 
 
 std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vector<std::string>& keys) {
     std::vector<std::optional<std::string>> out(keys.size());
-    if (!Ready()) return out;
+    ReadEach(keys, [&](std::size_t i, std::string_view text) { out[i] = std::string(text); });
+    return out;
+}
+
+void EncryptedPrefs::ReadEach(const std::vector<std::string>& keys,
+                              const std::function<void(std::size_t, std::string_view)>& found) {
+    if (!Ready()) return;
     std::string texts;
     texts.reserve(keys.size() * 160);  // a score's stored key and value are about 130 characters
     Spans spans(keys.size(), {std::string::npos, 0});
@@ -212,22 +218,20 @@ std::vector<std::optional<std::string>> EncryptedPrefs::ReadMany(const std::vect
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (pending.depth > 0)
             if (const auto it = pending.values.find(keys[i]); it != pending.values.end()) {
-                out[i] = it->second;
+                if (it->second) found(i, *it->second);
                 continue;
             }
         if (spans[i].first == std::string::npos) continue;
         stored.emplace_back(texts.data() + spans[i].first, spans[i].second);
         positions.push_back(i);
     }
-    auto plain = cipher->DecipherMany(stored);
-    for (std::size_t n = 0; n < positions.size(); ++n) {
-        const std::size_t i = positions[n];
-        if (plain[n])
-            out[i] = std::move(plain[n]);
-        else
-            ReportUndecipherable(keys[i]);
-    }
-    return out;
+    std::vector<bool> deciphered(stored.size());
+    cipher->DecipherEach(stored, [&](std::size_t n, std::string_view text) {
+        deciphered[n] = true;
+        found(positions[n], text);
+    });
+    for (std::size_t n = 0; n < stored.size(); ++n)
+        if (!deciphered[n]) ReportUndecipherable(keys[positions[n]]);
 }
 
 int EncryptedPrefs::GetInt(std::string_view key) { return GetInt(key, 0); }

@@ -1,6 +1,7 @@
 // The encrypting layer over the stored settings, and plain access to entries of the earlier unencrypted form.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ public:
     static std::optional<std::string> Read(std::string_view key);
     // The same for many keys, read from the store together; each key enciphered and each value deciphered once.
     static std::vector<std::optional<std::string>> ReadMany(const std::vector<std::string>& keys);
+    // The same without copies: found(i, text) for every key i present and decipherable; the text lives only
+    // during the call.
+    static void ReadEach(const std::vector<std::string>& keys,
+                         const std::function<void(std::size_t index, std::string_view text)>& found);
 
     // Writes that did not reach the store since the last Init (each one also logged).
     static int FailedWrites();

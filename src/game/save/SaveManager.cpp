@@ -51,9 +51,25 @@ void SaveManager::LoadScoresIntoManager() {
     keys.emplace_back("FirstPlay");
     for (LevelPack pack : AllLevelPacks)
         for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
-    const auto texts = EncryptedPrefs::ReadMany(keys);
+    bool firstPlay = true;
+    std::vector<std::pair<const std::string*, LevelScoreData>> read;
+    read.reserve(keys.size());
+    EncryptedPrefs::ReadEach(keys, [&](std::size_t i, std::string_view text) {
+        if (i == 0) {
+            firstPlay = ParseInt(text).value_or(0) == 0;
+            return;
+        }
+        const std::string& key = keys[i];
+        std::string error;
+        const auto score = LevelScoreData::FromJson(text, &error);
+        if (!score) {
+            Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
+            return;
+        }
+        read.emplace_back(&key, *score);
+    });
 
-    if (!texts[0] || ParseInt(*texts[0]).value_or(0) == 0) {
+    if (firstPlay) {
         // The gift and its mark together: never paid twice, never marked without being paid.
         PrefsBatch gift;
         CoinTransact(FirstPlayGift);
@@ -61,19 +77,6 @@ void SaveManager::LoadScoresIntoManager() {
         gift.Commit();
     }
 
-    std::vector<std::pair<const std::string*, LevelScoreData>> read;
-    read.reserve(keys.size());
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (!texts[i]) continue;  // absent, or undecipherable and already reported by the reader
-        const std::string& key = keys[i];
-        std::string error;
-        const auto score = LevelScoreData::FromJson(*texts[i], &error);
-        if (!score) {
-            Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
-            continue;
-        }
-        read.emplace_back(&key, *score);
-    }
     // In key order each entry goes in at the end of the maps, without a search (a key in two packs keeps
     // the score read last, as before).
     std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) {

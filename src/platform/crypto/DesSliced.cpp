@@ -161,18 +161,23 @@ void Dispatch(const RoundKeys& keys, bool decrypt, std::uint64_t* blocks, std::s
 }  // namespace
 
 RoundKeys Schedule(const std::uint8_t key[8]) {
-    const auto keyBit = [&](int bit) { return (key[(bit - 1) / 8] >> (7 - (bit - 1) % 8)) & 1; };
-    std::uint8_t c[28], d[28];
+    const auto keyBit = [&](int bit) { return std::uint32_t((key[(bit - 1) / 8] >> (7 - (bit - 1) % 8)) & 1); };
+    // The two 28-bit halves, their first bit highest.
+    std::uint32_t c = 0, d = 0;
     for (int i = 0; i < 28; ++i) {
-        c[i] = static_cast<std::uint8_t>(keyBit(PC1[i]));
-        d[i] = static_cast<std::uint8_t>(keyBit(PC1[28 + i]));
+        c = c << 1 | keyBit(PC1[i]);
+        d = d << 1 | keyBit(PC1[28 + i]);
     }
     RoundKeys keys;
     for (int round = 0; round < 16; ++round) {
-        std::rotate(c, c + Shifts[round], c + 28);
-        std::rotate(d, d + Shifts[round], d + 28);
-        for (int i = 0; i < 48; ++i)
-            keys.masks[48 * round + i] = (PC2[i] <= 28 ? c[PC2[i] - 1] : d[PC2[i] - 29]) ? ~std::uint64_t{0} : 0;
+        const int s = Shifts[round];
+        c = ((c << s) | (c >> (28 - s))) & 0x0FFFFFFF;
+        d = ((d << s) | (d >> (28 - s))) & 0x0FFFFFFF;
+        for (int i = 0; i < 48; ++i) {
+            const int bit = PC2[i] - 1;
+            const std::uint32_t on = bit < 28 ? c >> (27 - bit) & 1 : d >> (55 - bit) & 1;
+            keys.masks[48 * round + i] = on ? ~std::uint64_t{0} : 0;
+        }
     }
     return keys;
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 namespace quorvel::platform {
 
@@ -31,6 +32,17 @@ constexpr std::array<std::uint8_t, 256> DecodeTable = [] {
     return table;
 }();
 
+// The same per position in a group of four, each character's six bits already in place; anything but a
+// character of the alphabet sets the top bit.
+constexpr std::uint32_t NotData = 0x80000000u;
+constexpr std::array<std::array<std::uint32_t, 256>, 4> GroupTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (int position = 0; position < 4; ++position)
+        for (int c = 0; c < 256; ++c)
+            tables[position][c] = DecodeTable[c] < Pad ? std::uint32_t{DecodeTable[c]} << (18 - 6 * position) : NotData;
+    return tables;
+}();
+
 // Appends the bytes of text to out. Accepts exactly what the earlier releases' reader (nettle, after the
 // length and alphabet checks) accepted: whole groups of four, padding only in the last group and only
 // where the bits it drops are zero.
@@ -42,13 +54,26 @@ bool DecodeBase64(std::string_view text, std::string& out) {
     const std::size_t start = out.size();
     out.resize(start + groups * 3);
     auto* dst = reinterpret_cast<std::uint8_t*>(out.data()) + start;
-    for (std::size_t g = 0; g + 1 < groups; ++g, in += 4, dst += 3) {
-        const std::uint32_t a = DecodeTable[in[0]], b = DecodeTable[in[1]], c = DecodeTable[in[2]], d = DecodeTable[in[3]];
-        if ((a | b | c | d) >= Pad) return false;
-        const std::uint32_t word = a << 18 | b << 12 | c << 6 | d;
-        dst[0] = static_cast<std::uint8_t>(word >> 16);
-        dst[1] = static_cast<std::uint8_t>(word >> 8);
-        dst[2] = static_cast<std::uint8_t>(word);
+    std::size_t g = 0;
+    // Two groups at a time while two come before the last one: six bytes and two spare.
+    for (; g + 2 < groups; g += 2, in += 8, dst += 6) {
+        const std::uint64_t first =
+            GroupTables[0][in[0]] | GroupTables[1][in[1]] | GroupTables[2][in[2]] | GroupTables[3][in[3]];
+        const std::uint64_t second =
+            GroupTables[0][in[4]] | GroupTables[1][in[5]] | GroupTables[2][in[6]] | GroupTables[3][in[7]];
+        if ((first | second) & NotData) return false;
+        std::uint64_t bytes = (first << 24 | second) << 16;
+        if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+        std::memcpy(dst, &bytes, sizeof bytes);
+    }
+    for (; g + 1 < groups; ++g, in += 4, dst += 3) {
+        const std::uint32_t word =
+            GroupTables[0][in[0]] | GroupTables[1][in[1]] | GroupTables[2][in[2]] | GroupTables[3][in[3]];
+        if (word & NotData) return false;
+        // Three bytes and one spare, which the next group (or the last one's bytes) writes over.
+        std::uint32_t bytes = word << 8;
+        if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap32(bytes);
+        std::memcpy(dst, &bytes, sizeof bytes);
     }
     const std::uint8_t v[4] = {DecodeTable[in[0]], DecodeTable[in[1]], DecodeTable[in[2]], DecodeTable[in[3]]};
     int data = 0;
@@ -247,18 +272,26 @@ std::vector<std::string> NettleCipher::EncipherMany(const std::vector<std::strin
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherMany(const std::vector<std::string_view>& stored) {
-    return DecipherTogether(stored, false);
+    std::vector<std::optional<std::string>> out(stored.size());
+    DecipherTogether(stored, false, [&](std::size_t i, std::string_view text) { out[i] = std::string(text); });
+    return out;
 }
 
 std::vector<std::optional<std::string>> NettleCipher::DecipherOwn(const std::vector<std::string_view>& stored) {
-    return DecipherTogether(stored, true);
+    std::vector<std::optional<std::string>> out(stored.size());
+    DecipherTogether(stored, true, [&](std::size_t i, std::string_view text) { out[i] = std::string(text); });
+    return out;
 }
 
-std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored,
-                                                                       bool ownOnly) {
-    std::vector<std::optional<std::string>> out(stored.size());
-    // Every entry decoded into one buffer; those with the batch's salt (our own for ownOnly, else the first
-    // entry's: in practice all of them) deciphered together, any other one on its own.
+void NettleCipher::DecipherEach(const std::vector<std::string_view>& stored,
+                                const std::function<void(std::size_t, std::string_view)>& found) {
+    DecipherTogether(stored, false, found);
+}
+
+void NettleCipher::DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly,
+                                    const std::function<void(std::size_t, std::string_view)>& found) {
+    // Every entry decoded into one buffer and deciphered there in place; those with the batch's salt (our own
+    // for ownOnly, else the first entry's: in practice all of them) together, any other one on its own.
     std::string raw;
     std::size_t total = 0;
     for (std::string_view s : stored) total += s.size() / 4 * 3;
@@ -266,10 +299,7 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std
     std::vector<std::size_t> starts(stored.size(), std::string::npos), ends(stored.size(), 0);
     std::size_t firstAt = std::string::npos;
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].empty()) {
-            out[i] = std::string();
-            continue;
-        }
+        if (stored[i].empty()) continue;
         const std::size_t start = raw.size();
         if (!DecodeBase64(stored[i], raw) || raw.size() - start < SaltSize + DES_BLOCK_SIZE ||
             (raw.size() - start - SaltSize) % DES_BLOCK_SIZE != 0 ||
@@ -282,48 +312,51 @@ std::vector<std::optional<std::string>> NettleCipher::DecipherTogether(const std
         ends[i] = raw.size();
         if (firstAt == std::string::npos) firstAt = start;
     }
-    if (firstAt == std::string::npos) return out;
-    const std::string_view salt = ownOnly ? std::string_view(salt_) : std::string_view(raw.data() + firstAt, SaltSize);
-    const auto batched = [&](std::size_t i) { return std::string_view(raw.data() + starts[i], SaltSize) == salt; };
-    if (!cacheKeys_) {
-        for (std::size_t i = 0; i < stored.size(); ++i)
-            if (starts[i] != std::string::npos && (!ownOnly || batched(i))) {
-                out[i] = Decipher(stored[i]);
-                if (ownOnly && out[i] && out[i]->empty()) out[i].reset();
-            }
-        return out;
-    }
-    const std::uint8_t* bytes = Bytes(raw);
+    const std::string_view salt = ownOnly                       ? std::string_view(salt_)
+                                  : firstAt != std::string::npos ? std::string_view(raw.data() + firstAt, SaltSize)
+                                                                 : std::string_view();
+    const auto batched = [&](std::size_t i) {
+        return std::memcmp(raw.data() + starts[i], salt.data(), SaltSize) == 0;
+    };
     std::vector<std::uint64_t> blocks;
-    blocks.reserve(raw.size() / DES_BLOCK_SIZE);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos || !batched(i)) continue;
-        for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
+    if (cacheKeys_ && firstAt != std::string::npos) {
+        blocks.reserve(raw.size() / DES_BLOCK_SIZE);
+        const std::uint8_t* bytes = Bytes(raw);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            if (starts[i] == std::string::npos || !batched(i)) continue;
+            for (std::size_t at = starts[i] + SaltSize; at < ends[i]; at += DES_BLOCK_SIZE) blocks.push_back(LoadBlock(bytes + at));
+        }
+        if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     }
-    if (!blocks.empty()) des::Decrypt(KeyFor(salt).rounds, blocks.data(), blocks.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (starts[i] == std::string::npos) continue;
-        if (!batched(i)) {
-            if (!ownOnly) out[i] = Decipher(stored[i]);  // written with another salt: its own key
+        if (stored[i].empty()) {
+            found(i, {});
             continue;
         }
-        // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start).
-        const std::size_t length = ends[i] - starts[i] - SaltSize;
-        std::string plain(length, '\0');
-        auto* text = reinterpret_cast<std::uint8_t*>(plain.data());
-        std::uint64_t before = LoadBlock(bytes + starts[i]);
-        for (std::size_t at = 0; at < length; at += DES_BLOCK_SIZE, ++next) {
-            StoreBlock(blocks[next] ^ before, text + at);
-            before = LoadBlock(bytes + starts[i] + SaltSize + at);
+        if (starts[i] == std::string::npos) continue;
+        if (!cacheKeys_ || !batched(i)) {
+            if (ownOnly && !batched(i)) continue;
+            // Written with another salt (its own key), or a cipher that derives for every entry.
+            const auto text = Decipher(stored[i]);
+            if (text && !(ownOnly && text->empty())) found(i, *text);
+            continue;
         }
-        const std::size_t size = Unpadded(text, length);
+        // CBC: each block's decipherment XOR the block before it (the first one's is the salt's start),
+        // written over the block itself.
+        auto* body = reinterpret_cast<std::uint8_t*>(raw.data()) + starts[i] + SaltSize;
+        const std::size_t length = ends[i] - starts[i] - SaltSize;
+        std::uint64_t before = LoadBlock(body - SaltSize);
+        for (std::size_t at = 0; at < length; at += DES_BLOCK_SIZE, ++next) {
+            const std::uint64_t block = LoadBlock(body + at);
+            StoreBlock(blocks[next] ^ before, body + at);
+            before = block;
+        }
+        const std::size_t size = Unpadded(body, length);
         // An empty text is stored as nothing at all, never as a block of padding.
         if (size == std::string::npos || (ownOnly && size == 0)) continue;
-        plain.resize(size);
-        out[i] = std::move(plain);
+        found(i, std::string_view(reinterpret_cast<const char*>(body), size));
     }
-    return out;
 }
 
 }  // namespace quorvel::platform

@@ -31,6 +31,8 @@ public:
     std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) override;
     std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) override;
     std::vector<std::optional<std::string>> DecipherOwn(const std::vector<std::string_view>& stored) override;
+    void DecipherEach(const std::vector<std::string_view>& stored,
+                      const std::function<void(std::size_t, std::string_view)>& found) override;
 
     // The first 8 bytes of PBKDF2-HMAC-SHA1(password, salt, 555).
     static DesKey DeriveKey(std::string_view password, std::string_view salt);
@@ -42,7 +44,8 @@ private:
     struct Schedule;
     // The DES key schedule for a salt; the last one used is checked first (nearly every entry has ours).
     const Schedule& KeyFor(std::string_view saltBytes);
-    std::vector<std::optional<std::string>> DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly);
+    void DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly,
+                          const std::function<void(std::size_t, std::string_view)>& found);
 
     std::string password_;
     std::string salt_;
