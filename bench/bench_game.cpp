@@ -211,33 +211,46 @@ void BM_TrivialWindowMemory(benchmark::State& state) {
 }
 
 // The game's own CPU per frame (update and draw submission; the null driver does no GL work) once the
-// board is up: each run gives the median over the frames after its entrance, and the figure is the median
-// of the runs (a frame record counts whole microseconds, so one run's figure moves in steps of 1 us).
+// board is up: one run's median over the frames after its entrance (a frame record counts whole
+// microseconds, so one run's figure moves in steps of 1 us); -1 when the game did not run its frames.
+double BigBoardFrameMs(int objects) {
+    TempDir dir;
+    const fs::path level = dir.path / "Bench.txt", csv = dir.path / "frames.csv";
+    std::ofstream(level) << BigLevel(30, 30, objects);
+    const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level-file",
+                                     level.string(), "--frames", "900", "--frame-stats", csv.string()},
+                                    {"SDL_AUDIODRIVER=dummy", "GALLIUM_NOOP=1"});
+    const auto frames = ReadFrames(csv);
+    if (r.status != 0 || frames.size() != 900) return -1;
+    std::vector<double> own;
+    for (size_t i = 300; i < frames.size(); ++i) own.push_back(frames[i][0] + frames[i][1]);
+    return Median(std::move(own));
+}
+
+// The figure is the median of the runs. Beyond 200 objects each run is paired with a run at 200, in turns
+// first and second, so that the machine's changing load falls on both sides of the cost per extra object.
 void BM_BigBoardFrameNullDriver(benchmark::State& state) {
     const int objects = int(state.range(0));
-    std::vector<double> runs;
+    const bool paired = objects > 200;
+    std::vector<double> runs, perObjectUs;
     for (auto _ : state) {
-        TempDir dir;
-        const fs::path level = dir.path / "Bench.txt", csv = dir.path / "frames.csv";
-        std::ofstream(level) << BigLevel(30, 30, objects);
-        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level-file",
-                                  level.string(), "--frames", "900", "--frame-stats", csv.string()},
-                                 {"SDL_AUDIODRIVER=dummy", "GALLIUM_NOOP=1"});
-        const auto frames = ReadFrames(csv);
-        if (r.status != 0 || frames.size() != 900) {
+        const bool baseFirst = paired && runs.size() % 2 == 1;
+        const double before = baseFirst ? BigBoardFrameMs(200) : 0;
+        const double ms = BigBoardFrameMs(objects);
+        const double after = paired && !baseFirst ? BigBoardFrameMs(200) : 0;
+        if (ms < 0 || before < 0 || after < 0) {
             state.SkipWithError("the game did not run its frames (is there a display?)");
             return;
         }
-        std::vector<double> own;
-        for (size_t i = 300; i < frames.size(); ++i) own.push_back(frames[i][0] + frames[i][1]);
-        const double median = Median(std::move(own));
-        state.SetIterationTime(median / 1000.0);
-        runs.push_back(median);
+        state.SetIterationTime(ms / 1000.0);
+        runs.push_back(ms);
+        if (paired) perObjectUs.push_back((ms - (baseFirst ? before : after)) * 1000.0 / double(objects - 200));
     }
     const double median = Median(runs);
     state.counters["cpu_ms_per_frame"] = median;
     state.counters["share_of_16.7ms"] = median / (1000.0 / 60.0);
     state.counters["slowest_run_ms"] = runs.empty() ? -1 : *std::max_element(runs.begin(), runs.end());
+    if (paired) state.counters["us_per_extra_object"] = Median(perObjectUs);
 }
 
 BENCHMARK(BM_VersionFloor)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -309,10 +322,9 @@ int main(int argc, char** argv) {
         std::printf("start to first frame: %.0f ms, less the --version floor (%.0f ms): %.0f ms\n", firstMs, floorMs,
                     firstMs - floorMs);
     const double at200 = reporter.Counter("BM_BigBoardFrameNullDriver/200/", "cpu_ms_per_frame");
-    const double at350 = reporter.Counter("BM_BigBoardFrameNullDriver/350/", "cpu_ms_per_frame");
-    if (at200 >= 0 && at350 >= 0)
-        std::printf("game frame CPU, 30x30, 200 objects: %.3f ms; per extra object: %.3f us\n", at200,
-                    (at350 - at200) * 1000.0 / 150.0);
+    const double perObject = reporter.Counter("BM_BigBoardFrameNullDriver/350/", "us_per_extra_object");
+    if (at200 >= 0 && reporter.Counter("BM_BigBoardFrameNullDriver/350/", "cpu_ms_per_frame") >= 0)
+        std::printf("game frame CPU, 30x30, 200 objects: %.3f ms; per extra object: %.3f us\n", at200, perObject);
     const double game = reporter.Counter("BM_PlaythroughOfThreeLevels/", "peak_memory_mb");
     const double window = reporter.Counter("BM_TrivialWindowMemory/", "peak_memory_mb");
     if (game > 0 && window > 0)
