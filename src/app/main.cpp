@@ -141,10 +141,12 @@ int main(int argc, char** argv) {
     PlaceWeeklyReader(engine::ActiveScene());
 
     // The frame-rate readout, when asked for, on every screen.
-    if (options.showFps) content::ShowFrameRate(engine::ActiveScene());
-    const auto frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe([&options](const std::string&) {
-        if (options.showFps) content::ShowFrameRate(engine::ActiveScene());
-    });
+    int frameRateShown = 0;
+    if (options.showFps) {
+        content::ShowFrameRate(engine::ActiveScene());
+        frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe(
+            [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
+    }
 
     // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
     const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
 
     // 5. Shut down in reverse.
     engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
-    engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
+    if (frameRateShown) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/MenuScenes.h"
+#include "content/PlayScene.h"
 #include "content/TileAtlas.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
@@ -87,7 +88,7 @@ public:
 
 // A picture made in code, in straight RGBA, filled by `colour(x, y)`.
 template <class F>
-std::shared_ptr<engine::Texture> Picture(const char* name, int width, int height, bool repeat, F&& colour) {
+std::shared_ptr<engine::Texture> PixelTexture(const char* name, int width, int height, bool repeat, F&& colour) {
     auto texture = std::make_shared<engine::Texture>();
     texture->Name = name;
     texture->Width = width;
@@ -109,7 +110,7 @@ const glm::vec4 kFloor{0.20f, 0.25f, 0.38f, 1.f}, kLine{0.09f, 0.10f, 0.17f, 1.f
 // the thin sides are dark.
 std::shared_ptr<engine::Texture> BoardFaces() {
     constexpr int cell = 32;
-    return Picture("editorBoardFaces", 3 * cell, 3 * cell, false, [](int x, int y) {
+    return PixelTexture("editorBoardFaces", 3 * cell, 3 * cell, false, [](int x, int y) {
         if (x < 2 * cell || y < 2 * cell) return kLine;
         const int cx = x - 2 * cell, cy = y - 2 * cell;
         const bool rim = cx < 2 || cx >= cell - 2 || cy < 2 || cy >= cell - 2;
@@ -121,21 +122,10 @@ std::shared_ptr<engine::Texture> BoardFaces() {
 // make one line between them.
 std::shared_ptr<engine::Texture> GridCell() {
     constexpr int size = 64, half = 2;
-    return Picture("editorGridCell", size, size, true, [](int x, int y) {
+    return PixelTexture("editorGridCell", size, size, true, [](int x, int y) {
         const bool line = x < half || x >= size - half || y < half || y >= size - half;
         return line ? kLine : glm::vec4(0.f);
     });
-}
-
-// A unit square in the XY plane with the whole texture on it, for the grid overlay to tile.
-std::shared_ptr<engine::Mesh> UnitQuad() {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->Vertices = {{-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}};
-    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
-    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
-    mesh->Triangles = {0, 1, 2, 3, 1, 0};
-    mesh->RecalculateBounds();
-    return mesh;
 }
 
 std::shared_ptr<engine::Material> FlatMaterial(const char* name, std::shared_ptr<engine::Texture> texture) {
@@ -241,7 +231,7 @@ void BuildEditorScene(Scene& scene) {
     board->AddComponent<UVMap>();
     // The author's grid, one square per level cell, over the board background and under the tiles and walls.
     GameObject* grid = scene.CreateObject("Grid");
-    grid->AddComponent<engine::MeshFilter>()->MeshData = UnitQuad();
+    grid->AddComponent<engine::MeshFilter>()->MeshData = SquareMesh(1.f);
     grid->AddComponent<engine::MeshRenderer>()->SharedMaterial = FlatMaterial("editorGrid", GridCell());
     auto* gridFit = grid->AddComponent<ResizeGrid>();
     gridFit->boardBackground = board;

@@ -39,18 +39,6 @@ const glm::vec3 kAxisX{1.f, 0.f, 0.f};
 
 glm::quat QuarterTurnX(float degrees) { return glm::angleAxis(glm::radians(degrees), kAxisX); }
 
-// A square of side 1 in the XY plane facing the camera (-Z), for the token's body picture.
-std::shared_ptr<engine::Mesh> BodyQuad(float side) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    const float h = side * 0.5f;
-    mesh->Vertices = {{-h, -h, 0}, {h, h, 0}, {-h, h, 0}, {h, -h, 0}};
-    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
-    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
-    mesh->Triangles = {0, 1, 2, 3, 1, 0};
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 std::shared_ptr<engine::Sprite> AtlasSprite(const char* atlas, const char* name) {
     auto a = engine::Resources::LoadAtlas(atlas);
     return a && a->Has(name) ? a->GetSprite(name) : nullptr;
@@ -107,7 +95,7 @@ Player* AddToken(Scene& scene, GameObject* board, GameObject*& shown) {
     shown->AddComponent<PointerRelay>()->target = engine::Ref<engine::Component>(player);
 
     GameObject* body = scene.CreateObject("Body", shown);
-    body->AddComponent<engine::MeshFilter>()->MeshData = BodyQuad(0.8f);
+    body->AddComponent<engine::MeshFilter>()->MeshData = SquareMesh(0.8f);
     auto material = std::make_shared<engine::Material>();
     material->Name = "playerBody";
     material->Lit = false;
@@ -134,6 +122,17 @@ Player* AddToken(Scene& scene, GameObject* board, GameObject*& shown) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Mesh> SquareMesh(float side) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const float h = side * 0.5f;
+    mesh->Vertices = {{-h, -h, 0}, {h, h, 0}, {-h, h, 0}, {h, -h, 0}};
+    mesh->Normals.assign(4, {0.f, 0.f, -1.f});
+    mesh->UV = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    mesh->Triangles = {0, 1, 2, 3, 1, 0};
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
 void PointerRelay::OnPointerEnter() {
     if (auto* t = target.Get()) t->OnPointerEnter();

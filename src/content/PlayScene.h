@@ -2,6 +2,9 @@
 // camera, light, game state, sound sources and the play screen's labels and buttons.
 #pragma once
 
+#include <memory>
+
+#include "engine/Render.h"
 #include "engine/Scene.h"
 #include "game/player/Player.h"
 
@@ -12,6 +15,10 @@ void BuildPlayScene(engine::Scene& scene);
 
 // Registers BuildPlayScene under "GameMobile" and "Experimental".
 void RegisterPlayScenes();
+
+// A square of the given side in the XY plane, facing the camera (-Z), with the whole texture on it: the
+// token's body picture, the editor's grid overlay.
+std::shared_ptr<engine::Mesh> SquareMesh(float side);
 
 // Passes the token's pointer events on to the token: its pick area lies on a child in the board's plane,
 // because the token's own frame is turned and flattened (its thin axis points at the camera).
