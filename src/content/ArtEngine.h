@@ -55,6 +55,53 @@ inline std::shared_ptr<engine::SpriteAtlas> ToEngineAtlas(Atlas atlas, float pix
     return out;
 }
 
+// The sprite of the atlas whose pixels are exactly img's, as its page will reach the GPU (premultiplied when the
+// page's levels are made), or null.
+inline std::shared_ptr<engine::Sprite> SamePicture(const engine::SpriteAtlas& atlas, const Image& img) {
+    if (img.Empty() || atlas.All().empty()) return nullptr;
+    const engine::Texture* page = atlas.All().begin()->second->Tex.get();
+    if (!page) return nullptr;
+    const bool premultiplied = !page->Levels.empty();
+    const std::vector<unsigned char>& pixels = premultiplied ? page->Levels.front() : page->Pixels;
+    std::vector<unsigned char> mine(img.Pixels.begin(), img.Pixels.end());
+    if (premultiplied) engine::Premultiply(mine.data(), mine.size() / 4);
+    const std::size_t row = std::size_t(img.Width) * 4, pageWidth = std::size_t(page->Width);
+    for (const auto& [name, sprite] : atlas.All()) {
+        if (sprite->Tex.get() != page || int(sprite->Rect.z) != img.Width || int(sprite->Rect.w) != img.Height) continue;
+        const std::size_t x = std::size_t(sprite->Rect.x), y = std::size_t(sprite->Rect.y);
+        if (x + std::size_t(img.Width) > pageWidth || pixels.size() < pageWidth * (y + std::size_t(img.Height)) * 4)
+            continue;
+        bool same = true;
+        for (std::size_t r = 0; r < std::size_t(img.Height) && same; ++r)
+            same = std::equal(mine.begin() + std::ptrdiff_t(r * row), mine.begin() + std::ptrdiff_t((r + 1) * row),
+                              pixels.begin() + std::ptrdiff_t(((y + r) * pageWidth + x) * 4));
+        if (same) return sprite;
+    }
+    return nullptr;
+}
+
+// The tile kinds' template pictures as an engine atlas: those that are also run-time tile pictures (the dark
+// touch kinds) are shown from the tile page, so that the GPU holds them once; the page has the others.
+inline std::shared_ptr<engine::SpriteAtlas> ToTemplateAtlas(const Atlas& templates, const engine::SpriteAtlas& tiles,
+                                                            float pixelsPerUnit, bool prepareUpload) {
+    AtlasBuilder rest(templates.Name);
+    std::vector<std::shared_ptr<engine::Sprite>> shared;
+    for (const AtlasSprite& s : templates.Sprites) {
+        Image img = templates.Extract(s.Name);
+        if (auto same = SamePicture(tiles, img)) {
+            auto sprite = std::make_shared<engine::Sprite>(*same);
+            sprite->Name = s.Name;
+            shared.push_back(std::move(sprite));
+        } else {
+            rest.Add(s.Name, std::move(img));
+        }
+    }
+    auto out = ToEngineAtlas(rest.Build(), pixelsPerUnit, prepareUpload);
+    out->Name = templates.Name;
+    for (auto& sprite : shared) out->Add(std::move(sprite));
+    return out;
+}
+
 // Every picture of the game as engine objects, not yet registered.
 struct EnginePictures {
     int cellPixels = 0;
@@ -70,8 +117,11 @@ inline EnginePictures DrawArt(int cellPixels = 128, bool prepareUpload = false) 
     auto atlas = [&](Atlas (*build)(int), float ppu) {
         return std::async(std::launch::async, [=] { return ToEngineAtlas(build(cellPixels), ppu, prepareUpload); });
     };
-    auto tiles = atlas(BuildTileAtlas, tilePpu);
-    auto templates = atlas(BuildTileTemplateAtlas, tilePpu);
+    std::shared_future<std::shared_ptr<engine::SpriteAtlas>> tiles = atlas(BuildTileAtlas, tilePpu).share();
+    auto templates = std::async(std::launch::async, [=] {
+        const Atlas drawn = BuildTileTemplateAtlas(cellPixels);
+        return ToTemplateAtlas(drawn, *tiles.get(), tilePpu, prepareUpload);
+    });
     auto faces = atlas(BuildFaceAtlas, float(cellPixels));
     auto ui = atlas(BuildIconAtlas, float(cellPixels));
     EnginePictures out;

@@ -41,6 +41,50 @@ TEST(ArtEngine, RegistersTheAtlasesAndTileSpritesTheGameLooksUp) {
     engine::Resources::Clear();
 }
 
+TEST(ArtEngine, TemplatePicturesThatAreTilePicturesComeFromTheTilePage) {
+    engine::Resources::Clear();
+    art::RegisterArt(32);
+    auto tiles = engine::Resources::LoadAtlas("tiles");
+    ASSERT_TRUE(tiles);
+    // The dark touch kind is the unlit tile picture: one copy, on the tile page.
+    auto dark = engine::Resources::LoadSprite("Prefabs/tiles/touchBlue");
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(dark->Name, "touchBlue");
+    EXPECT_EQ(dark->Tex, tiles->GetSprite("touchBlueUnlit")->Tex);
+    EXPECT_EQ(dark->Rect, tiles->GetSprite("touchBlueUnlit")->Rect);
+    // A picture of its own stays on the template page.
+    auto wall = engine::Resources::LoadSprite("Prefabs/tiles/wall");
+    ASSERT_TRUE(wall);
+    EXPECT_NE(wall->Tex, dark->Tex);
+    engine::Resources::Clear();
+}
+
+TEST(ArtEngine, SamePictureMatchesExactPixelsOnStraightAndPremultipliedPages) {
+    auto picture = [](std::uint8_t alpha, std::uint8_t red) {
+        art::Image img(5, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                std::uint8_t* p = img.At(x, y);
+                p[0] = std::uint8_t(red + x), p[1] = std::uint8_t(10 * y), p[2] = 7, p[3] = alpha;
+            }
+        return img;
+    };
+    for (bool prepared : {false, true}) {
+        art::AtlasBuilder b("page");
+        ASSERT_TRUE(b.Add("a", picture(255, 100)));
+        ASSERT_TRUE(b.Add("b", picture(128, 40)));
+        auto atlas = art::ToEngineAtlas(b.Build(), 32.f, prepared);
+        auto found = art::SamePicture(*atlas, picture(128, 40));
+        ASSERT_TRUE(found) << prepared;
+        EXPECT_EQ(found->Name, "b");
+        art::Image off = picture(128, 40);
+        off.At(4, 3)[1] ^= 1;  // one channel of one pixel
+        EXPECT_FALSE(art::SamePicture(*atlas, off)) << prepared;
+        EXPECT_FALSE(art::SamePicture(*atlas, picture(128, 41))) << prepared;
+        EXPECT_FALSE(art::SamePicture(*atlas, art::Image(5, 5))) << "another size";
+    }
+}
+
 TEST(SynthEngine, RegistersAClipPerSlotAndTheTracksOnlyWhenAsked) {
     engine::Resources::Clear();
     synth::RegisterSounds(false);
