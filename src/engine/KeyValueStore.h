@@ -50,6 +50,13 @@ public:
     virtual bool Flush() { return true; }
 };
 
+// When a read of many keys walks over the whole store instead of looking each key up: from this many keys,
+// and while the store holds no more entries than MostEntries of them.
+struct WalkingRead {
+    static constexpr std::size_t FewestKeys = 16;
+    static constexpr std::size_t MostEntries(std::size_t keys) { return 2 * keys + 64; }
+};
+
 // Positions in a list of keys by key, for matching entries met in a store's own order to the keys asked for:
 // an open-addressed table of first positions, and for a key listed more than once its next position. The
 // keys must outlive it.

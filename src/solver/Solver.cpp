@@ -197,14 +197,15 @@ ReplayResult Replay(const Board& board, std::string_view moves) {
 namespace {
 
 // Packed states in one arena with an open-addressing index, so millions fit in little memory. States of
-// one word (most levels) keep 32 bits of their hash beside the index in the slot: a probe then reads the
-// arena only for the slot that is almost surely the state itself.
+// one word (most levels) keep 8 bits of their hash in the top of the slot, beside an index of 24 bits: a
+// probe then reads the arena only for the slot that is almost surely the state itself, and the index
+// costs no more than the plain one.
 class StateStore {
 public:
-    explicit StateStore(int words) : w(static_cast<std::size_t>(words)) {
-        if (w == 1) tagged.assign(1 << 10, 0);
-        else slots.assign(1 << 10, 0);
-    }
+    // The most states a store of one-word states can hold (its index has 24 bits, 0 meaning empty).
+    static constexpr std::size_t kTaggedLimit = (std::size_t{1} << 24) - 1;
+
+    explicit StateStore(int words) : w(static_cast<std::size_t>(words)) { slots.assign(1 << 10, 0); }
 
     // Index of the state and whether it was new.
     std::pair<uint32_t, bool> Insert(const State& s, uint32_t parent, uint8_t move) {
@@ -212,16 +213,16 @@ public:
         const uint64_t h = Hash(s.words.data());
         std::size_t slot;
         if (w == 1) {
-            const std::size_t mask = tagged.size() - 1;
-            const uint64_t tag = h >> 32;
+            const std::size_t mask = slots.size() - 1;
+            const uint32_t tag = Tag(h);
             slot = h & mask;
-            while (tagged[slot] != 0) {
-                const uint64_t entry = tagged[slot];
-                const uint32_t idx = static_cast<uint32_t>(entry) - 1;
-                if ((entry >> 32) == tag && data[idx] == s.words[0]) return {idx, false};
+            while (slots[slot] != 0) {
+                const uint32_t entry = slots[slot];
+                const uint32_t idx = (entry & kIndexMask) - 1;
+                if ((entry & ~kIndexMask) == tag && data[idx] == s.words[0]) return {idx, false};
                 slot = (slot + 1) & mask;
             }
-            tagged[slot] = (tag << 32) | (count + 1);
+            slots[slot] = tag | static_cast<uint32_t>(count + 1);
         } else {
             const std::size_t mask = slots.size() - 1;
             slot = h & mask;
@@ -254,7 +255,9 @@ public:
     static constexpr uint32_t kRoot = std::numeric_limits<uint32_t>::max();
 
 private:
-    std::size_t Capacity() const { return w == 1 ? tagged.size() : slots.size(); }
+    static constexpr uint32_t kIndexMask = 0x00FFFFFFu;
+    static uint32_t Tag(uint64_t h) { return static_cast<uint32_t>(h >> 56) << 24; }
+    std::size_t Capacity() const { return slots.size(); }
     uint64_t Hash(const uint64_t* words) const {
         if (w == 1) {  // the splitmix64 finaliser: states differing in a bit or two still spread apart
             uint64_t z = words[0];
@@ -271,32 +274,21 @@ private:
         return h;
     }
     void Grow() {
-        if (w == 1) {
-            std::vector<uint64_t> bigger(tagged.size() * 2, 0);
-            const std::size_t mask = bigger.size() - 1;
-            for (std::size_t idx = 0; idx < count; ++idx) {
-                const uint64_t h = Hash(&data[idx]);
-                std::size_t slot = h & mask;
-                while (bigger[slot] != 0) slot = (slot + 1) & mask;
-                bigger[slot] = ((h >> 32) << 32) | (idx + 1);
-            }
-            tagged.swap(bigger);
-            return;
-        }
         std::vector<uint32_t> bigger(slots.size() * 2, 0);
         const std::size_t mask = bigger.size() - 1;
         for (std::size_t idx = 0; idx < count; ++idx) {
-            std::size_t slot = Hash(data.data() + idx * w) & mask;
+            const uint64_t h = Hash(data.data() + idx * w);
+            std::size_t slot = h & mask;
             while (bigger[slot] != 0) slot = (slot + 1) & mask;
-            bigger[slot] = static_cast<uint32_t>(idx + 1);
+            bigger[slot] = (w == 1 ? Tag(h) : 0) | static_cast<uint32_t>(idx + 1);
         }
         slots.swap(bigger);
     }
 
     std::size_t w;
     std::size_t count = 0;
-    std::vector<uint32_t> slots;   // index + 1 per slot, 0 empty (states of several words)
-    std::vector<uint64_t> tagged;  // hash tag << 32 | index + 1, 0 empty (states of one word)
+    // Per slot the index + 1, 0 empty; for one-word states the top 8 bits hold the hash's tag instead.
+    std::vector<uint32_t> slots;
     std::vector<uint64_t> data;
     std::vector<uint32_t> parents;
     std::vector<uint8_t> moves;
@@ -306,9 +298,11 @@ private:
 constexpr std::size_t kMemoryBudget = 384u << 20;
 
 std::size_t EffectiveCap(const Board& b, std::size_t cap) {
-    // The state, its parent and move, and its share of the index (twice that with the word kept inline).
-    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + (b.stateWords == 1 ? 32 : 16);
-    return std::max<std::size_t>(1, std::min(cap, kMemoryBudget / perState));
+    // The state, its parent and move, and its share of the index.
+    const std::size_t perState = static_cast<std::size_t>(b.stateWords) * 8 + 5 + 16;
+    const std::size_t most = b.stateWords == 1 ? std::min(kMemoryBudget / perState, StateStore::kTaggedLimit)
+                                               : kMemoryBudget / perState;
+    return std::max<std::size_t>(1, std::min(cap, most));
 }
 
 // Walking distance to the goal over every cell a token could ever stand on, for the fallback's estimate.

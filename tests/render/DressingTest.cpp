@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -97,6 +96,12 @@ TEST_F(DressingTest, PauseButtonPausesAndShowsWhy) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(Named("PausedText")->GetComponent<engine::Text>()->Value, "Paused");
+    // The shade lies over every other label and button of the play screen but the pause button, which is
+    // the way back (the canvas draws its children in order).
+    const auto& shown = panel->Parent()->Children();
+    const auto at = [&](GameObject* o) { return std::find(shown.begin(), shown.end(), o) - shown.begin(); };
+    EXPECT_EQ(at(panel), std::ptrdiff_t(shown.size()) - 2);
+    EXPECT_EQ(at(Named("PauseButton")), std::ptrdiff_t(shown.size()) - 1);
     harness->Click(Centre(Named("PauseButton")));
     EXPECT_FALSE(panel->ActiveSelf());
 }

@@ -101,6 +101,16 @@ TEST_P(StoreContract, AFewKeysOfABigStore) {
         EXPECT_EQ(std::optional<std::string>(value), expected[i]) << i;
     });
     EXPECT_EQ(calls, (std::vector<int>{1, 1, 0, 1, 1}));
+    // Enough keys to start a walk over the table, which stops when it is much bigger than them.
+    std::vector<std::string> many{"k2999", "absent"};
+    for (int i = 0; i < 40; ++i) many.push_back("k" + std::to_string(i * 70));
+    many.push_back("k0");
+    const auto got = store->GetMany(many);
+    ASSERT_EQ(got.size(), many.size());
+    EXPECT_EQ(got[0], std::optional<std::string>("v2999"));
+    EXPECT_FALSE(got[1].has_value());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(got[2 + i], std::optional<std::string>("v" + std::to_string(i * 70))) << i;
+    EXPECT_EQ(got.back(), std::optional<std::string>("v0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(false, true),

@@ -164,7 +164,9 @@ bool FindByWalking(const std::vector<std::string>& keys, std::string& texts, Spa
     };
     std::vector<Row> rows;
     rows.reserve(keys.size() + 16);
-    const bool whole = Prefs::Store().VisitAll(2 * keys.size() + 64, [&](std::string_view key, std::string_view value) {
+    if (keys.size() < engine::WalkingRead::FewestKeys) return false;
+    const bool whole = Prefs::Store().VisitAll(engine::WalkingRead::MostEntries(keys.size()),
+                                               [&](std::string_view key, std::string_view value) {
         rows.push_back({texts.size(), key.size(), value.size()});
         texts.append(key);
         texts.append(value);

@@ -418,16 +418,20 @@ void SqliteStore::VisitMany(const std::vector<std::string>& keys,
 
     // A start asks for nearly every entry of the store: one walk over the table is then far cheaper than a
     // lookup per key. When the table turns out much bigger than the request, the walk stops and the keys
-    // not met yet are looked up; the walk, still open, keeps both in one read of the database.
-    const std::size_t most = 2 * keys.size() + 64;
-    Use scan(scan_);
-    std::size_t rows = 0;
+    // not met yet are looked up; the walk, still open, keeps both in one read of the database. A few keys
+    // (a write's check of what it replaces) are looked up at once.
+    std::optional<Use> scan;
     int rc;
-    while ((rc = scan.Step()) == SQLITE_ROW && ++rows <= most) deliver(Text(scan_, 0), Text(scan_, 1), 0, keys.size());
-    if (rc == SQLITE_DONE) return;
-    if (rc != SQLITE_ROW) {
-        Failed(rc, "read");
-        return;
+    if (keys.size() >= engine::WalkingRead::FewestKeys) {
+        scan.emplace(scan_);
+        std::size_t rows = 0;
+        while ((rc = scan->Step()) == SQLITE_ROW && ++rows <= engine::WalkingRead::MostEntries(keys.size()))
+            deliver(Text(scan_, 0), Text(scan_, 1), 0, keys.size());
+        if (rc == SQLITE_DONE) return;
+        if (rc != SQLITE_ROW) {
+            Failed(rc, "read");
+            return;
+        }
     }
     std::vector<std::string> rest;
     std::vector<std::size_t> restAt;
