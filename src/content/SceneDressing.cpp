@@ -427,6 +427,13 @@ void DressLabels(Scene& scene) {
     for (const char* name : {"UndoGlow", "ResetGlow"})
         if (GameObject* glow = Named(scene, name)) highlight->glows.push_back(glow->GetComponent<engine::Image>());
 
+    // The pause shade over every label and button made here (the captions were drawn over it), and the pause
+    // button over the shade, since it is the way back.
+    for (const char* name : {"PausePanel", "PauseButton"})
+        if (GameObject* o = Named(scene, name)) {
+            o->SetParent(nullptr, false);
+            o->SetParent(canvas, false);
+        }
     // What the pause panel says, so that a game paused behind the player's back explains itself.
     if (GameObject* panel = Named(scene, "PausePanel")) {
         GameObject* words = scene.CreateObject("PausedText", panel);

@@ -25,7 +25,7 @@ struct Texture {
     // Changed after its first upload (the glyph page): a renderer that frees pixels once uploaded keeps these.
     bool KeepPixels = false;
     // One byte a pixel, the coverage of white (the glyph page): a quarter of the memory of RGBA, here and on
-    // the GPU. Sampled as premultiplied white.
+    // the GPU. Sampled as premultiplied white. Pixels may hold only the first rows; the rest are empty.
     bool AlphaOnly = false;
     // Rows [DirtyFrom, DirtyTo) changed since a renderer last took them: one that has the texture already may
     // send just those, and then empties the range. With nothing noted, a new Version means all of it.

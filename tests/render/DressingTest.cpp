@@ -2,6 +2,7 @@
 // the labels keep clear of each other in portrait and landscape, and the dressing is in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -95,8 +96,52 @@ TEST_F(DressingTest, PauseButtonPausesAndShowsWhy) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(Named("PausedText")->GetComponent<engine::Text>()->Value, "Paused");
+    // The shade lies over every other label and button of the play screen but the pause button, which is
+    // the way back (the canvas draws its children in order).
+    const auto& shown = panel->Parent()->Children();
+    const auto at = [&](GameObject* o) { return std::find(shown.begin(), shown.end(), o) - shown.begin(); };
+    EXPECT_EQ(at(panel), std::ptrdiff_t(shown.size()) - 2);
+    EXPECT_EQ(at(Named("PauseButton")), std::ptrdiff_t(shown.size()) - 1);
     harness->Click(Centre(Named("PauseButton")));
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST(GlyphPage, HoldsTheRowsInUseAndNamesWhatChanged) {
+    platform::SdlText font;
+    std::string error;
+    if (!font.Open(&error)) GTEST_SKIP() << "no font: " << error;
+    const auto& page = font.Atlas();
+    ASSERT_TRUE(page->AlphaOnly);
+    const size_t width = size_t(platform::SdlText::kAtlasSize);
+    EXPECT_EQ(page->Width, platform::SdlText::kAtlasSize);
+    EXPECT_TRUE(page->Pixels.empty()) << "an empty page holds no rows";
+    std::vector<platform::GlyphQuad> quads;
+    font.Layout("Moves 0123", 40.f, false, engine::TextAlign::UpperLeft, {0, 0, 1000, 100}, quads);
+    ASSERT_FALSE(quads.empty());
+    const size_t rows = page->Pixels.size() / width;
+    EXPECT_EQ(page->Pixels.size() % width, 0u);
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, 256u) << "a line of glyphs takes a band of the page, not all of it";
+    // Every glyph, and the row under it, lies in the rows held; its coverage is there.
+    int covered = 0;
+    for (const auto& q : quads) {
+        const float bottom = q.uv.w * float(page->Height);
+        EXPECT_LT(bottom + 1.f, float(rows) + 0.5f);
+        covered += q.rect.z > 0 ? 1 : 0;
+    }
+    EXPECT_GT(covered, 5);
+    EXPECT_GT(std::count_if(page->Pixels.begin(), page->Pixels.end(), [](unsigned char c) { return c > 128; }), 100);
+    // The changed range covers the new rows (nothing has taken it yet).
+    EXPECT_EQ(page->DirtyFrom, 0);
+    EXPECT_GE(size_t(page->DirtyTo), rows);
+    page->DirtyFrom = page->DirtyTo = 0;  // as a renderer does
+    const int version = page->Version;
+    font.Layout("Moves 0123", 40.f, false, engine::TextAlign::UpperLeft, {0, 0, 1000, 100}, quads);
+    EXPECT_EQ(page->Version, version) << "known glyphs change nothing";
+    font.Layout("Q", 90.f, true, engine::TextAlign::UpperLeft, {0, 0, 1000, 100}, quads);
+    EXPECT_GT(page->Version, version);
+    EXPECT_GT(page->DirtyTo, page->DirtyFrom);
+    EXPECT_LE(size_t(page->DirtyTo), page->Pixels.size() / width);
 }
 
 TEST_F(DressingTest, LabelsStayOnScreenAndApartInPortraitAndLandscape) {

@@ -353,6 +353,24 @@ TEST_F(GlRenderTest, CoverageTexturesReadAsWhiteAndTakeChangedRowsAlone) {
     ++t->Version;
     harness->Frame();
     EXPECT_NEAR(seen(0.125f).x, 7.f, 3.f);
+
+    // A page that holds only its first rows (the glyph page as it fills): the rest reads as empty.
+    auto partial = std::make_shared<engine::Texture>(*t);
+    partial->Pixels.assign(16 * 8, 200);
+    partial->DirtyFrom = partial->DirtyTo = 0;
+    partial->Version = 1;
+    sprite->Tex = partial;
+    harness->Frame();
+    EXPECT_NEAR(seen(0.125f).x, 200.f, 3.f);
+    EXPECT_LT(seen(-0.125f).x, 3.f);
+    // Rows added later arrive with the range that names them.
+    partial->Pixels.resize(16 * 16, 90);
+    partial->DirtyFrom = 8;
+    partial->DirtyTo = 16;
+    ++partial->Version;
+    harness->Frame();
+    EXPECT_NEAR(seen(-0.125f).x, 90.f, 3.f);
+    EXPECT_NEAR(seen(0.125f).x, 200.f, 3.f);
 }
 
 TEST_F(GlRenderTest, ScreenshotFileIsWrittenAsPng) {

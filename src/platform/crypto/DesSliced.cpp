@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+// The vector words never cross a call (every function taking them is inlined), so the ABI notes about
+// passing them do not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace quorvel::platform::des {
 
 namespace {

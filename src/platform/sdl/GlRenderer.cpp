@@ -268,7 +268,10 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     const int w = texture->Width, h = texture->Height;
     const size_t bytes = size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * (texture->AlphaOnly ? 1 : 4);
     const bool prepared = !texture->Levels.empty() && texture->Levels.front().size() == bytes;
-    if (w <= 0 || h <= 0 || (!prepared && texture->Pixels.size() < bytes)) {
+    // A coverage page may hold just its first rows.
+    const bool partial = texture->AlphaOnly && w > 0 && texture->Pixels.size() <= bytes &&
+                         texture->Pixels.size() % size_t(w) == 0;
+    if (w <= 0 || h <= 0 || (!prepared && !partial && texture->Pixels.size() < bytes)) {
         gpu.version = texture->Version;  // malformed: drawn as white, reported once
         if (!gpu.handle) Log::Warning("Texture '" + texture->Name + "' has no usable pixels");
         return whiteTexture_;
@@ -277,14 +280,26 @@ unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     if (!gpu.handle) glGenTextures(1, &gpu.handle);
     glBindTexture(GL_TEXTURE_2D, gpu.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texture->AlphaOnly && texture->Pixels.size() >= bytes) {
+    if (partial) {
         // Coverage of white, read as premultiplied white (a, a, a, a): no RGBA copy here or in the driver.
-        const int from = std::clamp(texture->DirtyFrom, 0, h), to = std::clamp(texture->DirtyTo, 0, h);
-        if (!fresh && to > from) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, w, to - from, GL_RED, GL_UNSIGNED_BYTE,
+        const int rows = int(texture->Pixels.size() / size_t(w));
+        int from = std::clamp(texture->DirtyFrom, 0, h), to = std::clamp(texture->DirtyTo, 0, h);
+        if (fresh || to <= from) {
+            // The page made empty, then the rows there are: the driver's pages for the rest stay untouched.
+            if (fresh) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+            from = 0;
+            to = fresh ? rows : h;
+        }
+        // Rows past those held are empty.
+        if (const int have = std::min(to, rows); have > from)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, w, have - from, GL_RED, GL_UNSIGNED_BYTE,
                             texture->Pixels.data() + size_t(from) * size_t(w));
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texture->Pixels.data());
+        if (to > rows && !fresh) {
+            const std::vector<unsigned char> empty(size_t(w) * size_t(to - std::max(from, rows)), 0);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, std::max(from, rows), w, to - std::max(from, rows), GL_RED,
+                            GL_UNSIGNED_BYTE, empty.data());
+        }
+        if (fresh) {
             for (GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
                 glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -103,7 +103,9 @@ void SdlText::Close() {
 void SdlText::ClearAtlas() {
     glyphs_.clear();
     // Coverage only: the renderer samples it as white, so filtering at glyph edges never blends in colour.
-    atlas_->Pixels.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+    // The pixels hold the rows in use so far (the rest of the page is empty), so that a page with a few lines
+    // of glyphs costs a few lines of memory here and in the driver.
+    std::fill(atlas_->Pixels.begin(), atlas_->Pixels.end(), 0);
     atlas_->DirtyFrom = 0;  // all of it
     atlas_->DirtyTo = kAtlasSize;
     ++atlas_->Version;
@@ -164,6 +166,16 @@ const SdlText::Glyph* SdlText::GlyphFor(Face& face, int pixels, bool bold, char3
                 }
                 g.x = shelfX_ + 1;
                 g.y = shelfY_ + 1;
+                // Rows are added in steps as the shelves come down the page, with the row under the glyph
+                // (filtering reads it); new rows go to the GPU too, so that nothing there is left undefined.
+                int changedFrom = g.y, changedTo = g.y + h;
+                const size_t held = atlas_->Pixels.size() / kAtlasSize;
+                const size_t rows = std::min<size_t>(kAtlasSize, (size_t(g.y + h + 1) + 63) / 64 * 64);
+                if (held < rows) {
+                    atlas_->Pixels.resize(rows * kAtlasSize, 0);
+                    changedFrom = std::min(changedFrom, int(held));
+                    changedTo = std::max(changedTo, int(rows));
+                }
                 g.w = w;
                 g.h = h;
                 g.offsetX = x0;
@@ -176,8 +188,8 @@ const SdlText::Glyph* SdlText::GlyphFor(Face& face, int pixels, bool bold, char3
                 shelfH_ = std::max(shelfH_, h);
                 // Only these rows need to go to the GPU again.
                 const bool none = atlas_->DirtyTo <= atlas_->DirtyFrom;
-                atlas_->DirtyFrom = none ? g.y : std::min(atlas_->DirtyFrom, g.y);
-                atlas_->DirtyTo = none ? g.y + h : std::max(atlas_->DirtyTo, g.y + h);
+                atlas_->DirtyFrom = none ? changedFrom : std::min(atlas_->DirtyFrom, changedFrom);
+                atlas_->DirtyTo = none ? changedTo : std::max(atlas_->DirtyTo, changedTo);
                 ++atlas_->Version;
             }
             SDL_FreeSurface(surface);
