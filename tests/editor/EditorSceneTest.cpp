@@ -485,5 +485,22 @@ TEST_F(EditorScene, PlayTestsTheBoardAndComesBackUnchanged) {
     EXPECT_NE(ObjectAt(3, 3), nullptr);
 }
 
+// The board being left counts for nothing in the test run: each touch tile counts once, so the touch door
+// can open (the editor's own tiles stayed in the touch solution and were counted again).
+TEST_F(EditorScene, ATestRunCountsTheBoardsTouchTilesOnce) {
+    Select(kGoal);
+    Click(3, 3);
+    Select(kTouch);
+    Click(4, 5);
+    Click(5, 5);
+    ASSERT_EQ(Level().TouchSolutionNTiles(), 2);
+    Find<EditorTools>()->Play();
+    harness.Frame();
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), SceneNames::GameMobile);
+    ASSERT_TRUE(replay.WaitUntilReady());
+    EXPECT_EQ(Level().TouchSolutionNTiles(), 2);
+    EXPECT_EQ(Level().TouchSolutionNCorrect(), 0);
+}
+
 }  // namespace
 }  // namespace quorvel::test

@@ -57,7 +57,10 @@ bool LevelManager::LoadJSON(const std::string& fileName, bool weekly, bool* miss
     return LoadFromText(fileName, *text);
 }
 
-bool LevelManager::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
+namespace {
+
+// The level in the text, or nullopt with the message said (into error, else to the log).
+std::optional<Level> ParseNamed(const std::string& fileName, const std::string& text, std::string* error) {
     std::string why;
     std::optional<Level> level = ParseLevel(text, &why);
     if (!level) {
@@ -66,8 +69,15 @@ bool LevelManager::LoadFromText(const std::string& fileName, const std::string& 
             *error = message;
         else
             engine::Log::Error(message);
-        return false;
     }
+    return level;
+}
+
+}  // namespace
+
+bool LevelManager::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
+    std::optional<Level> level = ParseNamed(fileName, text, error);
+    if (!level) return false;
     LevelData::Instance().TakeLevel(std::move(*level));
     return true;
 }
@@ -85,7 +95,12 @@ std::string LevelManager::CurrentLevelKey() const {
 
 bool LevelManager::PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error) {
     LevelData& data = LevelData::Instance();
-    if (!LoadFromText(key, text, error)) return false;
+    std::optional<Level> level = ParseNamed(key, text, error);
+    if (!level) return false;  // the board in play stays as it was
+    // The board being left (the editor's, when it test-plays) must leave nothing in the level's lists: its
+    // touch tiles stayed in the solution, so each counted twice and the touch door never opened.
+    data.ClearDataForNextLevel();
+    data.TakeLevel(std::move(*level));
     std::string name = data.CurrentLevel.name.empty() ? key : data.CurrentLevel.name;
     outsideLevel = OutsideLevel{key, std::move(name), text};
     return true;

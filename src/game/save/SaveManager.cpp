@@ -2,6 +2,7 @@
 #include "game/save/SaveManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -52,7 +53,14 @@ void SaveManager::LoadScoresIntoManager() {
     for (LevelPack pack : AllLevelPacks)
         for (const auto& [key, name] : PackMap(pack).Entries()) keys.push_back(key);
     bool firstPlay = true;
-    std::vector<std::pair<const std::string*, LevelScoreData>> read;
+    // Each score with its key and the key's first eight bytes as a number, which orders keys as their
+    // text does whenever the numbers differ.
+    struct Read {
+        std::uint64_t head;
+        const std::string* key;
+        LevelScoreData score;
+    };
+    std::vector<Read> read;
     read.reserve(keys.size());
     EncryptedPrefs::ReadEach(keys, [&](std::size_t i, std::string_view text) {
         if (i == 0) {
@@ -66,7 +74,9 @@ void SaveManager::LoadScoresIntoManager() {
             Log::Warning("The stored score of level \"" + key + "\" cannot be read (" + error + "); it is ignored and kept");
             return;
         }
-        read.emplace_back(&key, *score);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        read.push_back({head, &key, *score});
     });
 
     if (firstPlay) {
@@ -79,14 +89,15 @@ void SaveManager::LoadScoresIntoManager() {
 
     // In key order each entry goes in at the end of the maps, without a search (a key in two packs keeps
     // the score read last, as before).
-    std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
-        const int order = a.first->compare(*b.first);
-        return order != 0 ? order < 0 : std::less<>()(a.first, b.first);
+    std::sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int order = a.key->compare(*b.key);
+        return order != 0 ? order < 0 : std::less<>()(a.key, b.key);
     });
     for (std::size_t n = 0; n < read.size(); ++n) {
-        if (n + 1 < read.size() && *read[n].first == *read[n + 1].first) continue;
-        const std::string& key = *read[n].first;
-        Scores->insert_or_assign(Scores->end(), key, read[n].second);
+        if (n + 1 < read.size() && *read[n].key == *read[n + 1].key) continue;
+        const std::string& key = *read[n].key;
+        Scores->insert_or_assign(Scores->end(), key, read[n].score);
         Completed->insert_or_assign(Completed->end(), key, true);
     }
 }
