@@ -119,6 +119,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        detail::TreeChanged();  // a new child changes the tree below its parent
     }
     return raw;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -276,4 +277,92 @@ TEST(BoardScreenRectTest, LargestClearBoxOfTheBoardsShape) {
     EXPECT_LE(pushed.x + pushed.z, 890.f + 0.01f);
     // Nothing fits: width 0, never a box over the HUD.
     EXPECT_EQ(BoardScreenRect(screen, whole, {{0.f, 0.f, 1000.f, 1000.f}}, 1.f, 10.f).z, 0.f);
+}
+
+// The HUD the fit keeps the board clear of, followed through every change a screen makes to it: each time
+// the same as a walk of the tree done from nothing.
+TEST(CameraResizeHud, FollowsEveryChangeOfTheHudTree) {
+    engine::Harness harness;
+    engine::SceneManager::Register("HudFollow", [](engine::Scene&) {});
+    harness.LoadScene("HudFollow");
+    engine::Scene& scene = engine::ActiveScene();
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    engine::Screen::Set(600, 1000);
+    engine::GameObject* canvas = scene.CreateObject("canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto element = [&](engine::GameObject* parent, const char* name, glm::vec2 at, bool label) {
+        engine::GameObject* o = scene.CreateObject(name, parent);
+        auto* rt = o->AddComponent<engine::RectTransform>();
+        rt->SizeDelta = {120.f, 60.f};
+        rt->AnchoredPosition = at;
+        if (label) o->AddComponent<engine::Text>()->Value = name;
+        else o->AddComponent<engine::Image>();
+        return o;
+    };
+    engine::GameObject* top = element(canvas, "top", {0.f, 400.f}, false);
+    engine::GameObject* caption = element(top, "caption", {10.f, 0.f}, true);
+    engine::GameObject* bottom = element(canvas, "bottom", {0.f, -400.f}, true);
+    engine::GameObject* card = scene.CreateObject("card");
+    card->AddComponent<engine::Canvas>();
+    engine::GameObject* tip = element(card, "tip", {0.f, -200.f}, true);
+    auto* fit = scene.CreateObject("camera")->AddComponent<CameraResize>();
+    fit->hudCanvas = canvas;
+
+    // What the HUD is: every shown picture or label with something to say under the canvas, hidden objects
+    // and overlays left out with all below them; the card's only on a portrait screen.
+    auto walk = [&] {
+        std::vector<glm::vec4> rects;
+        auto visit = [&](auto& self, engine::GameObject* o) -> void {
+            if (!o->ActiveSelf() || o->GetComponent<BoardOverlay>()) return;
+            const auto* text = o->GetComponent<engine::Text>();
+            if (auto* rt = o->GetComponent<engine::RectTransform>();
+                rt && o->GetComponent<engine::Graphic>() && !(text && text->Value.empty()))
+                rects.push_back(rt->ScreenRect());
+            for (engine::GameObject* child : o->Children()) self(self, child);
+        };
+        for (engine::GameObject* child : canvas->Children()) visit(visit, child);
+        if (engine::Screen::Height() > engine::Screen::Width())
+            for (engine::GameObject* root : fit->portraitHud)
+                if (root->ActiveSelf())
+                    for (engine::GameObject* child : root->Children()) visit(visit, child);
+        return rects;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"caption says nothing", [&] { caption->GetComponent<engine::Text>()->Value.clear(); }},
+        {"caption says something", [&] { caption->GetComponent<engine::Text>()->Value = "5 moves"; }},
+        {"top hidden", [&] { top->SetActive(false); }},
+        {"top shown", [&] { top->SetActive(true); }},
+        {"new element", [&] { element(top, "badge", {-30.f, 0.f}, false); }},
+        {"bottom moved", [&] { bottom->GetComponent<engine::RectTransform>()->AnchoredPosition.y += 50.f; }},
+        {"overlay over the board", [&] { bottom->AddComponent<BoardOverlay>(); }},
+        {"overlay gone", [&] {
+             scene.Destroy(bottom->GetComponent<BoardOverlay>());
+             harness.Frame();
+         }},
+        {"caption to the bottom", [&] { caption->SetParent(bottom); }},
+        {"caption's label gone", [&] {
+             scene.Destroy(caption->GetComponent<engine::Text>());
+             harness.Frame();
+         }},
+        {"top destroyed", [&] {
+             scene.Destroy(top);
+             harness.Frame();
+         }},
+        {"portrait card", [&] { fit->portraitHud.push_back(card); }},
+        {"landscape screen", [&] { engine::Screen::Set(1000, 600); }},
+        {"portrait again, tip hidden", [&] {
+             engine::Screen::Set(600, 1000);
+             tip->SetActive(false);
+         }},
+        {"card hidden, tip shown", [&] {
+             card->SetActive(false);
+             tip->SetActive(true);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(fit->HudRects(), walk()) << what;
+    }
+    engine::Screen::Set(width, height);
 }

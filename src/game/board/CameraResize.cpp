@@ -73,22 +73,59 @@ void CameraResize::Start() {
     if (!cameraRef) cameraRef = GetComponent<engine::Camera>();
 }
 
+void CameraResize::FlattenHud() const {
+    hudNodes_.clear();
+    auto add = [&](auto& self, engine::GameObject* o) -> void {
+        const size_t at = hudNodes_.size();
+        HudNode node;
+        node.object = o;
+        node.overlay = o->GetComponent<BoardOverlay>() != nullptr;
+        node.rect = o->GetComponent<engine::RectTransform>();
+        node.text = o->GetComponent<engine::Text>();
+        node.shown = o->GetComponent<engine::Graphic>() != nullptr;
+        hudNodes_.push_back(node);
+        for (engine::GameObject* child : o->Children()) self(self, child);
+        hudNodes_[at].end = hudNodes_.size();
+    };
+    if (hudCanvas)
+        for (engine::GameObject* child : hudCanvas->Children()) add(add, child);
+    for (engine::GameObject* root : portraitHud) {
+        if (!root) continue;
+        const size_t at = hudNodes_.size();
+        HudNode guard;
+        guard.object = root;
+        guard.rootOnly = true;
+        hudNodes_.push_back(guard);
+        for (engine::GameObject* child : root->Children()) add(add, child);
+        hudNodes_[at].end = hudNodes_.size();
+    }
+    hudTreeAt_ = engine::detail::treeVersion;
+    hudCanvasAt_ = hudCanvas;
+    portraitAt_ = portraitHud;
+}
+
+void CameraResize::CollectHudRects(std::vector<glm::vec4>& rects) const {
+    rects.clear();
+    if (!hudCanvas) return;
+    if (hudTreeAt_ != engine::detail::treeVersion || hudCanvasAt_ != hudCanvas || portraitAt_ != portraitHud)
+        FlattenHud();
+    const bool portrait = engine::Screen::Height() > engine::Screen::Width();
+    for (size_t i = 0; i < hudNodes_.size();) {
+        const HudNode& n = hudNodes_[i];
+        // A hidden object hides all below it; the portrait-only HUD counts on a portrait screen only.
+        if (!n.object->ActiveSelf() || n.overlay || (n.rootOnly && !portrait)) {
+            i = n.end;
+            continue;
+        }
+        // A label with nothing to say takes no room.
+        if (!n.rootOnly && n.rect && n.shown && !(n.text && n.text->Value.empty())) rects.push_back(n.rect->ScreenRect());
+        ++i;
+    }
+}
+
 std::vector<glm::vec4> CameraResize::HudRects() const {
     std::vector<glm::vec4> rects;
-    if (!hudCanvas) return rects;
-    std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
-        if (!o->ActiveSelf() || o->GetComponent<BoardOverlay>()) return;
-        auto* rt = o->GetComponent<engine::RectTransform>();
-        // A label with nothing to say takes no room.
-        const auto* text = o->GetComponent<engine::Text>();
-        if (rt && o->GetComponent<engine::Graphic>() && !(text && text->Value.empty())) rects.push_back(rt->ScreenRect());
-        for (engine::GameObject* child : o->Children()) walk(child);
-    };
-    for (engine::GameObject* child : hudCanvas->Children()) walk(child);
-    if (engine::Screen::Height() > engine::Screen::Width())
-        for (engine::GameObject* root : portraitHud)
-            if (root && root->ActiveSelf())
-                for (engine::GameObject* child : root->Children()) walk(child);
+    CollectHudRects(rects);
     return rects;
 }
 
@@ -97,7 +134,8 @@ void CameraResize::LateUpdate() {
     auto* filter = meshHolder->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->MeshData) return;
     const glm::vec2 screen{float(engine::Screen::Width()), float(engine::Screen::Height())};
-    if (screen != fittedScreen || HudRects() != fittedFor) ResizeCamera();
+    CollectHudRects(scratch_);
+    if (screen != fittedScreen || scratch_ != fittedFor) ResizeCamera();
 }
 
 void CameraResize::FitClearOfHud(const engine::Bounds& local, float pixelWidth, float pixelHeight) {

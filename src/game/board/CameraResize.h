@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace quorvel {
 
@@ -45,6 +46,25 @@ private:
     std::vector<glm::vec4> fittedFor;
     glm::vec2 fittedScreen{0.f};
     void FitClearOfHud(const engine::Bounds& local, float pixelWidth, float pixelHeight);
+
+    // The HUD's tree flattened with each object's parts, kept while the scene tree stays (the check runs
+    // every frame); `end` is the index after the object's subtree.
+    struct HudNode {
+        engine::GameObject* object = nullptr;
+        engine::RectTransform* rect = nullptr;
+        const engine::Text* text = nullptr;
+        bool shown = false;    // has a graphic
+        bool overlay = false;  // left out with all below it
+        bool rootOnly = false;  // a portrait root: only its own activity counts
+        size_t end = 0;
+    };
+    void FlattenHud() const;
+    void CollectHudRects(std::vector<glm::vec4>& out) const;
+    mutable std::vector<HudNode> hudNodes_;
+    mutable unsigned long long hudTreeAt_ = 0;
+    mutable const engine::GameObject* hudCanvasAt_ = nullptr;
+    mutable std::vector<engine::GameObject*> portraitAt_;
+    std::vector<glm::vec4> scratch_;
 };
 
 }  // namespace quorvel
