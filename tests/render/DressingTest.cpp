@@ -144,6 +144,31 @@ TEST(GlyphPage, HoldsTheRowsInUseAndNamesWhatChanged) {
     EXPECT_LE(size_t(page->DirtyTo), page->Pixels.size() / width);
 }
 
+// Sizes and styles share open fonts: text asked for in any order measures and lays out as it does alone.
+TEST(GlyphPage, SizesAndStylesAskedInTurnMatchEachAlone) {
+    struct Ask {
+        const char* text;
+        float size;
+        bool bold;
+    };
+    const Ask asks[] = {{"Moves 12", 22.f, false}, {"Daily present", 45.f, true}, {"Moves 12", 60.f, false},
+                        {"Wg", 22.f, true},        {"Moves 12", 22.f, false},    {"Wg", 45.f, true}};
+    platform::SdlText shared;
+    std::string error;
+    if (!shared.Open(&error)) GTEST_SKIP() << "no font: " << error;
+    for (const Ask& a : asks) {
+        platform::SdlText alone;
+        ASSERT_TRUE(alone.Open(&error)) << error;
+        SCOPED_TRACE(std::string(a.text) + " at " + std::to_string(a.size) + (a.bold ? " bold" : ""));
+        EXPECT_EQ(shared.Measure(a.text, a.size, a.bold), alone.Measure(a.text, a.size, a.bold));
+        std::vector<platform::GlyphQuad> mine, theirs;
+        shared.Layout(a.text, a.size, a.bold, engine::TextAlign::UpperLeft, {0, 0, 2000, 200}, mine);
+        alone.Layout(a.text, a.size, a.bold, engine::TextAlign::UpperLeft, {0, 0, 2000, 200}, theirs);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i].rect, theirs[i].rect) << "glyph " << i;
+    }
+}
+
 TEST_F(DressingTest, LabelsStayOnScreenAndApartInPortraitAndLandscape) {
     platform::SdlText font;
     std::string error;

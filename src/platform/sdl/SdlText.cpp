@@ -67,11 +67,15 @@ std::string SdlText::FindFontFile(const std::string& family, std::string* error)
 
 bool SdlText::Open(std::string* error) {
     if (IsOpen()) return true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        *error = TTF_GetError();
-        return false;
+    // Counted by SDL_ttf: each open text holds the library until it closes, so closing one of two never
+    // pulls it from under the other's fonts.
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            *error = TTF_GetError();
+            return false;
+        }
+        ttfStarted_ = true;
     }
-    ttfStarted_ = true;
     fontFile_ = FindFontFile("DejaVu Sans", error);
     if (fontFile_.empty()) return false;
     // The file must open as a font, not merely exist.
@@ -92,7 +96,11 @@ bool SdlText::Open(std::string* error) {
 }
 
 void SdlText::Close() {
-    for (auto& [key, face] : faces_) TTF_CloseFont(face.font);
+    for (int style = 0; style < 2; ++style) {
+        if (fonts_[style]) TTF_CloseFont(fonts_[style]);
+        fonts_[style] = nullptr;
+        fontPixels_[style] = 0;
+    }
     faces_.clear();
     glyphs_.clear();
     fontFile_.clear();
@@ -116,27 +124,43 @@ SdlText::Face* SdlText::FaceFor(int pixels, bool bold) {
     auto key = std::make_pair(pixels, bold);
     auto it = faces_.find(key);
     if (it != faces_.end()) return &it->second;
+    TTF_Font* font = FontAt(pixels, bold);
+    if (!font) return nullptr;
     Face face;
-    face.font = TTF_OpenFont(fontFile_.c_str(), pixels);
-    if (!face.font) return nullptr;
-    TTF_SetFontStyle(face.font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-    face.ascent = TTF_FontAscent(face.font);
-    face.lineSkip = TTF_FontLineSkip(face.font);
-    face.height = TTF_FontHeight(face.font);
+    face.ascent = TTF_FontAscent(font);
+    face.lineSkip = TTF_FontLineSkip(font);
+    face.height = TTF_FontHeight(font);
     return &faces_.emplace(key, face).first->second;
 }
 
-const SdlText::Glyph* SdlText::GlyphFor(Face& face, int pixels, bool bold, char32_t cp) {
+TTF_Font* SdlText::FontAt(int pixels, bool bold) {
+    TTF_Font*& font = fonts_[bold ? 1 : 0];
+    int& size = fontPixels_[bold ? 1 : 0];
+    if (!font) {
+        font = TTF_OpenFont(fontFile_.c_str(), pixels);
+        if (!font) return nullptr;
+        TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        size = pixels;
+    } else if (size != pixels) {
+        size = TTF_SetFontSize(font, pixels) == 0 ? pixels : 0;
+        if (!size) return nullptr;
+    }
+    return font;
+}
+
+const SdlText::Glyph* SdlText::GlyphFor(int pixels, bool bold, char32_t cp) {
     const auto key = std::make_tuple(pixels, bold, cp);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
-    if (!TTF_GlyphIsProvided32(face.font, Uint32(cp))) cp = U'?';
+    TTF_Font* font = FontAt(pixels, bold);
+    if (!font) return nullptr;
+    if (!TTF_GlyphIsProvided32(font, Uint32(cp))) cp = U'?';
     Glyph g;
     int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphMetrics32(face.font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+    if (TTF_GlyphMetrics32(font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
     g.advance = advance;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, Uint32(cp), SDL_Color{255, 255, 255, 255});
     if (rendered) {
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(rendered);
@@ -204,7 +228,7 @@ glm::vec2 SdlText::Measure(const std::string& utf8, float pixelSize, bool bold) 
     if (!face) return {0, 0};
     int width = 0;
     for (char32_t cp : DecodeUtf8(utf8))
-        if (const Glyph* g = GlyphFor(*face, pixels, bold, cp)) width += g->advance;
+        if (const Glyph* g = GlyphFor(pixels, bold, cp)) width += g->advance;
     return {float(width), float(face->height)};
 }
 
@@ -233,7 +257,7 @@ void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine
             lastSpace = std::u32string::npos;
             continue;
         }
-        const Glyph* g = GlyphFor(*face, pixels, bold, text[i]);
+        const Glyph* g = GlyphFor(pixels, bold, text[i]);
         const int advance = g ? g->advance : 0;
         if (text[i] == U' ') {
             lastSpace = i;
@@ -244,7 +268,7 @@ void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine
             begin = lastSpace + 1;
             width = 0;
             for (size_t k = begin; k < i; ++k)
-                if (const Glyph* kg = GlyphFor(*face, pixels, bold, text[k])) width += kg->advance;
+                if (const Glyph* kg = GlyphFor(pixels, bold, text[k])) width += kg->advance;
             lastSpace = std::u32string::npos;
         }
         width += advance;
@@ -261,7 +285,7 @@ void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine
                                                        : rect.x + rect.z - float(line.width);
         pen = std::round(pen);
         for (size_t i = line.begin; i < line.end; ++i) {
-            const Glyph* g = GlyphFor(*face, pixels, bold, text[i]);
+            const Glyph* g = GlyphFor(pixels, bold, text[i]);
             if (!g) continue;
             if (g->w > 0) {
                 const float x = pen + float(g->offsetX), yTop = top - float(g->offsetY);

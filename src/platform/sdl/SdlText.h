@@ -57,16 +57,20 @@ private:
         int advance = 0;
     };
     struct Face {
-        TTF_Font* font = nullptr;
         int ascent = 0, lineSkip = 0, height = 0;
     };
     Face* FaceFor(int pixels, bool bold);
-    const Glyph* GlyphFor(Face& face, int pixels, bool bold, char32_t cp);
+    TTF_Font* FontAt(int pixels, bool bold);
+    const Glyph* GlyphFor(int pixels, bool bold, char32_t cp);
     void ClearAtlas();
 
     std::string fontFile_;
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, Face> faces_;
+    // One open font per style, set to each size as it is needed: every open font holds its own copy of the
+    // file's tables, and the screens ask for a dozen sizes.
+    TTF_Font* fonts_[2] = {nullptr, nullptr};
+    int fontPixels_[2] = {0, 0};
     std::map<std::tuple<int, bool, char32_t>, Glyph> glyphs_;
     std::shared_ptr<engine::Texture> atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
