@@ -6,6 +6,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -63,6 +64,22 @@ CURLcode UseSharedStore(CURL*, void* sslContext, void* store) {
     return CURLE_OK;
 }
 
+// True when the folder holds certificates under their subject-hash names ("5ad8a5d6.0"), the form
+// OpenSSL's folder lookup finds issuers by.
+bool HasHashedCertificates(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto dot = name.find('.');
+        if (dot != 8 || dot + 1 >= name.size()) continue;
+        const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (std::all_of(name.begin(), name.begin() + 8, isHex) && std::all_of(name.begin() + 9, name.end(), isDigit))
+            return true;
+    }
+    return false;
+}
+
 std::string ReadWhole(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -78,7 +95,7 @@ struct CurlHttpClient::Multi {
     CURLM* handle = nullptr;
     bool globalInit = false;
     std::string setupError;
-    // The system's certificates and the extra ones, parsed once at start-up and shared by every connection:
+    // The system's certificates and the extra ones, set up once at start-up and shared by every connection:
     // loading them per connection costs some 20 ms of the frame that opens it.
     X509_STORE* caStore = nullptr;
     std::deque<std::shared_ptr<Transfer>> queued;
@@ -266,7 +283,12 @@ CurlHttpClient::CurlHttpClient(Options options) : multi_(std::make_shared<Multi>
         std::error_code ec;
         const bool haveFile = !systemFile.empty() && std::filesystem::is_regular_file(systemFile, ec);
         const bool haveFolder = !systemFolder.empty() && std::filesystem::is_directory(systemFolder, ec);
-        if (haveFile || haveFolder)
+        // A hashed folder is read one certificate at a time as handshakes ask for issuers; the bundle file
+        // would be parsed whole (some 140 certificates, megabytes) before the first transfer needs any.
+        const bool lookUpFolder = haveFolder && HasHashedCertificates(systemFolder);
+        if (lookUpFolder)
+            X509_STORE_load_locations(m.caStore, nullptr, systemFolder.c_str());
+        else if (haveFile || haveFolder)
             X509_STORE_load_locations(m.caStore, haveFile ? systemFile.c_str() : nullptr,
                                       haveFolder ? systemFolder.c_str() : nullptr);
     }
