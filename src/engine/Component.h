@@ -29,7 +29,8 @@ public:
     virtual void OnEnable() {}     // after Awake, and whenever the object or component becomes active again
     virtual void Start() {}        // once, at the start of the first frame in which it is active
     // Every fixed physics step, every frame while active and enabled, every frame after all Updates. These
-    // bodies run only for a component that has none of its own: they tell the scene to stop calling it.
+    // bodies run only for a component that has none of its own: they tell the scene to stop calling it, so
+    // an override never calls them (there is nothing in them to call for).
     virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
     virtual void Update() { skips_ |= kSkipsUpdate; }
     virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
