@@ -129,6 +129,9 @@ Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<engine::AudioClip>& clip) 
         return nullptr;
     }
     c.bytes.resize(size_t(cvt.needed ? cvt.len_cvt : inBytes));
+    // The room SDL asks for is a loose bound: from a mono clip, four times it for a stereo device at the same
+    // rate, sixteen for one at 48 kHz. The sound keeps only what the conversion filled.
+    c.bytes.shrink_to_fit();
     c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), Uint32(c.bytes.size()));
     if (!c.chunk) return nullptr;
     Mix_Chunk* chunk = c.chunk;
