@@ -32,9 +32,8 @@ inline std::shared_ptr<engine::Texture> ToEngineTexture(Image image, std::string
     t->Pixels = std::move(image.Pixels);
     t->Version = 1;
     if (prepareUpload) {
-        engine::PrepareUpload(*t);
         // The levels are all a renderer needs; keeping the straight pixels too would double the memory.
-        if (!t->Levels.empty()) std::vector<unsigned char>().swap(t->Pixels);
+        engine::PrepareUpload(*t, false);
     }
     return t;
 }

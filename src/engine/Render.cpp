@@ -25,11 +25,19 @@ void Premultiply(unsigned char* rgba, size_t pixels) {
     }
 }
 
-void PrepareUpload(Texture& texture) {
+void PrepareUpload(Texture& texture, bool keepPixels) {
     texture.Levels.clear();
     const int w0 = texture.Width, h0 = texture.Height;
-    if (w0 <= 0 || h0 <= 0 || texture.Pixels.size() < size_t(w0) * size_t(h0) * 4) return;
-    texture.Levels.emplace_back(texture.Pixels.begin(), texture.Pixels.begin() + size_t(w0) * size_t(h0) * 4);
+    const size_t bytes = size_t(w0) * size_t(h0) * 4;
+    if (w0 <= 0 || h0 <= 0 || texture.Pixels.size() < bytes) return;
+    if (keepPixels || texture.Pixels.size() != bytes) {
+        texture.Levels.emplace_back(texture.Pixels.begin(), texture.Pixels.begin() + std::ptrdiff_t(bytes));
+        if (!keepPixels) std::vector<unsigned char>().swap(texture.Pixels);
+    } else {
+        // The pixels become the first level where they lie: no second copy of the picture, even for a moment.
+        texture.Levels.push_back(std::move(texture.Pixels));
+        texture.Pixels = {};
+    }
     Premultiply(texture.Levels.back().data(), size_t(w0) * size_t(h0));
     // Each smaller level averages 2x2 pixels of the one above (premultiplied, so edges do not darken),
     // with sizes halved and rounded down to at least 1, as GL counts them.

@@ -40,7 +40,8 @@ struct Texture {
 // Premultiplies a straight RGBA picture in place ((c * a + 127) / 255, as the renderer blends).
 void Premultiply(unsigned char* rgba, size_t pixels);
 // Fills texture.Levels from its pixels. Pure computation: any thread may run it on a texture it alone holds.
-void PrepareUpload(Texture& texture);
+// Without keepPixels the straight pixels are used up (they become the first level) and Pixels is left empty.
+void PrepareUpload(Texture& texture, bool keepPixels = true);
 
 // A rectangle of a texture with a pivot; its size in world units is the rectangle's pixels / PixelsPerUnit.
 struct Sprite {

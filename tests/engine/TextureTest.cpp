@@ -41,7 +41,13 @@ TEST(TexturePreparation, LevelsHalveDownToOnePixelAndAverageThePremultipliedPixe
                 t.Pixels.insert(t.Pixels.end(), {255, static_cast<unsigned char>(white ? 255 : 0),
                                                  static_cast<unsigned char>(white ? 255 : 0), static_cast<unsigned char>(white ? 255 : 0)});
             }
+        // Using the pixels up makes the same levels and leaves none behind.
+        Texture usedUp = t;
+        PrepareUpload(usedUp, false);
         PrepareUpload(t);
+        EXPECT_EQ(usedUp.Levels, t.Levels) << c.w << "x" << c.h;
+        EXPECT_TRUE(usedUp.Pixels.empty());
+        EXPECT_EQ(t.Pixels.size(), size_t(c.w * c.h * 4)) << "kept when asked";
         ASSERT_EQ(t.Levels.size(), c.sizes.size()) << c.w << "x" << c.h;
         for (size_t i = 0; i < c.sizes.size(); ++i)
             EXPECT_EQ(t.Levels[i].size(), size_t(c.sizes[i].first * c.sizes[i].second * 4)) << c.w << "x" << c.h << " level " << i;
@@ -57,8 +63,9 @@ TEST(TexturePreparation, LevelsHalveDownToOnePixelAndAverageThePremultipliedPixe
     broken.Width = 4;
     broken.Height = 4;
     broken.Pixels.resize(10);
-    PrepareUpload(broken);
+    PrepareUpload(broken, false);
     EXPECT_TRUE(broken.Levels.empty()) << "too few pixels: nothing made, the renderer reports it";
+    EXPECT_EQ(broken.Pixels.size(), 10u) << "and what there is stays";
 }
 
 }  // namespace
