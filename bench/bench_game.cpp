@@ -1,8 +1,9 @@
 // The real game as a player runs it, measured from outside the process: start to first frame against
 // `quorvel --version` as the floor, the longest frame of a scripted playthrough of three levels, peak memory
-// against a trivial SDL+GL window, and the game's own frame CPU on a 30 x 30 board under the null GL driver
+// against a trivial SDL+GL window (cleared only, and drawing one textured quad), and the game's own frame CPU on a 30 x 30 board under the null GL driver
 // (GALLIUM_NOOP=1), at 200 objects and more. Needs a display (xvfb-run -a).
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -198,9 +199,9 @@ void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
     }
 }
 
-void BM_TrivialWindowMemory(benchmark::State& state) {
+void TrivialWindowMemory(benchmark::State& state, const char* kind) {
     for (auto _ : state) {
-        const ProcessRun r = RunProgram({self, "--trivial-window"}, kQuiet);
+        const ProcessRun r = RunProgram({self, kind}, kQuiet);
         if (r.status != 0) {
             state.SkipWithError("the trivial window did not open (is there a display?)");
             return;
@@ -209,6 +210,8 @@ void BM_TrivialWindowMemory(benchmark::State& state) {
         state.counters["peak_memory_mb"] = r.peakMb;
     }
 }
+void BM_TrivialWindowMemory(benchmark::State& state) { TrivialWindowMemory(state, "--trivial-window"); }
+void BM_TrivialDrawingWindowMemory(benchmark::State& state) { TrivialWindowMemory(state, "--trivial-drawing-window"); }
 
 // The game's own CPU per frame (update and draw submission; the null driver does no GL work) once the
 // board is up: one run's median over the frames after its entrance (a frame record counts whole
@@ -257,10 +260,13 @@ BENCHMARK(BM_VersionFloor)->Iterations(7)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaythroughOfThreeLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrivialWindowMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivialDrawingWindowMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigBoardFrameNullDriver)->Arg(200)->Arg(350)->Iterations(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// An SDL window with a GL context that clears and shows 120 frames: the floor for the game's memory.
-int TrivialWindow() {
+// An SDL window with a GL context that shows 120 frames: the floor for the game's memory. Cleared only, or
+// (drawing) with one textured quad drawn each frame, which is the least any GL 3.3 program that shows a picture
+// does: it compiles a shader pair and holds one small texture, so the driver's compiler is in the floor too.
+int TrivialWindow(bool drawing) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -270,13 +276,65 @@ int TrivialWindow() {
     if (!window) return 1;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return 1;
-    using ClearFn = void (*)(unsigned);
-    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+    auto gl = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    auto clear = reinterpret_cast<decltype(&glClear)>(gl("glClear"));
+    auto drawArrays = reinterpret_cast<decltype(&glDrawArrays)>(gl("glDrawArrays"));
+    if (!clear || !drawArrays) return 1;
+    if (drawing) {
+        auto createShader = reinterpret_cast<PFNGLCREATESHADERPROC>(gl("glCreateShader"));
+        auto shaderSource = reinterpret_cast<PFNGLSHADERSOURCEPROC>(gl("glShaderSource"));
+        auto compileShader = reinterpret_cast<PFNGLCOMPILESHADERPROC>(gl("glCompileShader"));
+        auto createProgram = reinterpret_cast<PFNGLCREATEPROGRAMPROC>(gl("glCreateProgram"));
+        auto attachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(gl("glAttachShader"));
+        auto linkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(gl("glLinkProgram"));
+        auto getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(gl("glGetProgramiv"));
+        auto useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(gl("glUseProgram"));
+        auto genVertexArrays = reinterpret_cast<PFNGLGENVERTEXARRAYSPROC>(gl("glGenVertexArrays"));
+        auto bindVertexArray = reinterpret_cast<PFNGLBINDVERTEXARRAYPROC>(gl("glBindVertexArray"));
+        auto genTextures = reinterpret_cast<decltype(&glGenTextures)>(gl("glGenTextures"));
+        auto bindTexture = reinterpret_cast<decltype(&glBindTexture)>(gl("glBindTexture"));
+        auto texImage2D = reinterpret_cast<decltype(&glTexImage2D)>(gl("glTexImage2D"));
+        auto texParameteri = reinterpret_cast<decltype(&glTexParameteri)>(gl("glTexParameteri"));
+        if (!createShader || !shaderSource || !compileShader || !createProgram || !attachShader || !linkProgram ||
+            !getProgramiv || !useProgram || !genVertexArrays || !bindVertexArray || !genTextures || !bindTexture ||
+            !texImage2D || !texParameteri)
+            return 1;
+        // The quad's corners come from the vertex number, so no buffer is needed.
+        const char* vertex =
+            "#version 330 core\nout vec2 uv;\nvoid main() {\n"
+            "  uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);\n"
+            "  gl_Position = vec4(uv * 1.6 - 0.8, 0.0, 1.0);\n}\n";
+        const char* fragment =
+            "#version 330 core\nin vec2 uv;\nuniform sampler2D picture;\nout vec4 colour;\n"
+            "void main() { colour = texture(picture, uv); }\n";
+        const GLuint program = createProgram();
+        for (auto [kind, source] : {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GLenum(GL_FRAGMENT_SHADER), fragment}}) {
+            const GLuint shader = createShader(kind);
+            shaderSource(shader, 1, &source, nullptr);
+            compileShader(shader);
+            attachShader(program, shader);
+        }
+        linkProgram(program);
+        GLint linked = 0;
+        getProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) return 1;
+        useProgram(program);
+        GLuint vao = 0, texture = 0;
+        genVertexArrays(1, &vao);
+        bindVertexArray(vao);
+        std::vector<std::uint32_t> pixels(64 * 64);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = ((i / 64 + i) / 8) % 2 ? 0xff8040c0u : 0xff20a0ffu;
+        genTextures(1, &texture);
+        bindTexture(GL_TEXTURE_2D, texture);
+        texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        texImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
     for (int i = 0; i < 120; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        if (clear) clear(0x00004000);  // GL_COLOR_BUFFER_BIT
+        clear(GL_COLOR_BUFFER_BIT);
+        if (drawing) drawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
     }
     SDL_GL_DeleteContext(context);
@@ -308,7 +366,8 @@ public:
 
 int main(int argc, char** argv) {
     self = argv[0];
-    if (argc > 1 && std::string(argv[1]) == "--trivial-window") return TrivialWindow();
+    if (argc > 1 && std::string(argv[1]) == "--trivial-window") return TrivialWindow(false);
+    if (argc > 1 && std::string(argv[1]) == "--trivial-drawing-window") return TrivialWindow(true);
     benchmark::Initialize(&argc, argv);
     GameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -330,6 +389,11 @@ int main(int argc, char** argv) {
     if (game > 0 && window > 0)
         std::printf("peak memory: game %.1f MiB, trivial SDL+GL window %.1f MiB, difference %.1f MiB\n", game, window,
                     game - window);
+    const double drawing = reporter.Counter("BM_TrivialDrawingWindowMemory/", "peak_memory_mb");
+    if (game > 0 && drawing > 0)
+        std::printf("peak memory: game %.1f MiB, trivial SDL+GL window drawing one textured quad %.1f MiB, difference "
+                    "%.1f MiB\n",
+                    game, drawing, game - drawing);
     benchmark::Shutdown();
     return 0;
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
     content::BackgroundMusic music;
     music.Start();
-    // The pictures are drawn, the sound effects made and the system's certificates read on workers while the
+    // The pictures are drawn, the sound effects made and the web client set up on workers while the
     // window and its GL context open.
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
