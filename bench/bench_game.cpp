@@ -1,7 +1,7 @@
 // The real game as a player runs it, measured from outside the process: start to first frame against
 // `quorvel --version` as the floor, the longest frame of a scripted playthrough of three levels, peak memory
-// against a trivial SDL+GL window (cleared only, and drawing one textured quad), and the game's own frame CPU on a 30 x 30 board under the null GL driver
-// (GALLIUM_NOOP=1), at 200 objects and more. Needs a display (xvfb-run -a).
+// against a trivial SDL+GL window (cleared only, and drawing one textured quad), and the game's own frame CPU
+// on a 30 x 30 board under the null GL driver (GALLIUM_NOOP=1), at 200 objects and more. Needs a display (xvfb-run -a).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
