@@ -23,6 +23,9 @@ struct Options {
     bool testAdverts = false;        // --test-adverts: the local advert stand-in shows a placeholder card
     bool editor = false;             // --editor: open the level editor
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
+    bool phone = false;              // --phone: mobile mode, a portrait window, touch as the input in use
+    bool safeArea = false;           // --safe-area T,R,B,L: unsafe bands along the edges, in pixels
+    float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -29,6 +29,7 @@
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
@@ -79,6 +80,12 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    // A phone plays on its mobile screens from the start; --phone shows the same on a desktop.
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    options.phone = true;
+#endif
+    if (options.phone) engine::Platform::SetMobile(true);
+
     app::ScriptRunner runner;
     if (!options.script.empty() && !runner.Load(options.script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
@@ -97,6 +104,9 @@ int main(int argc, char** argv) {
     platform::SdlWindow window;
     if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    // A simulated notch and gesture bar: the bands stay as the window changes size.
+    if (options.safeArea)
+        engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
     renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run

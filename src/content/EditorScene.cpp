@@ -248,6 +248,7 @@ void BuildEditorScene(Scene& scene) {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->ReferenceResolution = {1920.f, kCanvasHeight};
     canvas->FitWhole = true;
+    canvas->InSafeArea = true;
     auto* canvasFit = canvasObject->AddComponent<EditorCanvasFit>();
     canvasFit->canvas = canvas;
     // The panel's parts are placed from the middle of a 1920 x 1080 area that keeps to the left edge.

@@ -188,6 +188,21 @@ TEST_F(TouchPlayTest, AQuickTapMovesOnce) {
     EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
 }
 
+// The back button through the real window: the system is told to leave it to the game, and in play it
+// pauses and resumes as Escape does.
+TEST_F(TouchPlayTest, BackButtonPausesAndResumes) {
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON), "1");
+    ASSERT_TRUE(OpenLevel("Introduction"));
+    ASSERT_NE(PausePanel(), nullptr);
+    for (bool paused : {true, false}) {
+        Key(SDLK_AC_BACK, true);
+        Frame();
+        Key(SDLK_AC_BACK, false);
+        Frame();
+        EXPECT_EQ(PausePanel()->ActiveSelf(), paused);
+    }
+}
+
 class BackgroundTest : public PhoneWindow {
 protected:
     void SetUp() override {

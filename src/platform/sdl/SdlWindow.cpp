@@ -32,7 +32,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_DOWN: key = Key::Down; return true;
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
+        // A phone's back button is Escape everywhere: back on menus, pause in play, close a panel.
+        case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_SPACE: key = Key::Space; return true;
         case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Return; return true;
         case SDLK_BACKSPACE: key = Key::Backspace; return true;
@@ -88,6 +89,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Fingers are read as touches below; SDL's own mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Android's back button comes to the game as SDLK_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = SDL_GetError();
         return false;
