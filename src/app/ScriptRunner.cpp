@@ -17,6 +17,7 @@
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/editor/PlayHint.h"
 #include "game/ui/FocusNavigation.h"
 
 namespace quorvel::app {
@@ -45,7 +46,7 @@ std::optional<Key> KeyNamed(const std::string& name) {
         {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"delete", Key::Delete}, {"w", Key::W},
         {"a", Key::A},           {"s", Key::S},           {"d", Key::D},           {"e", Key::E},
         {"r", Key::R},           {"z", Key::Z},           {"x", Key::X},           {"f1", Key::F1},
-        {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},
+        {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},       {"h", Key::H},
     };
     const std::string n = Lower(name);
     for (const auto& [k, key] : table)
@@ -59,7 +60,11 @@ bool InPlay() { return AudioManager::IsPlayScene(engine::SceneManager::ActiveSce
 bool GameReady() {
     if (engine::SceneManager::LoadPending()) return false;
     if (!InPlay()) return true;
-    return content::BoardReady() && content::TokenIdle();
+    if (!content::BoardReady() || !content::TokenIdle()) return false;
+    // A hint being thought about is answered before the next command.
+    for (const PlayHint* hint : engine::ActiveScene().FindObjectsOfType<PlayHint>())
+        if (hint->Searching()) return false;
+    return true;
 }
 
 engine::Button* ButtonNamed(const std::string& name) {
