@@ -84,9 +84,6 @@ int main(int argc, char** argv) {
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
-    content::BackgroundMusic music;
-    music.Start();
     // The pictures are drawn, the sound effects made and the web client set up on workers while the
     // window and its GL context open.
     content::DrawPicturesAhead(128, true);
@@ -113,7 +110,6 @@ int main(int argc, char** argv) {
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
-    startOptions.music = false;  // made by the worker above
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -189,12 +185,10 @@ int main(int argc, char** argv) {
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
         script.BeforeFrame();
-        if (!music.Done() && music.Poll()) {
 #if defined(__GLIBC__)
-            // Start-up is over (pictures drawn and uploaded, music made): hand its freed pages back.
-            malloc_trim(0);
+        // Start-up is over (pictures drawn and uploaded): hand its freed pages back.
+        if (frame == 1) malloc_trim(0);
 #endif
-        }
         const Uint64 stepStart = SDL_GetPerformanceCounter();
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
