@@ -56,15 +56,19 @@ std::optional<Key> KeyNamed(const std::string& name) {
 
 bool InPlay() { return AudioManager::IsPlayScene(engine::SceneManager::ActiveSceneName()); }
 
+// A hint is answered before the next command. Its search has a time limit of its own, in real time, which
+// a headless run's game time would outrun.
+bool HintThinking() {
+    for (const PlayHint* hint : engine::ActiveScene().FindObjectsOfType<PlayHint>())
+        if (hint->Searching()) return true;
+    return false;
+}
+
 // The game can take a command: no scene change pending and, in play, the board up and the token still.
 bool GameReady() {
     if (engine::SceneManager::LoadPending()) return false;
     if (!InPlay()) return true;
-    if (!content::BoardReady() || !content::TokenIdle()) return false;
-    // A hint being thought about is answered before the next command.
-    for (const PlayHint* hint : engine::ActiveScene().FindObjectsOfType<PlayHint>())
-        if (hint->Searching()) return false;
-    return true;
+    return content::BoardReady() && content::TokenIdle() && !HintThinking();
 }
 
 engine::Button* ButtonNamed(const std::string& name) {
@@ -163,7 +167,7 @@ bool ScriptRunner::BeforeFrame() {
         }
         if (!Step(commands_[next_])) break;  // waits for later frames
     }
-    if (!finished_) elapsed_ += engine::Time::DeltaTime() > 0.f ? engine::Time::DeltaTime() : 1.f / 60.f;
+    if (!finished_ && !HintThinking()) elapsed_ += engine::Time::DeltaTime() > 0.f ? engine::Time::DeltaTime() : 1.f / 60.f;
     return !finished_;
 }
 
