@@ -40,6 +40,7 @@
 #include "platform/ads/LocalAdverts.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::app {
@@ -103,6 +104,7 @@ Startup::~Startup() { End(); }
 
 bool Startup::Begin(const StartupOptions& options, std::string* error) {
     End();
+    anotherCopy_ = false;
     assetsRoot_ = options.assetsRoot.empty() ? FindAssetsRoot() : options.assetsRoot;
     if (!HasLevels(assetsRoot_)) {
         *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
@@ -144,13 +146,25 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
     }
     engine::Platform::SetPersistentDataPath(dataDir_);
 
+    // Held until End: a second copy on the same folder would play on stale progress and overwrite it.
+    lock_ = std::make_unique<platform::FolderLock>(dataDir_);
+    if (lock_->Result() == platform::FolderLock::State::Taken) {
+        *error = "another copy of the game is using " + dataDir_;
+        anotherCopy_ = true;
+        lock_.reset();
+        cipher_.reset();
+        return false;
+    }
+
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
     if (!store_->IsOpen()) {
         using Problem = platform::SqliteStore::Problem;
         const Problem problem = store_->OpenProblem();
         if (problem == Problem::Locked) {
-            *error = "cannot open the save store in " + dataDir_ + ": another copy of the game is using it";
+            *error = "another copy of the game is using " + dataDir_;
+            anotherCopy_ = true;
             store_.reset();
+            lock_.reset();
             cipher_.reset();
             return false;
         }
@@ -207,6 +221,7 @@ void Startup::End() {
     store_.reset();
     unsaved_.reset();
     cipher_.reset();
+    lock_.reset();
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {
