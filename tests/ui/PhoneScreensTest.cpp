@@ -83,6 +83,20 @@ TEST_F(PhoneScreens, EveryScreenKeepsItsControlsInTheSafeArea) {
     }
 }
 
+// On a phone the first level's card speaks of touch, before the player has touched anything.
+TEST_F(PhoneScreens, TheTutorialSpeaksOfTouch) {
+    engine::Input::Reset();
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    ASSERT_TRUE(WaitForBoard());
+    engine::GameObject* words = Named("Words");
+    ASSERT_NE(words, nullptr);
+    const std::string said = words->GetComponent<engine::Text>()->Value;
+    EXPECT_NE(said.find("Press beside the token"), std::string::npos) << said;
+    EXPECT_EQ(said.find("arrow keys"), std::string::npos) << said;
+}
+
 TEST_F(PhoneScreens, BackOnTheMainMenuAsksBeforeLeaving) {
     EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now()));
     Open(SceneNames::MainMenu);
