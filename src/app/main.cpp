@@ -28,6 +28,7 @@
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "game/editor/EditorFiles.h"
@@ -43,6 +44,7 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/store/SqliteStore.h"
 
 using namespace quorvel;
 
@@ -176,6 +178,15 @@ int main(int argc, char** argv) {
         };
     // Going away pauses play, holds the sound until the player resumes, and writes the store through.
     BackgroundPause background;
+    // SDL may block the loop as soon as the app goes away: the store is written through as SDL queues that,
+    // on the game's thread through its own connection, from a phone's UI thread through one of its own.
+    const std::string dataDir = startup.DataDir();
+    window.SetGoingAwayWatch([dataDir](bool onGameThread) {
+        if (onGameThread)
+            engine::Prefs::Store().Flush();
+        else if (!dataDir.empty())
+            platform::SqliteStore::FlushFolder(dataDir);
+    });
     content::MoveScript script(options.moves);
     // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
     // second: the pacer sleeps instead, and idles while the game waits in the background.

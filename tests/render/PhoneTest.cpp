@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "content/MoveReplay.h"
 #include "engine/Audio.h"
@@ -285,6 +286,32 @@ TEST_F(BackgroundTest, RoundTripPausesSilencesFlushesAndLosesNothing) {
     EXPECT_NE(saved["Introduction"].get<std::string>().find("\"movesTaken\":11"), std::string::npos) << saved.dump();
     std::error_code ec;
     EXPECT_EQ(fs::file_size(folder.File("store.db-wal"), ec), 0u) << "the log was not written into store.db";
+}
+
+// SDL may block the loop as soon as it has queued the going away, before the game polls: the store is
+// written through from the event watch itself, whichever thread SDL queues the event on (a phone's UI thread
+// does, while the game's thread may be using the store).
+TEST_F(BackgroundTest, TheStoreIsWrittenThroughAsTheGoingAwayIsQueued) {
+    std::vector<bool> calls;
+    const std::string data = folder.Path();
+    window.SetGoingAwayWatch([&](bool onGameThread) {
+        calls.push_back(onGameThread);
+        if (onGameThread)
+            engine::Prefs::Store().Flush();
+        else
+            platform::SqliteStore::FlushFolder(data);
+    });
+    EncryptedPrefs::SetInt("Coins", 21);
+    Send(SDL_APP_WILLENTERBACKGROUND);  // not polled yet
+    EXPECT_EQ(CopyOfTheFileAlone().value("Coins", ""), "21");
+
+    EncryptedPrefs::SetInt("Coins", 34);
+    std::thread ui([this] { Send(SDL_APP_WILLENTERBACKGROUND); });
+    ui.join();
+    EXPECT_EQ(CopyOfTheFileAlone().value("Coins", ""), "34");
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    window.SetGoingAwayWatch(nullptr);
+    Frames(2);
 }
 
 }  // namespace

@@ -157,7 +157,24 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     return true;
 }
 
+void SdlWindow::SetGoingAwayWatch(std::function<void(bool onGameThread)> watch) {
+    goingAway_ = std::move(watch);
+    gameThread_ = SDL_ThreadID();
+    if (goingAway_ && !watching_) SDL_AddEventWatch(WatchEvents, this);
+    if (!goingAway_ && watching_) SDL_DelEventWatch(WatchEvents, this);
+    watching_ = bool(goingAway_);
+}
+
+int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    const Uint32 type = event->type;
+    if ((type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_TERMINATING) && window->goingAway_)
+        window->goingAway_(SDL_ThreadID() == window->gameThread_);
+    return 1;
+}
+
 void SdlWindow::Close() {
+    SetGoingAwayWatch(nullptr);
     // The subsystem itself stays up: stopping and starting it with each window made a later window's video
     // start fail now and then.
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
