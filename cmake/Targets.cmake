@@ -81,7 +81,8 @@ endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
   add_executable(quorvel-levels ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
-  target_link_libraries(quorvel-levels PRIVATE quorvel_solver)
+  target_link_libraries(quorvel-levels PRIVATE quorvel_solver quorvel_engine)
+  target_compile_definitions(quorvel-levels PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
 endif()
 
 set(QUORVEL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)

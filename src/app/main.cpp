@@ -42,6 +42,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlWindow.h"
 
 using namespace quorvel;
@@ -51,7 +52,7 @@ namespace {
 double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+    engine::Log::Error(message);
     return code;
 }
 
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
 #endif
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
+    // One log for the game and its sub-programs: warnings and errors, and with --verbose the rest.
+    platform::InstallSdlLog();
+    if (std::erase(args, std::string("--verbose")) > 0) engine::Log::SetVerbose(true);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
     if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
@@ -105,14 +109,14 @@ int main(int argc, char** argv) {
     if (mixer.Open(&error))
         engine::Audio::SetDevice(&mixer);
     else
-        engine::Log::Warning("No sound: " + error);
+        engine::Log::Info("No sound device: " + error);  // Settings says so
 
     // 3. The game: store, content, scenes, and the first level.
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
-    if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
+    if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
     {
