@@ -45,3 +45,13 @@ set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REG
 menu_check(script_starts_in_the_level
   "printf 'expect-level Door\\nmoves RDDRRUURRLLDDDDLLL\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
 set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
+
+# The editor's way out, in a window: Escape leaves at once with nothing changed, and asks first once the board
+# holds unsaved work (Stay and a second Escape keep the editor, Leave goes).
+if(XVFB_RUN)
+  add_test(NAME menus_editor_leaves_by_escape COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && \"$0\" --editor --script \"$2/editor_leave.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && echo left"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_leaves_by_escape ${MENU_SCRIPTS})
+  set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endif()

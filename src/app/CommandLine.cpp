@@ -48,7 +48,8 @@ const char* UsageText() {
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
-           "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
+           "  --editor             open the level editor\n"
+           "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
@@ -103,6 +104,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {
             options.editor = true;
+        } else if (a == "--debug") {
+            options.debugReadouts = true;
         } else if (a == "--levels-dir") {
             if (!value(options.levelsDir)) return ParseResult::Error;
         } else if (a == "--moves") {
@@ -142,8 +145,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--editor opens the editor's own start level; it takes no --level or --level-file";
         return ParseResult::Error;
     }
-    // The editor's palette and panels sit beside the board: it wants a landscape window.
-    if (options.editor && !windowed) options.width = 1600, options.height = 900;
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }
