@@ -26,6 +26,12 @@ if(XVFB_RUN)
   # xvfb-run -a picks its display number racily when two start at once: one at a time.
   set_tests_properties(menus_first_session_windowed PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"color4p\": \"1\""
     RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # The editor's own Overwrite button, pressed twice (its caption follows), then Save: the level is written.
+  add_test(NAME menus_editor_overwrite_button COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Save...\\npress Overwrite: off\\npress Overwrite: on\\npress Overwrite: off\\npress Save\\n' > \"$1/s.txt\" && \"$0\" --editor --script \"$1/s.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && test -s \"$1/levels/Default.txt\" && echo saved"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_overwrite_button)
+  set_tests_properties(menus_editor_overwrite_button PROPERTIES PASS_REGULAR_EXPRESSION "saved\n"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 # A script that goes wrong stops with status 3 and one line naming its line.

@@ -53,7 +53,8 @@ struct ReplayOptions {
 };
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "quorvel --headless: %s\n", message.c_str());
+    engine::Log::SetProgram("quorvel --headless");
+    engine::Log::Error(message);
     return code;
 }
 
@@ -123,7 +124,7 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
     if (!runner.Load(script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? ScriptRunner::kFailed : kUsage);
 
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    if (!engine::Log::Verbose()) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
     Startup startup;
     std::unique_ptr<platform::NettleCipher> cipher;
     StartupOptions start;
@@ -193,8 +194,8 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     }
     if (auto bad = content::CheckMoves(options.moves)) return Fail(*bad, kUsage);
 
-    // Only errors reach stderr; stdout carries the one result line.
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    // Only errors reach stderr (unless --verbose); stdout carries the one result line.
+    if (!engine::Log::Verbose()) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
 
     // With a data folder the real start-up opens its store; without one the game keeps its settings in the
     // engine's in-memory store, so a replay never touches the player's progress.

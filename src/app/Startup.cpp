@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/ShippedFiles.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
@@ -40,6 +41,7 @@
 #include "platform/ads/LocalAdverts.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
+#include "platform/sdl/SdlFiles.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::app {
@@ -51,6 +53,18 @@ namespace {
 bool HasLevels(const fs::path& root) {
     std::error_code ec;
     return !root.empty() && fs::is_directory(root / "levels", ec);
+}
+
+// The folder with what the build added to the assets (the font): the assets folder itself once installed,
+// else the build's own.
+std::string BuiltAssetsRoot(const std::string& assetsRoot) {
+    std::error_code ec;
+    if (fs::is_directory(fs::path(assetsRoot) / "fonts", ec)) return assetsRoot;
+#ifdef QUORVEL_BUILT_ASSETS_DIR
+    return QUORVEL_BUILT_ASSETS_DIR;
+#else
+    return assetsRoot;
+#endif
 }
 
 // A level key names a file in the assets' levels folder: plain names only, so that it cannot reach
@@ -103,12 +117,20 @@ Startup::~Startup() { End(); }
 
 bool Startup::Begin(const StartupOptions& options, std::string* error) {
     End();
+    // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
+    platform::InstallShippedFileReader();
+#if defined(__ANDROID__)
+    // On a phone the shipped files are the APK's assets, named relative to its root: no folder to look for.
+    assetsRoot_ = options.assetsRoot;
+    engine::ShippedFiles::SetRoots({assetsRoot_});
+#else
     assetsRoot_ = options.assetsRoot.empty() ? FindAssetsRoot() : options.assetsRoot;
     if (!HasLevels(assetsRoot_)) {
         *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
         return false;
     }
-    engine::Resources::SetAssetsRoot(assetsRoot_);
+    engine::ShippedFiles::SetRoots({assetsRoot_, BuiltAssetsRoot(assetsRoot_)});
+#endif
     // The password and salt are build settings; the cipher keeps them to itself.
     cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     storeNotice_.clear();

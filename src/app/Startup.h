@@ -20,7 +20,7 @@ struct StartupOptions {
     std::string dataDir;
     // The assets folder (holding levels/); empty means FindAssetsRoot().
     std::string assetsRoot;
-    // Render the music tracks too (a few tenths of a second); runs without sound output can skip them.
+    // Register the music tracks too (their notes; the samples are made as they play).
     bool music = true;
     // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
     // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).

@@ -497,11 +497,12 @@ void BuildEditorScene(Scene& scene) {
     saver->outputText = Label(scene, savePanel, "SaveMessage", {0.f, -215.f}, {900.f, 180.f}, 32.f, engine::TextAlign::MiddleCenter);
     const engine::Ref<SaveLevel> saverRef(saver);
     engine::Button* overwrite = TextButton(scene, savePanel, "OverwriteToggle", "Overwrite: off", {-290.f, -30.f}, {360.f, 110.f}, 38.f);
-    engine::Text* overwriteCaption = overwrite->GetGameObject()->GetComponentInChildren<engine::Text>();
+    // The panel may still be hidden while this is built: its caption is found among hidden objects too.
+    const engine::Ref<engine::Text> overwriteCaption(overwrite->GetGameObject()->GetComponentInChildren<engine::Text>(true));
     OnClick(overwrite, [saverRef, overwriteCaption] {
         if (auto* s = saverRef.Get()) {
             s->ToggleOverwrite();
-            overwriteCaption->Value = s->overwriteFiles ? "Overwrite: on" : "Overwrite: off";
+            if (auto* caption = overwriteCaption.Get()) caption->Value = s->overwriteFiles ? "Overwrite: on" : "Overwrite: off";
         }
     });
     OnClick(TextButton(scene, savePanel, "SaveNowButton", "Save", {110.f, -30.f}, {200.f, 110.f}, 38.f), [saverRef] {

@@ -6,9 +6,17 @@
 
 #include <csignal>
 #include <cstring>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "completion/CompletionFixture.h"
+#include "engine/Scene.h"
+#include "game/save/FaceCustomization.h"
+#include "game/save/PlayDate.h"
+#include "game/save/Present.h"
+#include "game/ui/UIManager.h"
 
 namespace quorvel::test {
 namespace {
@@ -232,6 +240,105 @@ TEST_F(KillCompletion, FailedAtEveryWriteTheCompletionIsAbsentAndTheNextOneIsSto
         std::printf("%s: failed at each of %d write boundaries: never half stored\n", run.name, boundary - 1);
         EXPECT_GT(boundary, 1);
     }
+}
+
+// The coin changes of the shops and the present, each as a player makes it, with every stored entry it
+// changes as it is before and after.
+struct KilledPurchase {
+    const char* name;
+    std::function<void(engine::Scene&)> buy;
+    std::vector<std::array<std::string, 3>> entries;  // key, before, after
+};
+
+std::vector<KilledPurchase> Purchases() {
+    const auto bonus = [](int i) { return LevelNameData::Instance().GetLevelPack(LevelPack::Bonus).KeyAt(i) + "p"; };
+    return {
+        {"bonus level",
+         [](engine::Scene& scene) {
+             LevelManager::Instance().Pack = LevelPack::Bonus;
+             auto* ui = scene.CreateObject("ui")->AddComponent<UIManager>();
+             ui->LevelBeingPurchasedIndex = 1;
+             ui->PurchaseLevel();
+         },
+         {{"Coins", "45", "40"}, {bonus(1), "-", "1"}}},
+        {"bonus page", [](engine::Scene&) { SaveManager::Instance().PurchaseBonusPage({0, 2}); },
+         {{"Coins", "45", "35"}, {bonus(0), "-", "1"}, {bonus(2), "-", "1"}}},
+        {"face",
+         [](engine::Scene& scene) {
+             auto* shop = scene.CreateObject("shop")->AddComponent<FaceCustomization>();
+             shop->currentFace = 4;
+             shop->ShiftRight();  // face 5, 30 coins
+             shop->ButtonPress();
+             shop->PurchaseFace();
+         },
+         {{"Coins", "45", "15"}, {"face5", "-", "1"}, {"Face", "-", "5"}}},
+        {"daily present",
+         [](engine::Scene& scene) { scene.CreateObject("present")->AddComponent<Present>()->OnPointerDown(); },
+         {{"Coins", "45", "55"}, {"PlayDate", "-", PlayDate::Format(PlayDate::Now())}}},
+    };
+}
+
+TEST_F(KillCompletion, KilledAtEveryWriteAPurchaseOrThePresentIsWholeOrAbsent) {
+    PlayDate::SetClock([] { return std::chrono::system_clock::from_time_t(1772366400); });
+    SaveManager::Instance().LoadScoresIntoManager();
+    EncryptedPrefs::SetInt("Coins", 45);
+    SaveManager::Instance().Unload();
+    store.reset();
+    engine::Prefs::SetStore(nullptr);
+    const std::string seed = folder.File("seed"), work = folder.File("work");
+    std::filesystem::create_directory(seed);
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+        if (e.is_regular_file()) std::filesystem::copy(e.path(), seed);
+
+    for (const KilledPurchase& purchase : Purchases()) {
+        SCOPED_TRACE(purchase.name);
+        const auto verdict = [&] {
+            platform::SqliteStore after(work);
+            if (!after.IsOpen() || !after.MovedAsidePath().empty()) return std::string("store lost");
+            bool before = true, whole = true;
+            std::string seen;
+            for (const auto& [key, was, becomes] : purchase.entries) {
+                const auto v = after.Get(cipher.Encipher(key));
+                const std::string text = v ? cipher.Decipher(*v).value_or("?") : "-";
+                before = before && text == was;
+                whole = whole && text == becomes;
+                seen += " " + key + "=" + text;
+            }
+            return before ? std::string("before") : whole ? std::string("after") : "half:" + seen;
+        };
+        int before = 0, boundary = 1;
+        for (;; ++boundary) {
+            CopyFolder(seed, work);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                engine::Log::SetEcho(false);
+                Boundaries::Install(Boundaries::Mode::Count, 0);
+                platform::SqliteStore childStore(work);
+                engine::Prefs::SetStore(&childStore);
+                SaveManager::Instance().Unload();
+                SaveManager::Instance().LoadScoresIntoManager();
+                engine::Scene scene{"Shop"};
+                Boundaries::Install(Boundaries::Mode::Kill, boundary);
+                purchase.buy(scene);
+                _exit(Boundaries::seen);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string seen = verdict();
+            ASSERT_TRUE(seen == "before" || seen == "after") << "killed at write " << boundary << ": " << seen;
+            before += seen == "before";
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(seen, "after");
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_LT(boundary, 200) << "the purchase never ends";
+        }
+        std::printf("%s: killed at each of %d write boundaries: never half stored\n", purchase.name, boundary - 1);
+        EXPECT_GT(before, 0);
+    }
+    PlayDate::SetClock(nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <nettle/des.h>
 
 #include "engine/StoreCipher.h"
-#include "platform/crypto/DesSliced.h"
 #include "platform/crypto/NettleCipher.h"
 
 using quorvel::platform::Base64Decode;
@@ -171,33 +170,6 @@ TEST(StoreCipher, ManyAtOnceGiveWhatOneByOneGives) {
     EXPECT_EQ(refused, 4);
     EXPECT_EQ(cipher.Derivations(), 2);
     EXPECT_TRUE(cipher.DecipherMany({}).empty());
-}
-
-TEST(StoreCipher, SlicedDesMatchesNettleOnRandomKeysAndBlocks) {
-    // Batch sizes around every word width, so that partly filled words are met too.
-    std::mt19937_64 random(11);
-    for (const std::size_t n : {1u, 63u, 64u, 65u, 127u, 129u, 255u, 257u, 511u, 513u, 1100u}) {
-        std::uint8_t key[8];
-        for (auto& k : key) k = static_cast<std::uint8_t>(random());
-        des_ctx ctx;
-        des_set_key(&ctx, key);
-        const auto rounds = quorvel::platform::des::Schedule(key);
-        std::vector<std::uint8_t> bytes(n * 8), expected(n * 8);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-        des_encrypt(&ctx, bytes.size(), expected.data(), bytes.data());
-        std::vector<std::uint64_t> blocks(n), original(n);
-        for (std::size_t i = 0; i < n; ++i)
-            for (int j = 0; j < 8; ++j) original[i] = original[i] << 8 | bytes[8 * i + j];
-        blocks = original;
-        quorvel::platform::des::Encrypt(rounds, blocks.data(), n);
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint64_t want = 0;
-            for (int j = 0; j < 8; ++j) want = want << 8 | expected[8 * i + j];
-            ASSERT_EQ(blocks[i], want) << n << " blocks, block " << i;
-        }
-        quorvel::platform::des::Decrypt(rounds, blocks.data(), n);
-        ASSERT_EQ(blocks, original) << n << " blocks";
-    }
 }
 
 // Only Encipher and Decipher of the real cipher, so that the interface's own many-at-once forms are used.

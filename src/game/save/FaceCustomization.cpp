@@ -74,12 +74,15 @@ void FaceCustomization::UpdateButtonText() {
 
 void FaceCustomization::ButtonPress() {
     switch (buttonState) {
-        case ButtonState::Equip:
+        case ButtonState::Equip: {
+            SaveBatch batch;
             EncryptedPrefs::SetInt(OwnedKey(currentFace), 1);
             EncryptedPrefs::SetInt("Face", currentFace);
+            batch.Commit();
             ShiftLeft();
             ShiftRight();
             break;
+        }
         case ButtonState::Purchase:
             // Strictly more than the price, as the confirmation demands.
             if (Price(currentFace) >= 0 && SaveManager::Instance().Coins() > Price(currentFace)) Show(purchasePanel, true);
@@ -92,9 +95,14 @@ void FaceCustomization::PurchaseFace() {
     const int price = Price(currentFace);
     if (price < 0 || Owned(currentFace)) return;  // nothing to sell: face 0, a face beyond the table, or owned
     if (price >= SaveManager::Instance().Coins()) return;
-    SaveManager::Instance().CoinTransact(-price);
-    EncryptedPrefs::SetInt(OwnedKey(currentFace), 1);
-    EncryptedPrefs::SetInt("Face", currentFace);
+    {
+        // The coins, the face and wearing it are stored together, or none of them.
+        SaveBatch batch;
+        SaveManager::Instance().CoinTransact(-price);
+        EncryptedPrefs::SetInt(OwnedKey(currentFace), 1);
+        EncryptedPrefs::SetInt("Face", currentFace);
+        batch.Commit();
+    }
     ShiftLeft();
     ShiftRight();
 }

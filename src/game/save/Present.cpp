@@ -27,18 +27,20 @@ void Present::OnPointerDown() {
         if (showCoins) showCoins();
         if (coinsText) coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
     } else {
-        EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now()));
+        TakePresentNoAnimation();
         PlayPresentSound();
         if (coins) coins->SetActive(true);
         if (notification) notification->SetActive(true);
-        SaveManager::Instance().CoinTransact(DailyCoins);
     }
     GetGameObject()->SetActive(false);
 }
 
 void Present::TakePresentNoAnimation() {
+    // The date and the coins are stored together: a present is never marked taken without being paid.
+    SaveBatch batch;
     EncryptedPrefs::SetString("PlayDate", PlayDate::Format(PlayDate::Now()));
     SaveManager::Instance().CoinTransact(DailyCoins);
+    batch.Commit();
 }
 
 }  // namespace quorvel

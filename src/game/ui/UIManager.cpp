@@ -178,8 +178,13 @@ void UIManager::PurchaseLevel() {
         engine::Log::Info("Not enough money");
         return;
     }
-    save.PurchaseLevel(LevelBeingPurchasedIndex, Pack());
-    save.CoinTransact(-SaveManager::LevelPrice);
+    {
+        // The level and its coins are stored together, or neither.
+        SaveBatch batch;
+        save.PurchaseLevel(LevelBeingPurchasedIndex, Pack());
+        save.CoinTransact(-SaveManager::LevelPrice);
+        if (!batch.Commit()) return;
+    }
     const size_t slot = size_t(LevelBeingPurchasedIndex % LevelsPerPage);
     if (slot < LevelButtonText.size() && LevelButtonText[slot])
         LevelButtonText[slot]->Value = std::to_string(LevelBeingPurchasedIndex + 1);

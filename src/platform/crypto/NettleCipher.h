@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,9 +28,7 @@ public:
 
     std::string Encipher(std::string_view text) override;
     std::optional<std::string> Decipher(std::string_view stored) override;
-    // Many at once: the same results as one by one, the blocks of all of them deciphered together.
-    std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) override;
-    std::vector<std::optional<std::string>> DecipherMany(const std::vector<std::string_view>& stored) override;
+    // Many at once: the same results as one by one, without a string per entry or a second encipherment.
     std::vector<std::optional<std::string>> DecipherOwn(const std::vector<std::string_view>& stored) override;
     void DecipherEach(const std::vector<std::string_view>& stored,
                       const std::function<void(std::size_t, std::string_view)>& found) override;
@@ -44,8 +43,8 @@ private:
     struct Schedule;
     // The DES key schedule for a salt; the last one used is checked first (nearly every entry has ours).
     const Schedule& KeyFor(std::string_view saltBytes);
-    void DecipherTogether(const std::vector<std::string_view>& stored, bool ownOnly,
-                          const std::function<void(std::size_t, std::string_view)>& found);
+    // The text of a non-empty stored form, valid until the next call; ownOnly takes only what Encipher makes.
+    std::optional<std::string_view> DecipherInPlace(std::string_view stored, bool ownOnly);
 
     std::string password_;
     std::string salt_;
