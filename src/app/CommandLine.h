@@ -23,6 +23,7 @@ struct Options {
     bool testAdverts = false;        // --test-adverts: the local advert stand-in shows a placeholder card
     bool editor = false;             // --editor: open the level editor
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
+    std::string feed;                // --feed URL: the weekly feed's https:// address (default: the build's)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
+    startOptions.feed = options.feed;
     if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
