@@ -135,7 +135,7 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
         start.dataDir = TemporaryDataDir();
         if (start.dataDir.empty()) return Fail("cannot make a temporary data folder", kFailed);
     }
-    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    if (!startup.Begin(start, &error)) return Fail(error, startup.AnotherCopy() ? kUsage : kFailed);
 
     int status = 0;
     {
@@ -205,7 +205,7 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     start.dataDir = options.dataDir;
     start.inMemory = options.dataDir.empty();
     start.music = false;
-    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    if (!startup.Begin(start, &error)) return Fail(error, startup.AnotherCopy() ? kUsage : kFailed);
     // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
     if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);
 

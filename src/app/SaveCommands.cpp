@@ -10,6 +10,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
@@ -108,6 +109,14 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
     if (!text) {
         engine::Log::Error(error);
         return 1;
+    }
+    // Import writes: not while the game (or another import) uses the folder.
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const platform::FolderLock lock(dataDir);
+    if (lock.Result() == platform::FolderLock::State::Taken) {
+        std::cerr << "quorvel save: another copy of the game is using " << dataDir << "\n";
+        return 2;
     }
     platform::SqliteStore store(dataDir);
     if (!store.IsOpen()) {

@@ -42,6 +42,7 @@
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
 #include "platform/sdl/SdlFiles.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::app {
@@ -117,6 +118,7 @@ Startup::~Startup() { End(); }
 
 bool Startup::Begin(const StartupOptions& options, std::string* error) {
     End();
+    anotherCopy_ = false;
     // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
     platform::InstallShippedFileReader();
 #if defined(__ANDROID__)
@@ -166,13 +168,25 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
     }
     engine::Platform::SetPersistentDataPath(dataDir_);
 
+    // Held until End: a second copy on the same folder would play on stale progress and overwrite it.
+    lock_ = std::make_unique<platform::FolderLock>(dataDir_);
+    if (lock_->Result() == platform::FolderLock::State::Taken) {
+        *error = "another copy of the game is using " + dataDir_;
+        anotherCopy_ = true;
+        lock_.reset();
+        cipher_.reset();
+        return false;
+    }
+
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
     if (!store_->IsOpen()) {
         using Problem = platform::SqliteStore::Problem;
         const Problem problem = store_->OpenProblem();
         if (problem == Problem::Locked) {
-            *error = "cannot open the save store in " + dataDir_ + ": another copy of the game is using it";
+            *error = "another copy of the game is using " + dataDir_;
+            anotherCopy_ = true;
             store_.reset();
+            lock_.reset();
             cipher_.reset();
             return false;
         }
@@ -229,6 +243,7 @@ void Startup::End() {
     store_.reset();
     unsaved_.reset();
     cipher_.reset();
+    lock_.reset();
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {

@@ -8,6 +8,7 @@
 
 namespace quorvel::platform {
 class SqliteStore;
+class FolderLock;
 class NettleCipher;
 class LocalAdverts;
 class LocalGameServices;
@@ -58,12 +59,15 @@ public:
     platform::LocalGameServices* GameServices() const { return gameServices_.get(); }
     platform::LocalAdverts* Adverts() const { return adverts_.get(); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
+    // Begin failed because another copy of the game is using the data folder (the caller exits with 2).
+    bool AnotherCopy() const { return anotherCopy_; }
     // Empty when progress is saved; else one sentence for the screen.
     const std::string& StoreNotice() const { return storeNotice_; }
 
 private:
     bool OpenStore(const StartupOptions& options, std::string* error);
     void InstallServices(const StartupOptions& options);
+    std::unique_ptr<platform::FolderLock> lock_;  // released last
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;
     std::unique_ptr<quorvel::engine::IKeyValueStore> unsaved_;  // stands in when the store cannot be written
@@ -73,6 +77,7 @@ private:
     std::string dataDir_;
     std::string assetsRoot_;
     bool begun_ = false;
+    bool anotherCopy_ = false;
 };
 
 // Where play begins: the play scene on the level named by its key (levelKey, from the built-in packs), on a

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
     startOptions.feed = options.feed;
-    if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
+    if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
     {
