@@ -191,7 +191,7 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
             return false;
         }
         // Nothing can be kept, but nothing is lost by playing: the store on disk stays as it is.
-        storeNotice_ = problem == Problem::ReadOnly ? StoreProblemNotice(StoreProblem::ReadOnly, dataDir_)
+        storeNotice_ = problem == Problem::ReadOnly ? StoreProblemNotice(StoreProblem::ReadOnly, dataDir_, store_->OpenError())
                        : problem == Problem::Full   ? StoreProblemNotice(StoreProblem::Full, dataDir_)
                                                     : StoreProblemNotice(StoreProblem::NotOpened, dataDir_, store_->OpenError());
         engine::Log::Error(storeNotice_);
