@@ -52,6 +52,8 @@ const char* UsageText() {
            "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
+           "  --feed URL           fetch the weekly levels from this https:// feed (default: the build's\n"
+           "                       feed address; the default build has none and makes no connection)\n"
            "  --verbose            also show the log's info lines (warnings and errors are always shown)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n"
@@ -109,6 +111,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             options.debugReadouts = true;
         } else if (a == "--levels-dir") {
             if (!value(options.levelsDir)) return ParseResult::Error;
+        } else if (a == "--feed") {
+            if (!value(options.feed)) return ParseResult::Error;
+            if (options.feed.rfind("https://", 0) != 0) {
+                message = "--feed needs an https:// address, not '" + options.feed + "'";
+                return ParseResult::Error;
+            }
         } else if (a == "--moves") {
             if (!value(options.moves)) return ParseResult::Error;
             if (const auto bad = content::CheckMoves(options.moves)) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
+    startOptions.feed = options.feed;
     if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
+        if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
         background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
 
@@ -202,13 +206,19 @@ int main(int argc, char** argv) {
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
+        // A frame that changed nothing on screen is not presented: the picture shown is still right.
+        const bool drawn = !renderer.LastFrame().unchanged;
         const Uint64 presentStart = SDL_GetPerformanceCounter();
-        window.Present();
+        if (drawn) window.Present();
         const double drawMs = renderer.LastFrame().drawMs;
-        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
+        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
+                        drawn);
         if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
         // Scripted and screenshot runs step fixed frames as fast as they can.
-        if (!fixedFrames) {
+        if (!fixedFrames && !drawn) {
+            // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
+            window.WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
+        } else if (!fixedFrames) {
             const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
             const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
