@@ -144,7 +144,7 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     }
     engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
     EncryptedPrefs::Init(cipher_.get());
-    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
+    WeeklyLevelMetadataReader::DefaultFeedAddress() = options.feed.empty() ? platform::build::WeeklyFeedUrl() : options.feed;
     WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
     // The catalogue reads the weekly feed from the data folder, which is only known now; every Engine made
     // from here on resets the run the same way.
