@@ -211,7 +211,8 @@ void BuildMainMenu(Scene& scene) {
     // The name over the four colours, each with its own mark.
     GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
     // The name on top, the entries below: one column on a phone, two on a wide or square window.
-    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -30.f}, {1000.f, 420.f}});
+    // On a landscape window the name's top clears the coin count's row, whose right end it would reach.
+    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -100.f}, {1000.f, 420.f}});
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
@@ -234,7 +235,7 @@ void BuildMainMenu(Scene& scene) {
     taglines->AddComponent<EnableRandomChildOnStart>();
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
-    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -220.f}, {-200.f, -500.f}, true});
+    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -255.f}, {-200.f, -550.f}, true});
     auto* grid = list->AddComponent<GridLayout>();
     grid->cell = {720.f, 140.f};
     grid->spacing = {40.f, 30.f};
@@ -261,6 +262,8 @@ void BuildMainMenu(Scene& scene) {
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
     // object wins a press.
     Modal present = MakeModal(s, "DailyPresent", "Daily present", "", {900.f, 980.f});
+    // On a wide window the screen is only 1080 units high: the card leaves the menu showing around it.
+    Responsive2(present.card, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 980.f}}, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f}});
     // A soft star turning slowly behind the present, as behind the one a first completion gives.
     auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
     glow->Color = Rgba(art::palette::gold, 0.2f);
@@ -882,14 +885,15 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     };
     GameObject* resume = nullptr;
     if (pausePanel) {
-        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 110.f},
+        // A finger high each, with a clear gap between them.
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 120.f},
                             Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
                             },
                             46.f);
-        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -220.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -250.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); }, 46.f);
-        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -340.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -400.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); }, 46.f);
     }
 
