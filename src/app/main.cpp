@@ -100,11 +100,9 @@ int main(int argc, char** argv) {
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The pictures are drawn, the sound effects made and the web client set up on workers while the
-    // window and its GL context open.
+    // The pictures are drawn and the sound effects made on workers while the window and its GL context open.
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
-    auto httpAhead = std::async(std::launch::async, [] { return std::make_unique<platform::CurlHttpClient>(); });
 
     // 2. The platform: window with its GL context, renderer, sound.
     platform::SdlWindow window;
@@ -152,10 +150,10 @@ int main(int argc, char** argv) {
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
-    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
-    const std::unique_ptr<platform::CurlHttpClient> http = httpAhead.get();
-    engine::Http::SetClient(http.get());
-    PlaceWeeklyReader(engine::ActiveScene());
+    // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
+    // first frame is shown, so nothing of the network is loaded before that frame.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
 
     // The frame-rate readout, when asked for, on every screen.
     int frameRateShown = 0;
@@ -234,7 +232,10 @@ int main(int argc, char** argv) {
         const double drawMs = renderer.LastFrame().drawMs;
         frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
                         drawn);
-        if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        if (frame == 0) {
+            PlaceWeeklyReader(engine::ActiveScene());  // its downloads go on while the player plays
+            last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        }
         // Scripted and screenshot runs step fixed frames as fast as they can.
         if (!fixedFrames && !drawn) {
             // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
