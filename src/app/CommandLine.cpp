@@ -32,7 +32,8 @@ const char* UsageText() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --fullscreen         fill the screen\n"
-           "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --windowed WxH       window of W by H pixels (default: the last run's window, else a portrait\n"
+           "                       window of 90% of the screen's height; F11 or Alt+Enter: full screen)\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
            "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
            "  --level-file PATH    start on a level document\n"
@@ -48,7 +49,7 @@ const char* UsageText() {
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
-           "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
+           "  --editor             open the level editor (a landscape window unless --windowed)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
            "  --feed URL           fetch the weekly levels from this https:// feed (default: the build's\n"
@@ -151,8 +152,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--editor opens the editor's own start level; it takes no --level or --level-file";
         return ParseResult::Error;
     }
-    // The editor's palette and panels sit beside the board: it wants a landscape window.
-    if (options.editor && !windowed) options.width = 1600, options.height = 900;
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }

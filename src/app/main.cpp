@@ -23,6 +23,8 @@
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/WeeklyCommands.h"
+#include "app/WindowIcon.h"
+#include "app/WindowMemory.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
@@ -40,6 +42,7 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
+#include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLog.h"
@@ -97,9 +100,22 @@ int main(int argc, char** argv) {
     auto httpAhead = std::async(std::launch::async, [] { return std::make_unique<platform::CurlHttpClient>(); });
 
     // 2. The platform: window with its GL context, renderer, sound.
+    // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
+    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
+                                            options.gles, true};
+    windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
+    windowSettings.appId = platform::build::ApplicationId();
+    if (options.width <= 0 && !options.fullscreen) windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
+    if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    app::SetWindowIcon(window);
+    engine::Platform::SetFullscreenSwitch([&window] { return window.Fullscreen(); },
+                                          [&window](bool on) {
+                                              window.SetFullscreen(on);
+                                              app::FollowResize();
+                                          });
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
     renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
@@ -231,6 +247,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!frameRecord.Close(&error)) engine::Log::Warning(error);
+    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
+    if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
+    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
 
     int status = 0;
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());

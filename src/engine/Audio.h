@@ -83,6 +83,8 @@ class Audio {
 public:
     static IAudioDevice& Device();
     static void SetDevice(IAudioDevice* device);  // null restores the headless device
+    // A real sound device is in use (false without one: the game is silent, and Settings says so).
+    static bool HasDevice();
 };
 
 class AudioSource : public Component {
