@@ -50,6 +50,7 @@ const char* UsageText() {
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
            "  --editor             open the level editor (a landscape window unless --windowed)\n"
+           "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
            "  --feed URL           fetch the weekly levels from this https:// feed (default: the build's\n"
@@ -107,6 +108,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {
             options.editor = true;
+        } else if (a == "--debug") {
+            options.debugReadouts = true;
         } else if (a == "--levels-dir") {
             if (!value(options.levelsDir)) return ParseResult::Error;
         } else if (a == "--feed") {

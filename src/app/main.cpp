@@ -34,6 +34,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/editor/EditorFiles.h"
+#include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
         if (!options.levelsDir.empty()) folders.development = false;
     }
     PlayHint::Price() = platform::build::HintPrice();
+    EditorDebugReadouts() = options.debugReadouts;
     if (options.editor)
         engine::SceneManager::LoadSceneNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
@@ -166,14 +168,6 @@ int main(int argc, char** argv) {
         frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe(
             [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
     }
-
-    // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
-    const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
-        if (name == SceneNames::Editor && engine::Screen::Width() < engine::Screen::Height()) {
-            window.SetSize(1600, 900);
-            app::FollowResize();
-        }
-    });
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
@@ -255,7 +249,6 @@ int main(int argc, char** argv) {
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
-    engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     if (frameRateShown) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();
