@@ -130,7 +130,14 @@ int main(int argc, char** argv) {
         engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
-    renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
+    // A picture the GPU holds need not be kept twice, unless the context can be lost: a phone's can, and then
+    // every texture is uploaded again from what it keeps.
+#if defined(__ANDROID__)
+    const bool contextMayBeLost = true;
+#else
+    const bool contextMayBeLost = options.contextLossFrame > 0;
+#endif
+    renderer.SetFreePixelsAfterUpload(!contextMayBeLost);
     engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;
@@ -214,6 +221,13 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
+        if (events.contextLost || frame + 1 == options.contextLossFrame) {
+            // Everything on the GPU went with the old context: a new one, and the renderer rebuilds as it draws.
+            renderer.ForgetLostContext();
+            if (!window.RecreateContext(&error) || !renderer.Init(&error, window.IsGles()))
+                return Fail("cannot draw after losing the GL context: " + error, 1);
+            engine::Log::Info("The GL context was lost; drawing in a new one");
+        }
         if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
         background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
