@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && !runner.Load(options.script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
-    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
+    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 1);
     // The pictures are drawn, the sound effects made and the web client set up on workers while the
     // window and its GL context open.
     content::DrawPicturesAhead(128, true);
@@ -224,9 +224,9 @@ int main(int argc, char** argv) {
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
-    if (!frameRecord.Close(&error)) engine::Log::Warning(error);
-
     int status = 0;
+    // A record that did not reach the disk (a full one) is a failed run, not an empty file and success.
+    if (!frameRecord.Close(&error)) status = Fail(error, 1);
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
