@@ -24,6 +24,9 @@ struct Options {
     bool editor = false;             // --editor: open the level editor
     bool debugReadouts = false;      // --debug: the editor's pointer readouts
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
+    bool phone = false;              // --phone: mobile mode, a portrait window, touch as the input in use
+    bool safeArea = false;           // --safe-area T,R,B,L: unsafe bands along the edges, in pixels
+    float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
     std::string feed;                // --feed URL: the weekly feed's https:// address (default: the build's)
 };
 

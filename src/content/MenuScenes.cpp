@@ -303,6 +303,19 @@ void BuildMainMenu(Scene& scene) {
         return openRef && openRef->GetGameObject()->ActiveInHierarchy() ? openRef.Get() : closeRef.Get();
     };
 
+    // A phone has no Quit entry and its back button would end the game from here: it asks first.
+    if (engine::Platform::IsMobile()) {
+        Modal ask = MakeModal(s, "QuitPrompt", "Leave quorvel?", "Your progress is kept.", {900.f, 520.f});
+        GameObject* askRoot = ask.root;
+        TextButton(scene, ask.card, "Quit", "Quit", {0.5f, 0.f}, {-215.f, 60.f}, {390.f, 140.f}, colors::muted,
+                   [] { engine::Platform::Quit(); });
+        GameObject* stay = TextButton(scene, ask.card, "Stay", "Stay", {0.5f, 0.f}, {215.f, 60.f}, {390.f, 140.f},
+                                      Rgba(art::palette::green.Darker(0.25f)), [askRoot] { Show(askRoot, false); });
+        MarkBack(stay);
+        s.focus->onBack = [askRoot] { Show(askRoot, true); };
+        entry->stopIfTheseAreActive.push_back(askRoot);
+    }
+
     // Last, so that it finds the present panel made above when it checks the day. A present offered once in
     // this run and closed is not offered again on every return to the menu (with no date stored yet the
     // check would offer it each time); the next run offers it again.
@@ -937,7 +950,9 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
     // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
-    tutorialCanvas->AddComponent<engine::Canvas>()->SortingOrder = 5;
+    auto* tutorialLayer = tutorialCanvas->AddComponent<engine::Canvas>();
+    tutorialLayer->SortingOrder = 5;
+    tutorialLayer->InSafeArea = true;
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
     Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
                 {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
@@ -1033,6 +1048,7 @@ void ShowPlaceholderAdvert() {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 50;
     canvas->FitWhole = true;
+    canvas->InSafeArea = true;
     auto* shade = canvasObject->AddComponent<engine::Image>();
     shade->Color = {0.f, 0.f, 0.f, 0.8f};
     shade->RaycastTarget = true;

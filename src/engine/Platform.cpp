@@ -3,6 +3,8 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace quorvel::engine {
 namespace {
 bool mobile = false;
@@ -13,6 +15,8 @@ int screenW = 540, screenH = 1170;
 float screenDpi = 96.f;
 bool customSafeArea = false;
 glm::vec4 safeArea{0, 0, 540, 1170};
+bool safeInsets = false;
+glm::vec4 insets{0, 0, 0, 0};  // top, right, bottom, left
 }  // namespace
 
 bool Platform::IsMobile() { return mobile; }
@@ -31,6 +35,11 @@ int Screen::Width() { return screenW; }
 int Screen::Height() { return screenH; }
 float Screen::Dpi() { return screenDpi; }
 glm::vec4 Screen::SafeArea() {
+    if (safeInsets) {
+        const float w = std::max(1.f, float(screenW) - insets.y - insets.w);
+        const float h = std::max(1.f, float(screenH) - insets.x - insets.z);
+        return {std::min(insets.w, float(screenW) - 1.f), std::min(insets.z, float(screenH) - 1.f), w, h};
+    }
     return customSafeArea ? safeArea : glm::vec4(0, 0, static_cast<float>(screenW), static_cast<float>(screenH));
 }
 void Screen::Set(int width, int height, float dpi) {
@@ -40,7 +49,12 @@ void Screen::Set(int width, int height, float dpi) {
 }
 void Screen::SetSafeArea(glm::vec4 area) {
     customSafeArea = true;
+    safeInsets = false;
     safeArea = area;
+}
+void Screen::SetSafeInsets(float top, float right, float bottom, float left) {
+    safeInsets = true;
+    insets = {std::max(0.f, top), std::max(0.f, right), std::max(0.f, bottom), std::max(0.f, left)};
 }
 
 }  // namespace quorvel::engine

@@ -32,6 +32,9 @@ public:
     static glm::vec4 SafeArea();
     static void Set(int width, int height, float dpi = 96.f);
     static void SetSafeArea(glm::vec4 area);
+    // The unsafe bands along each edge in pixels (a notch, a gesture bar), kept as the screen changes size;
+    // a later SetSafeArea replaces them, and these replace a fixed area.
+    static void SetSafeInsets(float top, float right, float bottom, float left);
 };
 
 }  // namespace quorvel::engine

@@ -32,7 +32,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_DOWN: key = Key::Down; return true;
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
+        // A phone's back button is Escape everywhere: back on menus, pause in play, close a panel.
+        case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_SPACE: key = Key::Space; return true;
         case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Return; return true;
         case SDLK_BACKSPACE: key = Key::Backspace; return true;
@@ -89,6 +90,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Fingers are read as touches below; SDL's own mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Android's back button comes to the game as SDLK_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = SDL_GetError();
         return false;
@@ -154,7 +157,24 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     return true;
 }
 
+void SdlWindow::SetGoingAwayWatch(std::function<void(bool onGameThread)> watch) {
+    goingAway_ = std::move(watch);
+    gameThread_ = SDL_ThreadID();
+    if (goingAway_ && !watching_) SDL_AddEventWatch(WatchEvents, this);
+    if (!goingAway_ && watching_) SDL_DelEventWatch(WatchEvents, this);
+    watching_ = bool(goingAway_);
+}
+
+int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    const Uint32 type = event->type;
+    if ((type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_TERMINATING) && window->goingAway_)
+        window->goingAway_(SDL_ThreadID() == window->gameThread_);
+    return 1;
+}
+
 void SdlWindow::Close() {
+    SetGoingAwayWatch(nullptr);
     // The subsystem itself stays up: stopping and starting it with each window made a later window's video
     // start fail now and then.
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);

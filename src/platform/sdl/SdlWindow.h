@@ -1,10 +1,12 @@
 // The desktop window: SDL video, a GL 3.3 core context, and the events that become engine input.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 struct _SDL_GameController;
 
 namespace quorvel::platform {
@@ -40,6 +42,9 @@ public:
     // settings.gles, when there is no GLES 3.0 context.
     bool Open(const WindowSettings& settings, std::string* error);
     void Close();
+    // Called as SDL queues the app's going away (to the background, or ending), on the thread that queues it
+    // (a phone's UI thread, or the game's own), before SDL may block the loop. onGameThread says which.
+    void SetGoingAwayWatch(std::function<void(bool onGameThread)> watch);
 
     // Feeds this frame's keys, pointer (pixels, origin bottom-left; a finger acts as mouse button 0),
     // scroll and typed text into engine::Input, and keeps engine::Screen at the drawable size.
@@ -55,6 +60,10 @@ public:
     bool IsGles() const { return gles_; }
 
 private:
+    static int WatchEvents(void* self, SDL_Event* event);
+    std::function<void(bool)> goingAway_;
+    bool watching_ = false;
+    unsigned long gameThread_ = 0;
     void UpdateSize();
 
     SDL_Window* window_ = nullptr;
