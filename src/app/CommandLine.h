@@ -9,7 +9,7 @@ namespace quorvel::app {
 struct Options {
     bool fullscreen = false;
     bool gles = false;               // --gles: draw on a GLES 3.0 context, as on a phone
-    int width = 540, height = 1170;  // portrait, the shape the game was made for
+    int width = 0, height = 0;       // --windowed WxH; 0: the last run's window, else one that fits the display
     std::string levelKey;            // --level KEY
     std::string levelFile;           // --level-file PATH
     std::string dataDir;             // --data-dir DIR

@@ -23,6 +23,8 @@
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/WeeklyCommands.h"
+#include "app/WindowIcon.h"
+#include "app/WindowMemory.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
@@ -43,6 +45,7 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
+#include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLog.h"
@@ -105,9 +108,23 @@ int main(int argc, char** argv) {
     content::MakeSoundEffectsAhead();
 
     // 2. The platform: window with its GL context, renderer, sound.
+    // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
+    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
+                                            options.gles, true};
+    windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
+    windowSettings.appId = platform::build::ApplicationId();
+    if (options.width <= 0 && !options.fullscreen && !options.phone)
+        windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
+    if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    app::SetWindowIcon(window);
+    engine::Platform::SetFullscreenSwitch([&window] { return window.Fullscreen(); },
+                                          [&window](bool on) {
+                                              window.SetFullscreen(on);
+                                              app::FollowResize();
+                                          });
     // A simulated notch and gesture bar: the bands stay as the window changes size.
     if (options.safeArea)
         engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
@@ -246,6 +263,10 @@ int main(int argc, char** argv) {
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
+    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
+    if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
+    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
+
     int status = 0;
     // A record that did not reach the disk (a full one) is a failed run, not an empty file and success.
     if (!frameRecord.Close(&error)) status = Fail(error, 1);

@@ -6,6 +6,7 @@
 
 #include "content/MenuKit.h"
 #include "content/Notice.h"
+#include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -143,11 +144,21 @@ public:
     GameObject* X = nullptr;
     GameObject* check = nullptr;
     engine::Text* state = nullptr;
+    const char* unavailable = nullptr;  // said instead of On/Off when the switch cannot do anything here
     void LateUpdate() override {
         const bool off = X && X->ActiveSelf();
-        Show(check, !off);
-        if (state) state->Value = off ? "Off" : "On";
+        Show(check, !off && !unavailable);
+        if (unavailable) Show(X, false);
+        if (state) state->Value = unavailable ? unavailable : off ? "Off" : "On";
     }
+};
+
+// The desktop window's full-screen switch (F11 and Alt+Enter do the same).
+class FullscreenSwitch : public engine::Component {
+public:
+    GameObject* X = nullptr;
+    void OnPointerDown() override { engine::Platform::SetFullscreen(!engine::Platform::Fullscreen()); }
+    void Update() override { Show(X, !engine::Platform::Fullscreen()); }
 };
 
 // A settings row that is one big button: caption on the left, the switch's state on the right.
@@ -717,6 +728,19 @@ void BuildSettings(Scene& scene) {
     auto* muteMusic = music->AddComponent<UIMute>();
     muteMusic->audioType = AudioType::Music;
     muteMusic->X = X;
+    // Without a sound device both switches would claim "On" over silence.
+    if (!engine::Audio::Available()) {
+        for (GameObject* row : {sound, music}) {
+            auto* mirror = row->GetComponent<SwitchMirror>();
+            mirror->unavailable = "No device";
+            mirror->state->GetComponent<engine::RectTransform>()->SizeDelta = {420.f, 90.f};
+            mirror->state->GetComponent<engine::RectTransform>()->AnchoredPosition = {-20.f, 0.f};
+        }
+    }
+    if (engine::Platform::HasFullscreenSwitch()) {
+        GameObject* fullscreen = SwitchRow(scene, area, "Full screen", X);
+        fullscreen->AddComponent<FullscreenSwitch>()->X = X;
+    }
 
     GameObject* adverts = SwitchRow(scene, area, "Adverts", X);
     auto* toggleAds = adverts->AddComponent<UIToggleAds>();

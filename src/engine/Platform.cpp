@@ -11,6 +11,8 @@ bool mobile = false;
 bool quit = false;
 std::string dataPath = ".";
 std::function<bool(const std::string&)> urlOpener;
+std::function<bool()> fullscreenGet;
+std::function<void(bool)> fullscreenSet;
 int screenW = 540, screenH = 1170;
 float screenDpi = 96.f;
 bool customSafeArea = false;
@@ -27,6 +29,15 @@ void Platform::OpenURL(const std::string& url) {
     if (!urlOpener || !urlOpener(url)) Log::Warning("Cannot open link: " + url);
 }
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+bool Platform::HasFullscreenSwitch() { return fullscreenGet && fullscreenSet; }
+bool Platform::Fullscreen() { return fullscreenGet && fullscreenGet(); }
+void Platform::SetFullscreen(bool on) {
+    if (fullscreenSet) fullscreenSet(on);
+}
+void Platform::SetFullscreenSwitch(std::function<bool()> get, std::function<void(bool)> set) {
+    fullscreenGet = std::move(get);
+    fullscreenSet = std::move(set);
+}
 void Platform::Quit() { quit = true; }
 bool Platform::QuitRequested() { return quit; }
 void Platform::ClearQuit() { quit = false; }
