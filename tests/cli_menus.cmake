@@ -32,7 +32,20 @@ if(XVFB_RUN)
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_overwrite_button)
   set_tests_properties(menus_editor_overwrite_button PROPERTIES PASS_REGULAR_EXPRESSION "saved\n"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # As on a phone, with a notch and a gesture bar: the back button on the main menu asks first; Stay keeps
+  # the game, Quit ends it cleanly.
+  add_test(NAME menus_phone_back_asks_before_quitting COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\nkey AC Back\\npress Stay\\nexpect-scene MainMenu\\nkey AC Back\\npress Quit\\n' > \"$1/s.txt\" && \"$0\" --phone --safe-area 130,0,90,0 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo quit"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_back_asks_before_quitting)
+  set_tests_properties(menus_phone_back_asks_before_quitting PROPERTIES PASS_REGULAR_EXPRESSION "quit\n"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on
+# pack choice to the main menu.
+menu_check(back_button_goes_back
+  "printf 'press Close\\npress Play\\npress Pause\\npress Level choice\\nexpect-scene MobileLevelSelect\\nkey AC Back\\nexpect-scene MobilePackSelect\\nkey AC Back\\nexpect-scene MainMenu\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --data-dir \"$1/data\" && echo done")
+set_tests_properties(menus_back_button_goes_back PROPERTIES PASS_REGULAR_EXPRESSION "done\n$")
 
 # A script that goes wrong stops with status 3 and one line naming its line.
 menu_check(script_failure_names_the_line
@@ -55,3 +68,18 @@ set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EX
 menu_check(hint_paid_once_per_position
   "\"$0\" --headless --script \"$2/hint_twice.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_hint_paid_once_per_position PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"4\",")
+# Every Easy level, then a locked Medium level bought with its buy mark: the first session's 91 coins
+# before its Bonus purchase, less 5, and the level's purchase entry.
+menu_check(buy_a_locked_medium_level
+  "{ sed '/^press Bonus/,$d' \"$2/first_session.txt\"; cat \"$2/buy_medium.txt\"; } > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_buy_a_locked_medium_level PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"unnamed1p\": \"1\"")
+
+# The editor's way out, in a window: Escape leaves at once with nothing changed, and asks first once the board
+# holds unsaved work (Stay and a second Escape keep the editor, Leave goes).
+if(XVFB_RUN)
+  add_test(NAME menus_editor_leaves_by_escape COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && \"$0\" --editor --script \"$2/editor_leave.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && echo left"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_leaves_by_escape ${MENU_SCRIPTS})
+  set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endif()

@@ -5,7 +5,8 @@ add_test(NAME game_version COMMAND quorvel --version)
 set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [0-9]+\\.[0-9]+")
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
 foreach(bad "--bogus" "--moves;UQ" "--frame-stats" "--frame-stats;/no/such/folder/frames.csv" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
-            "--fullscreen;--windowed;800x600")
+            "--fullscreen;--windowed;800x600" "--safe-area;10,0,0" "--safe-area;a,b,c,d" "--safe-area;-1,0,0,0"
+            "--safe-area;1,2,3,4,5" "--safe-area")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> "-DARGS=${bad}" -DEXPECT=2
@@ -63,6 +64,18 @@ if(XVFB_RUN)
   add_test(NAME render_frame_stats_check
     COMMAND ${CMAKE_COMMAND} -DFILE=${frame_csv} -DFRAMES=30 -P ${CMAKE_CURRENT_SOURCE_DIR}/render/FrameStats.cmake)
   set_tests_properties(render_frame_stats_check PROPERTIES FIXTURES_REQUIRED frame_stats)
+  # The menu stands still but for its ambient effects, which step 20 times a second: of 120 frames at 60 fps
+  # about 40 change the picture, and only those are presented.
+  set(still_csv ${PROJECT_BINARY_DIR}/render_still_menu.csv)
+  add_test(NAME render_still_menu_run
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${PROJECT_BINARY_DIR}/render_still_data --frames 120
+            --frame-stats ${still_csv})
+  set_tests_properties(render_still_menu_run PROPERTIES FIXTURES_SETUP still_menu TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}")
+  add_test(NAME render_still_menu_check
+    COMMAND ${CMAKE_COMMAND} -DFILE=${still_csv} -DFRAMES=120 -DMAX_PRESENTED=60 -DMIN_PRESENTED=20
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/render/FrameStats.cmake)
+  set_tests_properties(render_still_menu_check PROPERTIES FIXTURES_REQUIRED still_menu)
   add_test(NAME render_moves_stored COMMAND quorvel save dump --data-dir ${moves_data})
   set_tests_properties(render_moves_stored PROPERTIES FIXTURES_REQUIRED moves_run
     PASS_REGULAR_EXPRESSION "\"Introduction\": \"{[^\n]*movesTaken[^\n]*:11")

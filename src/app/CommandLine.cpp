@@ -25,6 +25,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// "130,0,90,0": four whole numbers of pixels, top, right, bottom, left.
+bool ParseInsets(const std::string& text, Options& o) {
+    float* out[] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        const std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        int value = 0;
+        if (part != "0" && (!ParsePositive(part, value) || value > 4096)) return false;
+        *out[i] = float(value);
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -32,8 +48,12 @@ const char* UsageText() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --fullscreen         fill the screen\n"
-           "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --windowed WxH       window of W by H pixels (default: the last run's window, else a portrait\n"
+           "                       window of 90% of the screen's height; F11 or Alt+Enter: full screen)\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
+           "  --phone              play as on a phone: mobile screens, touch wording, a portrait window\n"
+           "  --safe-area T,R,B,L  keep the screens clear of bands along the edges (pixels: top, right,\n"
+           "                       bottom, left), as a notch and a gesture bar do\n"
            "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
            "  --level-file PATH    start on a level document\n"
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
@@ -48,9 +68,12 @@ const char* UsageText() {
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
-           "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
+           "  --editor             open the level editor (a landscape window unless --windowed)\n"
+           "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
+           "  --feed URL           fetch the weekly levels from this https:// feed (default: the build's\n"
+           "                       feed address; the default build has none and makes no connection)\n"
            "  --verbose            also show the log's info lines (warnings and errors are always shown)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n"
@@ -79,6 +102,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             options.fullscreen = true;
         } else if (a == "--gles") {
             options.gles = true;
+        } else if (a == "--phone") {
+            options.phone = true;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseInsets(v, options)) {
+                message = "--safe-area needs four whole numbers of pixels, top,right,bottom,left (like 130,0,90,0), "
+                          "not '" + v + "'";
+                return ParseResult::Error;
+            }
+            options.safeArea = true;
         } else if (a == "--windowed") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseSize(v, options.width, options.height)) {
@@ -104,8 +137,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {
             options.editor = true;
+        } else if (a == "--debug") {
+            options.debugReadouts = true;
         } else if (a == "--levels-dir") {
             if (!value(options.levelsDir)) return ParseResult::Error;
+        } else if (a == "--feed") {
+            if (!value(options.feed)) return ParseResult::Error;
+            if (options.feed.rfind("https://", 0) != 0) {
+                message = "--feed needs an https:// address, not '" + options.feed + "'";
+                return ParseResult::Error;
+            }
         } else if (a == "--moves") {
             if (!value(options.moves)) return ParseResult::Error;
             if (const auto bad = content::CheckMoves(options.moves)) {
@@ -143,8 +184,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--editor opens the editor's own start level; it takes no --level or --level-file";
         return ParseResult::Error;
     }
-    // The editor's palette and panels sit beside the board: it wants a landscape window.
-    if (options.editor && !windowed) options.width = 1600, options.height = 900;
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }

@@ -23,12 +23,17 @@ struct StartupOptions {
     std::string assetsRoot;
     // Register the music tracks too (their notes; the samples are made as they play).
     bool music = true;
+    // A run that plays nothing (headless): the effects as silent clips of their lengths, so that what plays
+    // and for how long is as in a real run, without making a sample; no music.
+    bool silent = false;
     // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
     // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
     bool testAdverts = false;
     // No data folder at all: progress and settings live in memory and go with the run (replays that must
     // never touch the player's progress). dataDir is ignored then.
     bool inMemory = false;
+    // The weekly feed's address; empty means the build's (which may be empty too: then nothing is fetched).
+    std::string feed;
 };
 
 // The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the

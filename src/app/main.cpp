@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <thread>
@@ -22,14 +23,20 @@
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/WeeklyCommands.h"
+#include "app/WindowIcon.h"
+#include "app/WindowMemory.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Time.h"
 #include "game/editor/EditorFiles.h"
+#include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
@@ -38,10 +45,12 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
+#include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/store/SqliteStore.h"
 
 using namespace quorvel;
 
@@ -83,21 +92,42 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    // A phone plays on its mobile screens from the start; --phone shows the same on a desktop.
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    options.phone = true;
+#endif
+    if (options.phone) engine::Platform::SetMobile(true);
+
     app::ScriptRunner runner;
     if (!options.script.empty() && !runner.Load(options.script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The pictures are drawn, the sound effects made and the web client set up on workers while the
-    // window and its GL context open.
+    // The pictures are drawn and the sound effects made on workers while the window and its GL context open.
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
-    auto httpAhead = std::async(std::launch::async, [] { return std::make_unique<platform::CurlHttpClient>(); });
 
     // 2. The platform: window with its GL context, renderer, sound.
+    // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
+    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
+                                            options.gles, true};
+    windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
+    windowSettings.appId = platform::build::ApplicationId();
+    if (options.width <= 0 && !options.fullscreen && !options.phone)
+        windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
+    if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    app::SetWindowIcon(window);
+    engine::Platform::SetFullscreenSwitch([&window] { return window.Fullscreen(); },
+                                          [&window](bool on) {
+                                              window.SetFullscreen(on);
+                                              app::FollowResize();
+                                          });
+    // A simulated notch and gesture bar: the bands stay as the window changes size.
+    if (options.safeArea)
+        engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
     renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
@@ -114,6 +144,7 @@ int main(int argc, char** argv) {
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
+    startOptions.feed = options.feed;
     if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -129,16 +160,17 @@ int main(int argc, char** argv) {
         if (!options.levelsDir.empty()) folders.development = false;
     }
     PlayHint::Price() = platform::build::HintPrice();
+    EditorDebugReadouts() = options.debugReadouts;
     if (options.editor)
         engine::SceneManager::LoadSceneNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
-    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
-    const std::unique_ptr<platform::CurlHttpClient> http = httpAhead.get();
-    engine::Http::SetClient(http.get());
-    PlaceWeeklyReader(engine::ActiveScene());
+    // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
+    // first frame is shown, so nothing of the network is loaded before that frame.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
 
     // The frame-rate readout, when asked for, on every screen.
     int frameRateShown = 0;
@@ -147,14 +179,6 @@ int main(int argc, char** argv) {
         frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe(
             [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
     }
-
-    // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
-    const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
-        if (name == SceneNames::Editor && engine::Screen::Width() < engine::Screen::Height()) {
-            window.SetSize(1600, 900);
-            app::FollowResize();
-        }
-    });
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
@@ -166,6 +190,15 @@ int main(int argc, char** argv) {
         };
     // Going away pauses play, holds the sound until the player resumes, and writes the store through.
     BackgroundPause background;
+    // SDL may block the loop as soon as the app goes away: the store is written through as SDL queues that,
+    // on the game's thread through its own connection, from a phone's UI thread through one of its own.
+    const std::string dataDir = startup.DataDir();
+    window.SetGoingAwayWatch([dataDir](bool onGameThread) {
+        if (onGameThread)
+            engine::Prefs::Store().Flush();
+        else if (!dataDir.empty())
+            platform::SqliteStore::FlushFolder(dataDir);
+    });
     content::MoveScript script(options.moves);
     // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
     // second: the pacer sleeps instead, and idles while the game waits in the background.
@@ -181,6 +214,7 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
+        if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
         background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
 
@@ -208,25 +242,36 @@ int main(int argc, char** argv) {
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
+        // A frame that changed nothing on screen is not presented: the picture shown is still right.
+        const bool drawn = !renderer.LastFrame().unchanged;
         const Uint64 presentStart = SDL_GetPerformanceCounter();
-        window.Present();
+        if (drawn) window.Present();
         const double drawMs = renderer.LastFrame().drawMs;
-        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
-        if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
+                        drawn);
+        if (frame == 0) {
+            PlaceWeeklyReader(engine::ActiveScene());  // its downloads go on while the player plays
+            last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        }
         // Scripted and screenshot runs step fixed frames as fast as they can.
-        if (!fixedFrames) {
+        if (!fixedFrames && !drawn) {
+            // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
+            window.WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
+        } else if (!fixedFrames) {
             const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
             const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
     if (!frameRecord.Close(&error)) engine::Log::Warning(error);
+    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
+    if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
+    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
 
     int status = 0;
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
-    engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     if (frameRateShown) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();

@@ -15,11 +15,12 @@ engine::Routine NoticeTimer::Run() {
     GetGameObject()->SetActive(false);
 }
 
-void ShowNotice(const std::string& text) {
+void ShowNotice(const std::string& text, float seconds) {
     engine::Scene& scene = engine::ActiveScene();
     engine::GameObject* root = scene.CreateObject("Notice");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 100;
+    canvas->InSafeArea = true;
     engine::GameObject* band = scene.CreateObject("NoticeBand", root);
     auto* rect = band->AddComponent<engine::RectTransform>();
     rect->AnchorMin = {0.f, 1.f};
@@ -32,7 +33,7 @@ void ShowNotice(const std::string& text) {
     auto* label = line->AddComponent<engine::Text>();
     label->Value = text;
     label->FontSize = 34.f;
-    root->AddComponent<NoticeTimer>();
+    root->AddComponent<NoticeTimer>()->Seconds = seconds;
 }
 
 void ShowFrameRate(engine::Scene& scene) {
