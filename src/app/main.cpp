@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty() && !runner.Load(options.script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
-    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 1);
+    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
     // The pictures are drawn and the sound effects made on workers while the window and its GL context open.
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
