@@ -6,11 +6,11 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel {
@@ -88,12 +88,12 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
             return 1;
         }
         if (command == "dump") {
-            std::cout << platform::DumpText(platform::DumpStore(store, cipher, &problems)) << "\n";
+            std::cout << DumpText(DumpStore(store, cipher, &problems)) << "\n";
             Report(problems);
             return 0;
         }
         std::string error;
-        if (!engine::WriteFileAtomically(words[1], platform::ExportProgress(store, cipher, &problems), &error)) {
+        if (!engine::WriteFileAtomically(words[1], ExportProgress(store, cipher, &problems), &error)) {
             std::cerr << "quorvel save: " << error << "\n";
             return 1;
         }
@@ -104,7 +104,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
 
     // import: read and check the whole file before the store is touched.
     std::string error;
-    const auto text = ReadRegularFile(words[1], platform::MaxSaveFileBytes, &error);
+    const auto text = ReadRegularFile(words[1], MaxSaveFileBytes, &error);
     if (!text) {
         std::cerr << "quorvel save: " << error << "\n";
         return 1;
@@ -115,7 +115,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
         return 1;
     }
     int count = 0;
-    if (!platform::ImportProgress(*text, store, cipher, &error, &count)) {
+    if (!ImportProgress(*text, store, cipher, &error, &count)) {
         std::cerr << "quorvel save: " << words[1] << " was not imported: " << error << "\n";
         return 1;
     }

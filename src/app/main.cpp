@@ -31,7 +31,7 @@
 #include "engine/Log.h"
 #include "game/editor/EditorFiles.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"

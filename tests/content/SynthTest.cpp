@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "content/SynthEffects.h"
-#include "content/SynthMusic.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthMusic.h"
 
 using namespace quorvel::synth;
 

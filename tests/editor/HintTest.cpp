@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardFixture.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 
 namespace quorvel::test {
 namespace {

@@ -1,9 +1,9 @@
 // The search runs on a worker thread; coins go only when an answer for the position asked about arrives.
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
-#include "game/editor/PlayPosition.h"
+#include "game/play/PlayPosition.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
