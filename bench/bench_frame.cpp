@@ -148,14 +148,11 @@ void BM_FrameUpdateOnly(benchmark::State& state) { FrameBench(state, false); }
 void BM_FrameUpdateAndDraw(benchmark::State& state) { FrameBench(state, true); }
 
 // Start to first frame shown, as the program does it: the pictures drawn on workers while the window and GL
-// open, settings, templates and sound effects, the first level's scene, one frame drawn and presented; the
-// music is made on a worker meanwhile and handed over between frames. Runs first, before anything is cached
-// by the other benchmarks.
+// open, settings, templates, sound effects and music, the first level's scene, one frame drawn and presented.
+// Runs first, before anything is cached by the other benchmarks.
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        content::BackgroundMusic music;
-        music.Start();
         content::DrawPicturesAhead(128, true);
         Gl* gl = Gl::Get();
         const auto window = Clock::now();
@@ -167,7 +164,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         Game::Get();
         content::RegisterContent();
         const auto pictures = Clock::now();
-        content::RegisterSounds(false);
+        content::RegisterSounds(true);
         content_registered = true;
         const auto sounds = Clock::now();
         engine::Harness harness(1.f / 60.f);
@@ -178,22 +175,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         harness.Frame();
         gl->window.Present();
         const auto shown = Clock::now();
-        // Frames go on until the worker's music is in; the longest of them is what the music costs a frame.
-        double longestWhileMaking = 0;
-        for (int i = 0; i < 600 && !music.Done(); ++i) {
-            const auto t = Clock::now();
-            music.Poll();
-            harness.Frame();
-            gl->window.Present();
-            longestWhileMaking = std::max(longestWhileMaking, Ms(Clock::now() - t));
-        }
         gl->renderer.SetFreePixelsAfterUpload(false);
         state.counters["ms_to_first_frame"] = Ms(shown - start);
         state.counters["window_gl_ms"] = Ms(window - start);
         state.counters["pictures_wait_ms"] = Ms(pictures - window);
         state.counters["sounds_ms"] = Ms(sounds - pictures);
-        state.counters["music_in_ms"] = Ms(Clock::now() - shown);
-        state.counters["longest_frame_while_music_made_ms"] = longestWhileMaking;
         harness.GetEngine().SetRenderer(nullptr);
         engine::SceneManager::Reset();
     }

@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 
 install(TARGETS quorvel quorvel-levels RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/assets)
+# What the build added (the font and its licence) goes into the same folder.
+install(DIRECTORY ${QUORVEL_BUILT_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/assets)
 
 configure_file(${PROJECT_SOURCE_DIR}/dist/quorvel.desktop.in ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/dist/quorvel.metainfo.xml.in

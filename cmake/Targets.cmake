@@ -31,8 +31,19 @@ endfunction()
 quorvel_folder_sources(LEVELDOC_SOURCES leveldoc)
 quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json::nlohmann_json)
 
+# What the build adds to the shipped assets lives in one folder beside the levels: the font copied from
+# fonts-dejavu-core with its licence. The game reads both folders through one door (engine/ShippedFiles).
+set(QUORVEL_BUILT_ASSETS_DIR ${PROJECT_BINARY_DIR}/assets)
+set(QUORVEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The TTF shipped as the game's font")
+set(QUORVEL_FONT_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "The licence shipped beside the font")
+configure_file(${QUORVEL_FONT_FILE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/DejaVuSans.ttf COPYONLY)
+configure_file(${QUORVEL_FONT_LICENCE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/LICENSE-DejaVu.txt COPYONLY)
+
 quorvel_folder_sources(ENGINE_SOURCES engine)
 quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_json::nlohmann_json)
+# Programs run from the build tree (tests, benchmarks) find the assets without being told.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/ShippedFiles.cpp PROPERTIES COMPILE_DEFINITIONS
+  "QUORVEL_SOURCE_ASSETS_DIR=\"${PROJECT_SOURCE_DIR}/assets\";QUORVEL_BUILT_ASSETS_DIR=\"${QUORVEL_BUILT_ASSETS_DIR}\"")
 
 # The solver needs only the level document, so the level tools and the game share one copy of it.
 quorvel_folder_sources(SOLVER_SOURCES solver)
@@ -56,7 +67,7 @@ else()
     LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::OPENSSL PkgConfig::SDL2)
   file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
   quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
-    LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FONTCONFIG)
+    LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY)
   add_library(quorvel_platform INTERFACE)
   target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
 endif()
@@ -80,12 +91,13 @@ if(APP_SOURCES AND NOT QUORVEL_PORTABLE_ONLY)
   add_executable(quorvel ${APP_SOURCES})
   target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
   target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}"
-    QUORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+    QUORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" QUORVEL_BUILT_ASSETS_DIR="${QUORVEL_BUILT_ASSETS_DIR}")
 endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
   add_executable(quorvel-levels ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
-  target_link_libraries(quorvel-levels PRIVATE quorvel_solver)
+  target_link_libraries(quorvel-levels PRIVATE quorvel_solver quorvel_engine)
+  target_compile_definitions(quorvel-levels PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
 endif()
 
 set(QUORVEL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)

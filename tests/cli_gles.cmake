@@ -9,7 +9,7 @@ if(XVFB_RUN)
     RESOURCE_LOCK xvfb ENVIRONMENT "QUORVEL_TEST_GLES=1;ASAN_OPTIONS=detect_leaks=0")
   set(gles_shot ${PROJECT_BINARY_DIR}/render_introduction_gles.png)
   add_test(NAME render_gles_screenshot_run
-    COMMAND ${gles_xvfb} $<TARGET_FILE:quorvel> --gles --data-dir ${PROJECT_BINARY_DIR}/render_gles_data
+    COMMAND ${gles_xvfb} $<TARGET_FILE:quorvel> --verbose --gles --data-dir ${PROJECT_BINARY_DIR}/render_gles_data
             --level Introduction --screenshot ${gles_shot} --frames 120)
   set_tests_properties(render_gles_screenshot_run PROPERTIES FIXTURES_SETUP render_gles_shot TIMEOUT 120
     RESOURCE_LOCK xvfb ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"

@@ -51,3 +51,7 @@ set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REG
 menu_check(script_starts_in_the_level
   "printf 'expect-level Door\\nmoves RDDRRUURRLLDDDDLLL\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
 set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
+# Two hints at the start of Easy 1 and one after a move: the first-run gift of 10 less two prices of 3.
+menu_check(hint_paid_once_per_position
+  "\"$0\" --headless --script \"$2/hint_twice.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_hint_paid_once_per_position PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"4\",")

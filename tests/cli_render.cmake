@@ -42,7 +42,7 @@ if(XVFB_RUN)
   # The windowed game plays scripted moves through the same input path and completion as a player.
   set(moves_data ${PROJECT_BINARY_DIR}/render_moves_data)
   add_test(NAME render_moves_run
-    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${moves_data} --level Introduction --moves RUULUURUULL
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --verbose --data-dir ${moves_data} --level Introduction --moves RUULUURUULL
             --frames 400)
   set_tests_properties(render_moves_run PROPERTIES FIXTURES_SETUP moves_run TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}" PASS_REGULAR_EXPRESSION "Level complete: Introduction in 11 moves")

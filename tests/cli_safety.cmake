@@ -54,3 +54,10 @@ safety_check(screenshot_refuses_a_planted_link
 set_tests_properties(safety_screenshot_refuses_a_planted_link PROPERTIES PASS_REGULAR_EXPRESSION
   "shot.png: it exists and is not a regular file.*status [1-9].*untouched" RESOURCE_LOCK xvfb
   ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# One copy per data folder: while the folder's lock is held (flock(1) takes the same lock a running game
+# holds), a second game and an import say so and exit 2, and the read-only save tools still run.
+safety_check(a_second_copy_is_refused
+  "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && \"$0\" save export p.json --data-dir data 2>/dev/null && flock data/quorvel.lock sh -c '\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data; echo \"game $?\"; \"$0\" save import p.json --data-dir data; echo \"import $?\"; \"$0\" save dump --data-dir data | grep -c Introduction' \"$0\" && \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && echo \"free again\"")
+set_tests_properties(safety_a_second_copy_is_refused PROPERTIES PASS_REGULAR_EXPRESSION
+  "another copy of the game is using data\ngame 2\n.*another copy of the game is using data\nimport 2\n1\nfree again\n")

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.h"
 #include "solver/Board.h"
 #include "solver/Solver.h"
 #include "solver/Verify.h"
@@ -19,20 +20,46 @@ namespace {
 using namespace quorvel;
 using namespace quorvel::solver;
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  quorvel-levels verify [--cap N] [--threads N] DIR|FILE...   check every level; exit 1 if any fails\n"
-    "  quorvel-levels solve [--cap N] FILE                         print the shortest solution found\n"
-    "  quorvel-levels show FILE                                    print the board as a text picture\n"
-    "  quorvel-levels feed [--out FILE] [--interval MIN] [--reward COINS] LEVEL NAME LINK...\n"
-    "      write a weekly feed document (default ./weeklymetadata) listing each LEVEL file under its file\n"
-    "      name without .txt, shown as NAME and downloaded from the https:// LINK; --interval is the\n"
-    "      minutes between adverts (default 10), --reward the coins an advert pays (default 2)\n"
-    "--cap limits the stored states of the exhaustive search (default 3000000).\n"
-    "--threads defaults to the number of CPUs the program may run on.\n";
+struct CommandHelp {
+    const char* name;
+    const char* text;
+};
+
+// Each command's own help (`quorvel-levels CMD --help`); together they are the usage text.
+constexpr CommandHelp kCommands[] = {
+    {"verify",
+     "  quorvel-levels verify [--cap N] [--threads N] DIR|FILE...   check every level; exit 1 if any fails\n"
+     "      --cap limits the stored states of the exhaustive search (default 3000000);\n"
+     "      --threads defaults to the number of CPUs the program may run on\n"},
+    {"solve",
+     "  quorvel-levels solve [--cap N] FILE                         print the shortest solution found\n"
+     "      --cap limits the stored states of the exhaustive search (default 3000000)\n"},
+    {"show", "  quorvel-levels show FILE                                    print the board as a text picture\n"},
+    {"feed",
+     "  quorvel-levels feed [--out FILE] [--interval MIN] [--reward COINS] LEVEL NAME LINK...\n"
+     "      write a weekly feed document (default ./weeklymetadata) listing each LEVEL file under its file\n"
+     "      name without .txt, shown as NAME and downloaded from the https:// LINK; --interval is the\n"
+     "      minutes between adverts (default 10), --reward the coins an advert pays (default 2)\n"},
+};
+
+std::string UsageText() {
+    std::string text = "usage:\n";
+    for (const auto& c : kCommands) text += c.text;
+    text += "  quorvel-levels --help | --version | CMD --help\n";
+    return text;
+}
+
+const CommandHelp* FindCommand(const std::string& name) {
+    for (const auto& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-h" || word == "help"; }
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "quorvel-levels: %s\n%s", problem.c_str(), kUsage);
+    engine::Log::Error(problem);
+    std::fputs(UsageText().c_str(), stderr);
     return 2;
 }
 
@@ -75,12 +102,12 @@ bool ReadLevel(const std::string& path, Level& level) {
     std::string error;
     const auto text = ReadLevelFile(path, &error);
     if (!text) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        engine::Log::Error(error);
         return false;
     }
     auto parsed = ParseLevel(*text, &error);
     if (!parsed) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        engine::Log::Error(path + ": " + error);
         return false;
     }
     level = std::move(*parsed);
@@ -91,7 +118,7 @@ int Verify(const Args& args) {
     if (args.paths.empty()) return Usage("verify needs at least one directory or file");
     const auto files = CollectLevelFiles(args.paths);
     if (files.empty()) {
-        std::fprintf(stderr, "quorvel-levels: no level files (*.txt) found\n");
+        engine::Log::Error("no level files (*.txt) found");
         return 1;
     }
     // One thread per CPU the process may use: more only compete for the same cores and hold more searches' memory.
@@ -113,7 +140,7 @@ int Solve(const Args& args) {
     std::string error;
     auto board = CompileBoard(level, &error);
     if (!board) {
-        std::fprintf(stderr, "%s: %s\n", args.paths[0].c_str(), error.c_str());
+        engine::Log::Error(args.paths[0] + ": " + error);
         return 1;
     }
     const Solution s = solver::Solve(*board, args.options);
@@ -182,23 +209,23 @@ int Feed(int argc, char** argv) {
             continue;
         }
         if (!IsPlainFileName(key)) {
-            std::fprintf(stderr, "%s: \"%s\" cannot be a weekly file name (letters, digits, _ - . only, at most 64, "
-                                 "no leading dot)\n", file.c_str(), key.c_str());
+            engine::Log::Error(file + ": \"" + key +
+                               "\" cannot be a weekly file name (letters, digits, _ - . only, at most 64, no leading dot)");
             failed = true;
         }
         if (words[i + 2].rfind("https://", 0) != 0) {
-            std::fprintf(stderr, "%s: the link \"%s\" is not an https:// address\n", file.c_str(), words[i + 2].c_str());
+            engine::Log::Error(file + ": the link \"" + words[i + 2] + "\" is not an https:// address");
             failed = true;
         }
         for (const auto& listed : feed.data)
             if (listed.filename == key) {
-                std::fprintf(stderr, "%s: \"%s\" is listed twice\n", file.c_str(), key.c_str());
+                engine::Log::Error(file + ": \"" + key + "\" is listed twice");
                 failed = true;
             }
         feed.data.push_back({key, words[i + 1], words[i + 2]});
     }
     if (failed) {
-        std::fprintf(stderr, "quorvel-levels: no feed written\n");
+        engine::Log::Error("no feed written");
         return 1;
     }
     const std::string text = WriteWeeklyFeed(feed);
@@ -209,13 +236,13 @@ int Feed(int argc, char** argv) {
         file.close();
         if (!file) {
             std::remove(temp.c_str());
-            std::fprintf(stderr, "quorvel-levels: cannot write %s\n", out.c_str());
+            engine::Log::Error("cannot write " + out);
             return 1;
         }
     }
     if (std::rename(temp.c_str(), out.c_str()) != 0) {
         std::remove(temp.c_str());
-        std::fprintf(stderr, "quorvel-levels: cannot write %s\n", out.c_str());
+        engine::Log::Error("cannot write " + out);
         return 1;
     }
     std::printf("%s: %zu levels, %s bytes\n", out.c_str(), feed.data.size(), std::to_string(text.size()).c_str());
@@ -225,12 +252,34 @@ int Feed(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Log::SetProgram("quorvel-levels");
     if (argc < 2) return Usage("no command given");
     const std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("quorvel-levels %s\n", QUORVEL_VERSION);
+        return 0;
+    }
+    // "help", "help CMD" and "CMD --help" answer on stdout.
+    if (IsHelp(command)) {
+        if (argc == 2) {
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        }
+        const CommandHelp* help = FindCommand(argv[2]);
+        if (!help || argc > 3) return Usage(std::string("help: no command named ") + argv[2]);
+        std::printf("usage:\n%s", help->text);
+        return 0;
+    }
+    const CommandHelp* known = FindCommand(command);
+    if (!known) return Usage("unknown command " + command);
+    for (int i = 2; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::printf("usage:\n%s", known->text);
+            return 0;
+        }
     if (command == "feed") return Feed(argc, argv);
     Args args;
     std::string problem;
-    if (command != "verify" && command != "solve" && command != "show") return Usage("unknown command " + command);
     if (!ParseArgs(argc, argv, args, problem)) return Usage(problem);
     if (command == "verify") return Verify(args);
     if (command == "solve") return Solve(args);

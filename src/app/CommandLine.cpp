@@ -51,6 +51,7 @@ const char* UsageText() {
            "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
+           "  --verbose            also show the log's info lines (warnings and errors are always shown)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n"
            "  weekly ...           fetch or list the weekly levels (quorvel weekly --help)\n";

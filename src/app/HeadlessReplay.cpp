@@ -53,7 +53,8 @@ struct ReplayOptions {
 };
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "quorvel --headless: %s\n", message.c_str());
+    engine::Log::SetProgram("quorvel --headless");
+    engine::Log::Error(message);
     return code;
 }
 
@@ -123,7 +124,7 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
     if (!runner.Load(script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? ScriptRunner::kFailed : kUsage);
 
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    if (!engine::Log::Verbose()) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
     Startup startup;
     std::unique_ptr<platform::NettleCipher> cipher;
     StartupOptions start;
@@ -134,7 +135,7 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
         start.dataDir = TemporaryDataDir();
         if (start.dataDir.empty()) return Fail("cannot make a temporary data folder", kFailed);
     }
-    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    if (!startup.Begin(start, &error)) return Fail(error, startup.AnotherCopy() ? kUsage : kFailed);
 
     int status = 0;
     {
@@ -193,8 +194,8 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     }
     if (auto bad = content::CheckMoves(options.moves)) return Fail(*bad, kUsage);
 
-    // Only errors reach stderr; stdout carries the one result line.
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    // Only errors reach stderr (unless --verbose); stdout carries the one result line.
+    if (!engine::Log::Verbose()) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
 
     // With a data folder the real start-up opens its store; without one the game keeps its settings in the
     // engine's in-memory store, so a replay never touches the player's progress.
@@ -204,7 +205,7 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     start.dataDir = options.dataDir;
     start.inMemory = options.dataDir.empty();
     start.music = false;
-    if (!startup.Begin(start, &error)) return Fail(error, kFailed);
+    if (!startup.Begin(start, &error)) return Fail(error, startup.AnotherCopy() ? kUsage : kFailed);
     // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
     if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);
 

@@ -6,11 +6,12 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "game/save/SaveTransfer.h"
 #include "leveldoc/Level.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
-#include "game/save/SaveTransfer.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel {
@@ -25,18 +26,20 @@ constexpr const char* Usage =
     "       quorvel save import FILE [--data-dir DIR]\n";
 
 int UsageError(const std::string& why) {
-    std::cerr << "quorvel save: " << why << "\n" << Usage;
+    engine::Log::Error(why);
+    std::cerr << Usage;
     return 2;
 }
 
 void Report(const std::vector<std::string>& problems) {
-    for (const auto& p : problems) std::cerr << "quorvel save: " << p << "\n";
+    for (const auto& p : problems) engine::Log::Warning(p);
 }
 
 }  // namespace
 
 int RunSaveCommand(const std::vector<std::string>& argsIn) {
     std::vector<std::string> args(argsIn);
+    engine::Log::SetProgram("quorvel save");
     if (!args.empty() && args.front() == "save") args.erase(args.begin());
 
     std::string dataDir;
@@ -65,15 +68,13 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
     // The same per-user folder as the game's own.
     if (dataDir.empty()) dataDir = platform::DefaultDataDir();
 
-    // The log would mix with the JSON on stdout; its warnings still reach stderr.
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Warning);
     platform::NettleCipher cipher(platform::build::StorePassword(), platform::build::StoreSalt());
     std::vector<std::string> problems;
 
     if (command == "dump" || command == "export") {
         std::error_code ec;
         if (!fs::exists(fs::path(dataDir) / platform::SqliteStore::FileName, ec)) {
-            std::cerr << "quorvel save: no save store in " << dataDir << "\n";
+            engine::Log::Warning("no save store in " + dataDir);
             if (command == "dump") {
                 std::cout << "{\"plain\":{}}\n";
                 return 0;
@@ -83,8 +84,8 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
         // Inspection only: a damaged store is reported, never moved aside or replaced.
         platform::SqliteStore store(dataDir, platform::SqliteStore::ReadOnly{});
         if (!store.IsOpen()) {
-            std::cerr << "quorvel save: the save store in " << dataDir << " cannot be read (" << store.OpenError()
-                      << "); it is left as it is\n";
+            engine::Log::Error("the save store in " + dataDir + " cannot be read (" + store.OpenError() +
+                               "); it is left as it is");
             return 1;
         }
         if (command == "dump") {
@@ -94,7 +95,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
         }
         std::string error;
         if (!engine::WriteFileAtomically(words[1], ExportProgress(store, cipher, &problems), &error)) {
-            std::cerr << "quorvel save: " << error << "\n";
+            engine::Log::Error(error);
             return 1;
         }
         Report(problems);
@@ -106,17 +107,25 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
     std::string error;
     const auto text = ReadRegularFile(words[1], MaxSaveFileBytes, &error);
     if (!text) {
-        std::cerr << "quorvel save: " << error << "\n";
+        engine::Log::Error(error);
         return 1;
+    }
+    // Import writes: not while the game (or another import) uses the folder.
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const platform::FolderLock lock(dataDir);
+    if (lock.Result() == platform::FolderLock::State::Taken) {
+        std::cerr << "quorvel save: another copy of the game is using " << dataDir << "\n";
+        return 2;
     }
     platform::SqliteStore store(dataDir);
     if (!store.IsOpen()) {
-        std::cerr << "quorvel save: the save store in " << dataDir << " cannot be opened (" << store.OpenError() << ")\n";
+        engine::Log::Error("the save store in " + dataDir + " cannot be opened (" + store.OpenError() + ")");
         return 1;
     }
     int count = 0;
     if (!ImportProgress(*text, store, cipher, &error, &count)) {
-        std::cerr << "quorvel save: " << words[1] << " was not imported: " << error << "\n";
+        engine::Log::Error(words[1] + " was not imported: " + error);
         return 1;
     }
     std::cerr << "quorvel save: " << count << " entries imported into " << dataDir << "\n";

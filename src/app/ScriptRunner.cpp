@@ -17,6 +17,7 @@
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/play/PlayHint.h"
 #include "game/ui/FocusNavigation.h"
 
 namespace quorvel::app {
@@ -45,7 +46,7 @@ std::optional<Key> KeyNamed(const std::string& name) {
         {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"delete", Key::Delete}, {"w", Key::W},
         {"a", Key::A},           {"s", Key::S},           {"d", Key::D},           {"e", Key::E},
         {"r", Key::R},           {"z", Key::Z},           {"x", Key::X},           {"f1", Key::F1},
-        {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},
+        {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},       {"h", Key::H},
     };
     const std::string n = Lower(name);
     for (const auto& [k, key] : table)
@@ -55,11 +56,19 @@ std::optional<Key> KeyNamed(const std::string& name) {
 
 bool InPlay() { return AudioManager::IsPlayScene(engine::SceneManager::ActiveSceneName()); }
 
+// A hint is answered before the next command. Its search has a time limit of its own, in real time, which
+// a headless run's game time would outrun.
+bool HintThinking() {
+    for (const PlayHint* hint : engine::ActiveScene().FindObjectsOfType<PlayHint>())
+        if (hint->Searching()) return true;
+    return false;
+}
+
 // The game can take a command: no scene change pending and, in play, the board up and the token still.
 bool GameReady() {
     if (engine::SceneManager::LoadPending()) return false;
     if (!InPlay()) return true;
-    return content::BoardReady() && content::TokenIdle();
+    return content::BoardReady() && content::TokenIdle() && !HintThinking();
 }
 
 engine::Button* ButtonNamed(const std::string& name) {
@@ -158,7 +167,7 @@ bool ScriptRunner::BeforeFrame() {
         }
         if (!Step(commands_[next_])) break;  // waits for later frames
     }
-    if (!finished_) elapsed_ += engine::Time::DeltaTime() > 0.f ? engine::Time::DeltaTime() : 1.f / 60.f;
+    if (!finished_ && !HintThinking()) elapsed_ += engine::Time::DeltaTime() > 0.f ? engine::Time::DeltaTime() : 1.f / 60.f;
     return !finished_;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/ShippedFiles.h"
 #include "game/board/CameraResize.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
@@ -40,6 +41,8 @@
 #include "platform/ads/LocalAdverts.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/crypto/NettleCipher.h"
+#include "platform/sdl/SdlFiles.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::app {
@@ -51,6 +54,18 @@ namespace {
 bool HasLevels(const fs::path& root) {
     std::error_code ec;
     return !root.empty() && fs::is_directory(root / "levels", ec);
+}
+
+// The folder with what the build added to the assets (the font): the assets folder itself once installed,
+// else the build's own.
+std::string BuiltAssetsRoot(const std::string& assetsRoot) {
+    std::error_code ec;
+    if (fs::is_directory(fs::path(assetsRoot) / "fonts", ec)) return assetsRoot;
+#ifdef QUORVEL_BUILT_ASSETS_DIR
+    return QUORVEL_BUILT_ASSETS_DIR;
+#else
+    return assetsRoot;
+#endif
 }
 
 // A level key names a file in the assets' levels folder: plain names only, so that it cannot reach
@@ -103,12 +118,21 @@ Startup::~Startup() { End(); }
 
 bool Startup::Begin(const StartupOptions& options, std::string* error) {
     End();
+    anotherCopy_ = false;
+    // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
+    platform::InstallShippedFileReader();
+#if defined(__ANDROID__)
+    // On a phone the shipped files are the APK's assets, named relative to its root: no folder to look for.
+    assetsRoot_ = options.assetsRoot;
+    engine::ShippedFiles::SetRoots({assetsRoot_});
+#else
     assetsRoot_ = options.assetsRoot.empty() ? FindAssetsRoot() : options.assetsRoot;
     if (!HasLevels(assetsRoot_)) {
         *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
         return false;
     }
-    engine::Resources::SetAssetsRoot(assetsRoot_);
+    engine::ShippedFiles::SetRoots({assetsRoot_, BuiltAssetsRoot(assetsRoot_)});
+#endif
     // The password and salt are build settings; the cipher keeps them to itself.
     cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     storeNotice_.clear();
@@ -144,13 +168,25 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
     }
     engine::Platform::SetPersistentDataPath(dataDir_);
 
+    // Held until End: a second copy on the same folder would play on stale progress and overwrite it.
+    lock_ = std::make_unique<platform::FolderLock>(dataDir_);
+    if (lock_->Result() == platform::FolderLock::State::Taken) {
+        *error = "another copy of the game is using " + dataDir_;
+        anotherCopy_ = true;
+        lock_.reset();
+        cipher_.reset();
+        return false;
+    }
+
     store_ = std::make_unique<platform::SqliteStore>(dataDir_);
     if (!store_->IsOpen()) {
         using Problem = platform::SqliteStore::Problem;
         const Problem problem = store_->OpenProblem();
         if (problem == Problem::Locked) {
-            *error = "cannot open the save store in " + dataDir_ + ": another copy of the game is using it";
+            *error = "another copy of the game is using " + dataDir_;
+            anotherCopy_ = true;
             store_.reset();
+            lock_.reset();
             cipher_.reset();
             return false;
         }
@@ -207,6 +243,7 @@ void Startup::End() {
     store_.reset();
     unsaved_.reset();
     cipher_.reset();
+    lock_.reset();
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {

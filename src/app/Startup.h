@@ -8,6 +8,7 @@
 
 namespace quorvel::platform {
 class SqliteStore;
+class FolderLock;
 class NettleCipher;
 class LocalAdverts;
 class LocalGameServices;
@@ -20,7 +21,7 @@ struct StartupOptions {
     std::string dataDir;
     // The assets folder (holding levels/); empty means FindAssetsRoot().
     std::string assetsRoot;
-    // Render the music tracks too (a few tenths of a second); runs without sound output can skip them.
+    // Register the music tracks too (their notes; the samples are made as they play).
     bool music = true;
     // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
     // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
@@ -56,12 +57,15 @@ public:
     platform::LocalGameServices* GameServices() const { return gameServices_.get(); }
     platform::LocalAdverts* Adverts() const { return adverts_.get(); }
     const std::string& AssetsRoot() const { return assetsRoot_; }
+    // Begin failed because another copy of the game is using the data folder (the caller exits with 2).
+    bool AnotherCopy() const { return anotherCopy_; }
     // Empty when progress is saved; else one sentence for the screen.
     const std::string& StoreNotice() const { return storeNotice_; }
 
 private:
     bool OpenStore(const StartupOptions& options, std::string* error);
     void InstallServices(const StartupOptions& options);
+    std::unique_ptr<platform::FolderLock> lock_;  // released last
     std::unique_ptr<platform::NettleCipher> cipher_;
     std::unique_ptr<platform::SqliteStore> store_;
     std::unique_ptr<quorvel::engine::IKeyValueStore> unsaved_;  // stands in when the store cannot be written
@@ -71,6 +75,7 @@ private:
     std::string dataDir_;
     std::string assetsRoot_;
     bool begun_ = false;
+    bool anotherCopy_ = false;
 };
 
 // Where play begins: the play scene on the level named by its key (levelKey, from the built-in packs), on a

@@ -36,12 +36,15 @@ constexpr const char* kUsage =
     "  --ca-file PEM   trust the certificates in PEM too, for this run (verification stays on)\n";
 
 int UsageError(const std::string& why) {
-    std::fprintf(stderr, "quorvel weekly: %s\n%s", why.c_str(), kUsage);
+    engine::Log::SetProgram("quorvel weekly");
+    engine::Log::Error(why);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 int Failed(const std::string& why) {
-    std::fprintf(stderr, "quorvel weekly: %s\n", why.c_str());
+    engine::Log::SetProgram("quorvel weekly");
+    engine::Log::Error(why);
     return 1;
 }
 
@@ -184,8 +187,9 @@ int RunWeeklyCommand(const std::vector<std::string>& argsIn) {
         if (!std::filesystem::is_regular_file(caFile, ec)) return UsageError("--ca-file " + caFile + " is not a file");
     }
 
-    // Log lines go to stderr, errors only; stdout carries the one result line.
-    engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
+    // Log lines go to stderr, errors only (unless --verbose); stdout carries the one result line.
+    engine::Log::SetProgram("quorvel weekly");
+    if (!engine::Log::Verbose()) engine::Log::SetMinimumEchoLevel(engine::LogLevel::Error);
     return command == "update" ? Update(dataDir, feed, caFile) : List(dataDir);
 }
 

@@ -40,6 +40,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlWindow.h"
 
 using namespace quorvel;
@@ -49,7 +50,7 @@ namespace {
 double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 int Fail(const std::string& message, int code) {
-    std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+    engine::Log::Error(message);
     return code;
 }
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
 #endif
     // 1. The command line. The save tools and the headless replay are programs of their own.
     std::vector<std::string> args(argv + 1, argv + argc);
+    // One log for the game and its sub-programs: warnings and errors, and with --verbose the rest.
+    platform::InstallSdlLog();
+    if (std::erase(args, std::string("--verbose")) > 0) engine::Log::SetVerbose(true);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
     if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
@@ -84,9 +88,6 @@ int main(int argc, char** argv) {
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The music is made on a worker from the start, so no frame waits for it; the loop hands it over.
-    content::BackgroundMusic music;
-    music.Start();
     // The pictures are drawn, the sound effects made and the web client set up on workers while the
     // window and its GL context open.
     content::DrawPicturesAhead(128, true);
@@ -106,15 +107,14 @@ int main(int argc, char** argv) {
     if (mixer.Open(&error))
         engine::Audio::SetDevice(&mixer);
     else
-        engine::Log::Warning("No sound: " + error);
+        engine::Log::Info("No sound device: " + error);  // Settings says so
 
     // 3. The game: store, content, scenes, and the first level.
     app::Startup startup;
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
-    startOptions.music = false;  // made by the worker above
-    if (!startup.Begin(startOptions, &error)) return Fail(error, 1);
+    if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
     {
@@ -189,12 +189,10 @@ int main(int argc, char** argv) {
         last = now;
         if (fixedFrames) delta = 1.f / 60.f;
         script.BeforeFrame();
-        if (!music.Done() && music.Poll()) {
 #if defined(__GLIBC__)
-            // Start-up is over (pictures drawn and uploaded, music made): hand its freed pages back.
-            malloc_trim(0);
+        // Start-up is over (pictures drawn and uploaded): hand its freed pages back.
+        if (frame == 1) malloc_trim(0);
 #endif
-        }
         const Uint64 stepStart = SDL_GetPerformanceCounter();
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));

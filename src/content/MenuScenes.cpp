@@ -28,6 +28,7 @@
 #include "game/services/GPGSIds.h"
 #include "game/services/PlayGames.h"
 #include "game/ui/FocusNavigation.h"
+#include "game/ui/InputWording.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/ScoreDisplays.h"
 #include "game/ui/UIManager.h"
@@ -102,6 +103,23 @@ public:
 
 private:
     bool pending_ = false;
+};
+
+// The daily present's words: how to open it with the input in use, then, once it is open, that the coins are in.
+class PresentWords : public engine::Component {
+public:
+    GameObject* gift = nullptr;
+    engine::Text* text = nullptr;
+    InputWords before{"A present for today: tap it for 10 coins.", "A present for today: click it or press Return for 10 coins.",
+                      "A present for today: press A for 10 coins."};
+    void Update() override {
+        if (!text) return;
+        const std::string& want = gift && !gift->ActiveSelf() ? after : before.Now();
+        if (text->Value != want) text->Value = want;
+    }
+
+private:
+    std::string after = "Another present waits tomorrow.";
 };
 
 bool& PresentOfferedThisRun() {
@@ -226,7 +244,6 @@ void BuildMainMenu(Scene& scene) {
                                   Rgba(art::palette::green.Darker(0.25f)), {}, 64.f);
     auto* entry = play->AddComponent<PondrelMenuItem>();
     entry->sceneToLoad = SceneNames::MobilePackSelect;
-    PreferButton(s, play);
 
     const art::Rgba entryColors[] = {art::palette::purple, art::palette::blue, art::palette::pink, art::palette::gold};
     int n = 0;
@@ -243,8 +260,7 @@ void BuildMainMenu(Scene& scene) {
 
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
     // object wins a press.
-    Modal present = MakeModal(s, "DailyPresent", "Daily present", "A present for today: tap it for 10 coins.",
-                              {900.f, 980.f});
+    Modal present = MakeModal(s, "DailyPresent", "Daily present", "", {900.f, 980.f});
     // A soft star turning slowly behind the present, as behind the one a first completion gives.
     auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
     glow->Color = Rgba(art::palette::gold, 0.2f);
@@ -273,6 +289,15 @@ void BuildMainMenu(Scene& scene) {
     MarkBack(close);
 
     entry->stopIfTheseAreActive = {present.root};
+    auto* words = present.body->GetGameObject()->AddComponent<PresentWords>();
+    words->gift = gift->GetGameObject();
+    words->text = present.body;
+    // Return opens the present, and once it is open Return closes the panel; otherwise Play.
+    const engine::Ref<engine::Button> openRef(giftButton), closeRef(ButtonOf(close)), playRef(ButtonOf(play));
+    s.focus->defaultButton = [presentRoot, openRef, closeRef, playRef]() -> engine::Button* {
+        if (!presentRoot->ActiveInHierarchy()) return playRef.Get();
+        return openRef && openRef->GetGameObject()->ActiveInHierarchy() ? openRef.Get() : closeRef.Get();
+    };
 
     // Last, so that it finds the present panel made above when it checks the day. A present offered once in
     // this run and closed is not offered again on every return to the menu (with no date stored yet the
@@ -822,9 +847,12 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
     Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
                 {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
-    auto* words = Label(scene, card->GetGameObject(), "Words",
-                        "Move with the arrow keys, or press beside the token. Reach the star to finish.",
-                        {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f, false, colors::text);
+    auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f,
+                        false, colors::text);
+    words->GetGameObject()->AddComponent<InputWording>()->words = {
+        "Press beside the token to move it. Reach the star to finish.",
+        "Move with the arrow keys, or click beside the token. Reach the star to finish.",
+        "Move with the d-pad or the left stick. Reach the star to finish."};
     words->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
     words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-50.f, -30.f};
     card->GetGameObject()->AddComponent<UITutorial>();

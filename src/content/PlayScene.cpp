@@ -12,7 +12,6 @@
 #include "content/TileAtlas.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
-#include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
@@ -27,6 +26,7 @@
 #include "game/flow/PauseGame.h"
 #include "game/fx/AmbientEffects.h"
 #include "game/player/Player.h"
+#include "game/ui/InputWording.h"
 
 namespace quorvel::content {
 
@@ -246,7 +246,8 @@ void BuildPlayScene(Scene& scene) {
     GameObject* stuckHint = scene.CreateObject("CantMoveHint", stuck);
     UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -38.f}, {476.f, 56.f});
     auto* hintText = stuckHint->AddComponent<engine::Text>();
-    hintText->Value = engine::Platform::IsMobile() ? "Tap here to undo" : "Click here or press E to undo";
+    stuckHint->AddComponent<InputWording>()->words = {"Tap here to undo", "Click here or press E to undo",
+                                                      "Press B to undo"};
     hintText->FontSize = 27.f;
     hintText->Color = {1.f, 0.92f, 0.92f, 1.f};
     stuck->SetActive(false);
@@ -267,6 +268,14 @@ void BuildPlayScene(Scene& scene) {
     hint->message = Label(scene, canvasObject, "HintMessage", bottom, {0.f, 330.f}, engine::TextAlign::MiddleCenter);
     hint->message->FontSize = 38.f;
     hint->message->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {1000.f, 60.f};
+    // The hinted move's cell gets a gold ring in the move indicators' style, over the white ones.
+    GameObject* hintMarker = scene.CreateObject("HintMarker", board);
+    auto* ring = hintMarker->AddComponent<engine::SpriteRenderer>();
+    if (auto atlas = engine::Resources::LoadAtlas("player")) ring->SpriteImage = atlas->GetSprite("optionIndicator");
+    ring->Color = {1.f, 0.8f, 0.25f, 1.f};
+    ring->SortingOrder = 3;
+    hintMarker->SetActive(false);
+    hint->marker = hintMarker;
     const engine::Ref<PlayHint> hintRef(hint);
     auto* hintButton = hintObject->AddComponent<engine::Button>();
     hintButton->Label = "Hint";

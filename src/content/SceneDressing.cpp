@@ -26,6 +26,7 @@
 #include "game/player/Player.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/InputWording.h"
 
 namespace quorvel::content {
 
@@ -442,7 +443,9 @@ void DressLabels(Scene& scene) {
         Style(words, 96.f, true, TextAlign::MiddleCenter);
         GameObject* hint = scene.CreateObject("PausedHint", panel);
         Place(hint, {0.5f, 0.5f}, {0.f, 205.f}, {900.f, 80.f});
-        hint->AddComponent<engine::Text>()->Value = "Esc or the play button resumes";
+        hint->AddComponent<engine::Text>();
+        hint->AddComponent<InputWording>()->words = {"Tap Resume or the play button to go on",
+                                                     "Esc or the play button resumes", "Start resumes"};
         Style(hint, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.9f});
     }
 

@@ -48,61 +48,6 @@ void RegisterSounds(bool withMusic) {
 }
 
 namespace {
-using synth::MakeTrackClip;
-}  // namespace
-
-namespace {
-
-void HandOverMusic() {
-    SongPlayer* player = SongPlayer::Instance();
-    if (!player) return;
-    for (auto [source, name] : {std::pair{player->menu, "menu"}, {player->game, "game"}, {player->game2, "game2"}})
-        if (source && !source->Clip) source->Clip = engine::Resources::LoadClip(name);
-    player->FollowScene(engine::SceneManager::ActiveSceneName());
-}
-
-}  // namespace
-
-void RegisterMusicAndStart() {
-    for (const std::string& name : synth::TrackNames())
-        if (auto clip = MakeTrackClip(name)) engine::Resources::RegisterClip(name, std::move(clip));
-    HandOverMusic();
-}
-
-BackgroundMusic::~BackgroundMusic() {
-    stop_->store(true);
-    if (tracks_.valid()) tracks_.wait();
-}
-
-void BackgroundMusic::Start() {
-    if (tracks_.valid() || handedOver_) return;
-    // A track is a pass over its notes that keeps nothing but the notes, so the three are made side by side.
-    tracks_ = std::async(std::launch::async, [stop = stop_] {
-        std::vector<std::future<std::shared_ptr<engine::AudioClip>>> making;
-        for (const std::string& name : synth::TrackNames())
-            making.push_back(std::async(std::launch::async, [name, stop]() -> std::shared_ptr<engine::AudioClip> {
-                return stop->load() ? nullptr : MakeTrackClip(name);
-            }));
-        std::vector<std::shared_ptr<engine::AudioClip>> clips;
-        for (auto& track : making)
-            if (auto clip = track.get()) clips.push_back(std::move(clip));
-        return clips;
-    });
-}
-
-bool BackgroundMusic::Poll() {
-    if (handedOver_) return true;
-    if (!tracks_.valid() || tracks_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    for (auto& clip : tracks_.get()) {
-        const std::string name = clip->Name;
-        engine::Resources::RegisterClip(name, std::move(clip));
-    }
-    HandOverMusic();
-    handedOver_ = true;
-    return true;
-}
-
-namespace {
 engine::AudioSource* Source(engine::Scene& scene, engine::GameObject* parent, const char* clip, float volume = 1.f) {
     engine::GameObject* child = scene.CreateObject(clip, parent);
     auto* source = child->AddComponent<engine::AudioSource>();

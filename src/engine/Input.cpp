@@ -2,6 +2,9 @@
 #include "engine/Input.h"
 
 #include <array>
+#include <optional>
+
+#include "engine/Platform.h"
 
 namespace quorvel::engine {
 namespace {
@@ -14,10 +17,12 @@ struct State {
     float scroll = 0;
     std::vector<Touch> touches;
     std::string text;
+    std::optional<InputKind> inUse;
 };
 State s;
 int K(Key k) { return static_cast<int>(k); }
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+bool IsPadKey(Key k) { return k >= Key::PadA && k <= Key::PadBack; }
 }  // namespace
 
 bool Input::GetKey(Key key) { return key < Key::Count && s.held[K(key)]; }
@@ -45,7 +50,10 @@ void Input::SetKey(Key key, bool isDown) {
     if (isDown && !s.held[k]) s.down[k] = true;
     if (!isDown && s.held[k]) s.up[k] = true;
     s.held[k] = isDown;
+    if (isDown) s.inUse = IsPadKey(key) ? InputKind::gamepad : InputKind::keys;
 }
+InputKind Input::InUse() { return s.inUse ? *s.inUse : Platform::IsMobile() ? InputKind::touch : InputKind::keys; }
+void Input::SetInUse(InputKind kind) { s.inUse = kind; }
 void Input::SetMousePosition(glm::vec2 pixels) { s.mouse = pixels; }
 void Input::SetMouseButton(int b, bool isDown) {
     if (!ValidButton(b)) return;
@@ -54,7 +62,11 @@ void Input::SetMouseButton(int b, bool isDown) {
     s.mouseHeld[b] = isDown;
 }
 void Input::AddScroll(float amount) { s.scroll += amount; }
-void Input::SetTouches(std::vector<Touch> touches) { s.touches = std::move(touches); }
+void Input::SetTouches(std::vector<Touch> touches) {
+    for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began) s.inUse = InputKind::touch;
+    s.touches = std::move(touches);
+}
 void Input::AddText(const std::string& utf8) { s.text += utf8; }
 void Input::ReleaseAll() {
     for (int k = 0; k < kKeys; ++k) SetKey(static_cast<Key>(k), false);

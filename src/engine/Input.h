@@ -9,11 +9,15 @@ namespace quorvel::engine {
 
 enum class Key {
     W, A, S, D, E, R, Z, X, Up, Down, Left, Right, Escape, Space, Return, Backspace, Tab, Delete,
-    F1, F2, F3, F12, Y, Control,
+    F1, F2, F3, F12, Y, Control, H,
     // Gamepad buttons (the d-pad arrives as the arrow keys).
     PadA, PadB, PadX, PadY, PadStart, PadBack,
     Count
 };
+
+// What the player steers with now: the screens word their advice for it ("Tap here", "press E", "press B").
+// Keys covers the desktop's keyboard and mouse alike.
+enum class InputKind { touch, keys, gamepad };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -41,6 +45,13 @@ public:
     static Touch GetTouch(int index);
     // Text typed this frame (UTF-8), for text fields.
     static const std::string& TextTyped();
+
+    // The input in use: the last kind the player touched (a pad key counts as the gamepad, any other key as
+    // the keys, a finger as touch); before any, touch on a mobile device and the keys elsewhere.
+    static InputKind InUse();
+    // For what the key and touch setters cannot tell apart: a gamepad's d-pad and stick arrive as the arrow
+    // keys, a desktop mouse as button 0, a phone build starts on touch.
+    static void SetInUse(InputKind kind);
 
     // Platform / test side. Edges set here last until EndFrame.
     static void SetKey(Key key, bool down);

@@ -48,6 +48,11 @@ public:
     // Writes everything through to the store's own file, for when the app may be ended without notice (sent
     // to the background). Stores with nothing held elsewhere have nothing to do.
     virtual bool Flush() { return true; }
+    // Opens a write transaction for a batch: reads from here on see the store as it is now on disk, not as
+    // another program left it a moment ago, and no one else writes until the next Apply commits it or
+    // EndBatch drops it. False (and nothing open) for stores without transactions.
+    virtual bool BeginBatch() { return false; }
+    virtual void EndBatch() {}
 };
 
 // When a read of many keys walks over the whole store instead of looking each key up: from this many keys,

@@ -1,17 +1,15 @@
 // Resource registry and text asset loading.
 #include "engine/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ShippedFiles.h"
 
 namespace quorvel::engine {
 namespace {
 struct Registry {
-    std::string root = "assets";
     std::map<std::string, Resources::TemplateBuilder> templates;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::map<std::string, std::shared_ptr<SpriteAtlas>> atlases;
@@ -29,17 +27,18 @@ typename Map::mapped_type Find(const Map& m, const std::string& key) {
 }
 }  // namespace
 
-void Resources::SetAssetsRoot(std::string root) { R().root = std::move(root); }
-const std::string& Resources::AssetsRoot() { return R().root; }
+void Resources::SetAssetsRoot(std::string root) { ShippedFiles::SetAssetsRoot(std::move(root)); }
+const std::string& Resources::AssetsRoot() {
+    static const std::string none;
+    return ShippedFiles::Roots().empty() ? none : ShippedFiles::Roots().front();
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     // Resource paths name files under the assets folder; nothing may climb out of it.
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return std::nullopt;
-    std::ifstream in(R().root + "/" + path + ".txt", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // The largest text asset is a level document (1 MiB at most); a few times that is plenty.
+    constexpr std::size_t kMaxTextBytes = 4u << 20;
+    return ShippedFiles::Read(path + ".txt", kMaxTextBytes, nullptr);
 }
 
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
@@ -67,10 +66,6 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) { ret
 void Resources::RegisterClip(const std::string& name, std::shared_ptr<AudioClip> c) { R().clips[name] = std::move(c); }
 std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& name) { return Find(R().clips, name); }
 
-void Resources::Clear() {
-    const std::string root = R().root;
-    R() = Registry{};
-    R().root = root;
-}
+void Resources::Clear() { R() = Registry{}; }
 
 }  // namespace quorvel::engine

@@ -16,7 +16,7 @@ class Resources {
 public:
     using TemplateBuilder = std::function<GameObject*(Scene& scene, GameObject* parent)>;
 
-    // The folder holding levels/ and other text assets.
+    // The folder holding levels/ and other text assets: the first root of ShippedFiles.
     static void SetAssetsRoot(std::string root);
     static const std::string& AssetsRoot();
     // "levels/Introduction" reads <root>/levels/Introduction.txt; nullopt when absent or unreadable.

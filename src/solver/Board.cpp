@@ -19,27 +19,28 @@ std::string Cell(const Board& b, int index) {
     return "(" + std::to_string(index % b.width) + ", " + std::to_string(index / b.width) + ")";
 }
 
-// A link end must be a whole cell index on a teleporter; anything else would teleport the token
-// to a cell without a teleporter or be silently ignored by the game.
-bool LinkEndOk(const Board& b, float v, int& index) {
+// An author's link joins two teleporter cells by whole cell indices; the game plays other links too
+// (see LinkTeleporters and the model's teleport), but no shipped level should rely on that.
+bool LinkEndOk(const Board& b, float v) {
     if (!(v >= 0.0f) || v != std::floor(v) || v >= static_cast<float>(b.cells.size())) return false;
-    index = static_cast<int>(v);
-    return b.cells[static_cast<std::size_t>(index)] == static_cast<int>(TileID::teleporter);
+    return b.cells[static_cast<std::size_t>(v)] == static_cast<int>(TileID::teleporter);
 }
 
-// Targets exactly as the game sets them up: each teleporter takes the last link that starts on it,
-// then one that is named by a single link end and has no target sends back along that link.
+// Targets exactly as the game sets them up: each teleporter takes the last link that starts on it (its
+// end read as the game reads it, a negative end skipped), then one that is named by a single link end and
+// has no target sends back along that link.
 void LinkTeleporters(Board& b, const std::vector<Vector2f>& links) {
     std::vector<int> teleporters;
     for (int i = 0; i < static_cast<int>(b.cells.size()); ++i)
         if (b.cells[i] == static_cast<int>(TileID::teleporter)) teleporters.push_back(i);
+    b.teleporterCount = static_cast<int>(teleporters.size());
     for (int t : teleporters)
         for (const Vector2f& link : links)
-            if (link.x == static_cast<float>(t)) b.destination[t] = static_cast<int>(link.y);
+            if (const int to = LinkIndex(link.y); link.x == static_cast<float>(t) && to >= 0) b.destination[t] = to;
     std::map<int, int> frequency;
     for (const Vector2f& link : links) {
-        ++frequency[static_cast<int>(link.x)];
-        ++frequency[static_cast<int>(link.y)];
+        ++frequency[LinkIndex(link.x)];
+        ++frequency[LinkIndex(link.y)];
     }
     for (int k : teleporters) {
         auto it = frequency.find(k);
@@ -64,7 +65,7 @@ KindFacts FactsOf(int kind) {
 
 }  // namespace
 
-std::optional<Board> CompileBoard(const Level& level, std::string* error) {
+std::optional<Board> CompilePlayable(const Level& level, std::string* error) {
     Board b;
     for (int k = 0; k < TileCount; ++k) b.kinds[static_cast<std::size_t>(k)] = FactsOf(k);
     b.width = level.levelWidth;
@@ -87,44 +88,29 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
     }
     if (!spawnSeen) return Fail(error, "The level has no spawn tile.");
     if (b.spawn == 0) return Fail(error, "The level's spawn is on cell 0, where the game does not place the token.");
-    if (!b.hasGoal && !touchSeen) return Fail(error, "The level has neither a goal nor a touch tile, so it cannot be completed.");
     b.hasTouchTiles = touchSeen;
 
     b.destination.assign(n, 0);
     const std::vector<Vector2f> noLinks;
-    const std::vector<Vector2f>& links = level.teleporterConnections ? *level.teleporterConnections : noLinks;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        int from = 0, to = 0;
-        if (!LinkEndOk(b, links[i].x, from) || !LinkEndOk(b, links[i].y, to)) {
-            return Fail(error, "Teleporter link " + std::to_string(i) + " (" + FormatFloat(links[i].x) + " -> " +
-                                   FormatFloat(links[i].y) + ") does not join two teleporter cells.");
-        }
-    }
-    // The game reads a destination of 0 as "none": a teleporter there sends nowhere and is never reached.
-    if (b.cells[0] == static_cast<int>(TileID::teleporter))
-        return Fail(error, "A teleporter stands on cell 0 (bottom left), which the game cannot teleport to; move it.");
-    LinkTeleporters(b, links);
+    LinkTeleporters(b, level.teleporterConnections ? *level.teleporterConnections : noLinks);
 
+    // A chain that leaves the board or loops has nowhere to set the token down: the game refuses a move
+    // onto it, and so does the model (chainEnd -1).
     b.pushNext.assign(n, -1);
     b.chainEnd.assign(n, -1);
     for (int i = 0; i < n; ++i) {
         if (!IsPushTile(b.cells[i])) continue;
         const Direction d = PushDirectionOf(b.cells[i]);
         const int x = i % b.width + Dir::X(d), y = i / b.width + Dir::Y(d);
-        if (!b.OnBoard(x, y)) return Fail(error, "The push tile at " + Cell(b, i) + " pushes the token off the board.");
-        b.pushNext[i] = b.Index(x, y);
+        if (b.OnBoard(x, y)) b.pushNext[i] = b.Index(x, y);
     }
     for (int i = 0; i < n; ++i) {
         if (!IsPushTile(b.cells[i])) continue;
         std::set<int> seen;
         int cur = i;
-        while (IsPushTile(b.cells[cur])) {
-            if (!seen.insert(cur).second) return Fail(error, "The push chain from " + Cell(b, i) + " loops forever.");
-            cur = b.pushNext[cur];
-        }
-        b.chainEnd[i] = cur;
+        while (cur >= 0 && IsPushTile(b.cells[cur]) && seen.insert(cur).second) cur = b.pushNext[cur];
+        if (cur >= 0 && !IsPushTile(b.cells[cur])) b.chainEnd[i] = cur;
     }
-
     // State layout: cell (16 bits), colour (3), touch door open (1), then one bit per key, door and
     // single touch tile and two per double tile.
     b.keyBit.assign(n, -1);
@@ -164,6 +150,31 @@ std::optional<Board> CompileBoard(const Level& level, std::string* error) {
             if (b.OnBoard(c[0], c[1]) && b.doorBit[b.Index(c[0], c[1])] >= 0) b.adjacentDoors[i].push_back(b.Index(c[0], c[1]));
         std::sort(b.adjacentDoors[i].begin(), b.adjacentDoors[i].end());
     }
+    return b;
+}
+
+std::optional<Board> CompileBoard(const Level& level, std::string* error) {
+    auto b = CompilePlayable(level, error);
+    if (!b) return b;
+    if (!b->hasGoal && !b->hasTouchTiles)
+        return Fail(error, "The level has neither a goal nor a touch tile, so it cannot be completed.");
+    if (level.teleporterConnections) {
+        const auto& links = *level.teleporterConnections;
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (!LinkEndOk(*b, links[i].x) || !LinkEndOk(*b, links[i].y))
+                return Fail(error, "Teleporter link " + std::to_string(i) + " (" + FormatFloat(links[i].x) + " -> " +
+                                       FormatFloat(links[i].y) + ") does not join two teleporter cells.");
+    }
+    // The game reads a destination of 0 as "none": a teleporter there sends nowhere and is never reached.
+    if (b->cells[0] == static_cast<int>(TileID::teleporter))
+        return Fail(error, "A teleporter stands on cell 0 (bottom left), which the game cannot teleport to; move it.");
+    const int n = static_cast<int>(b->cells.size());
+    for (int i = 0; i < n; ++i)
+        if (IsPushTile(b->cells[i]) && b->pushNext[i] < 0)
+            return Fail(error, "The push tile at " + Cell(*b, i) + " pushes the token off the board.");
+    for (int i = 0; i < n; ++i)
+        if (IsPushTile(b->cells[i]) && b->chainEnd[i] < 0)
+            return Fail(error, "The push chain from " + Cell(*b, i) + " loops forever.");
     return b;
 }
 

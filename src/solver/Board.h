@@ -36,8 +36,9 @@ struct Board {
     int touchDoor = -1;      // the touch door the puzzle opens (the last one); -1 when none
 
     std::vector<int> destination;  // per cell: the teleport target after the return links, 0 = none
-    std::vector<int> pushNext;     // per push cell: the next cell of the slide
-    std::vector<int> chainEnd;     // per push cell: where the slide chain stops
+    std::vector<int> pushNext;     // per push cell: the next cell of the slide, -1 off the board
+    std::vector<int> chainEnd;     // per push cell: where the slide chain stops; -1 when it loops or leaves
+    int teleporterCount = 0;
 
     // Bit positions in the packed state, -1 where the cell has no such part.
     std::vector<int> keyBit, doorBit, singleBit, doubleBit;  // doubleBit is the left half; right = +1
@@ -51,10 +52,16 @@ struct Board {
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-// Turns a parsed level into a Board, or names the first fault that makes it unplayable: no spawn
-// (or only one on cell 0), neither goal nor touch tile, a link end off a teleporter, a push chain
-// that loops or leaves the board.
+// Turns a parsed level into a Board for an author: refuses, naming the first, every fault that makes the
+// level unplayable or that the game only survives (a link end off a teleporter, a teleporter on cell 0, a
+// push chain that loops or leaves the board). The level tools and the editor's Verify use it.
 std::optional<Board> CompileBoard(const Level& level, std::string* error);
+
+// The same board for whatever the game will load and play, faults and all, modelled the way the game
+// plays them (a link to a cell without a teleporter, a push chain that never lands): the hint and the
+// checks that hold the model to the game use it. Refuses only what the search cannot represent (no
+// spawn, a cell count that does not match, a cell that is no tile kind, too many parts).
+std::optional<Board> CompilePlayable(const Level& level, std::string* error);
 
 // Short names of the mechanics a level uses, in a fixed order ("key,door,push,...").
 std::string Mechanics(const Level& level);

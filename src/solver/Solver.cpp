@@ -74,10 +74,17 @@ void Model::OpenDoors(State& s, int cell) const {
     }
 }
 
-bool Model::ClosedDoorNear(const State& s, int cell) const {
-    for (int d : b.adjacentDoors[static_cast<std::size_t>(cell)])
-        if (!Get(s, b.doorBit[d])) return true;
-    return false;
+// What a move onto the cell checks, seen from the cell the token comes from: a kind it may stand on, the
+// colour rule, and for a push tile a slide that lands on a cell the colour rule allows and not back where
+// the token started (unless it started on a teleporter). A teleporter's link to a cell without a
+// teleporter puts the token there only when this holds too.
+bool Model::CanEnter(const State& s, int index, int from) const {
+    const int k = Kind(s, index);
+    if (!Facts(k).pathable || !ColorRule(s, index)) return false;
+    if (Facts(k).push == Direction::none) return true;
+    const int end = b.chainEnd[index];
+    if (end < 0 || !ColorRule(s, end)) return false;
+    return end != from || Kind(s, from) == kind(TileID::teleporter);
 }
 
 StepResult Model::Step(const State& s, Direction d, State& out) const {
@@ -85,17 +92,11 @@ StepResult Model::Step(const State& s, Direction d, State& out) const {
     const int nx = c % b.width + Dir::X(d), ny = c / b.width + Dir::Y(d);
     if (!b.OnBoard(nx, ny)) return StepResult::invalid;
     const int n = b.Index(nx, ny);
-    const int k = Kind(s, n);
-    if (!Facts(k).pathable || !ColorRule(s, n)) return StepResult::invalid;
-    if (Facts(k).push != Direction::none) {
-        // The slide tests nothing, so the whole chain is judged before the move may start.
-        const int end = b.chainEnd[n];
-        if (!ColorRule(s, end)) return StepResult::invalid;
-        if (end == c && Kind(s, c) != kind(TileID::teleporter)) return StepResult::invalid;
-    }
+    if (!CanEnter(s, n, c)) return StepResult::invalid;
 
     out = s;
     int p = n;
+    int teleports = 0;
     for (;;) {
         SetCell(out, p);
         const int kp = Kind(out, p);
@@ -109,13 +110,22 @@ StepResult Model::Step(const State& s, Direction d, State& out) const {
         if (kp == kind(TileID::key)) {
             Set(out, b.keyBit[p]);
         } else if (kp == kind(TileID::teleporter)) {
+            // The teleporter sends the token on before a key door beside it can count it there.
             const int dest = b.destination[p];
-            if (dest != 0 && dest != p) {
-                // The token is on the sending teleporter for less than a frame; whether a door beside
-                // it sees the token there depends on the engine's update order, so such a move is avoided.
-                if (HeldKeys(out) > 0 && ClosedDoorNear(out, p)) return StepResult::unsafe;
-                p = dest;  // the target is marked occupied and does not send the token on
-                SetCell(out, p);
+            const int cells = static_cast<int>(b.cells.size());
+            if (dest != 0 && dest != p && dest < cells) {
+                if (b.cells[dest] == kind(TileID::teleporter)) {
+                    p = dest;  // the target is marked occupied and does not send the token on
+                    SetCell(out, p);
+                } else if (CanEnter(out, dest, p)) {
+                    // A link to a cell without a teleporter: the token arrives there as after a move. Links
+                    // into push chains can bounce the token between teleporters for ever; such a move
+                    // never comes to rest.
+                    if (++teleports > b.teleporterCount * (b.doorCount + 1)) return StepResult::unsafe;
+                    p = dest;
+                    continue;
+                }
+                // Otherwise (a wall, a shut door, a colour the cell refuses, off the board) it stays.
             }
         } else if (f.drop != TouchColor::off) {
             SetColor(out, f.drop);
@@ -180,7 +190,7 @@ ReplayResult Replay(const Board& board, std::string_view moves) {
         if (step == StepResult::invalid || step == StepResult::unsafe) {
             r.failedAt = static_cast<int>(i);
             r.message = "move " + std::to_string(i + 1) + " (" + moves[i] + ") is " +
-                        (step == StepResult::invalid ? "not allowed" : "unsafe: it depends on the engine's update order");
+                        (step == StepResult::invalid ? "not allowed" : "never comes to rest");
             return r;
         }
         r.final = next;

@@ -23,7 +23,7 @@ enum class StepResult {
     invalid,    // the game refuses the move
     moved,      // the move (and any teleport or slide after it) ended with the token standing still
     completed,  // the level ends during this move
-    unsafe,     // the outcome would depend on the order the engine runs objects in; never used
+    unsafe,     // the token is sent round teleporters and push tiles for ever and never comes to rest
 };
 
 class Model {
@@ -50,9 +50,9 @@ private:
     }
     const KindFacts& Facts(int kind) const { return b.kinds[static_cast<std::size_t>(kind)]; }
     bool ColorRule(const State& s, int index) const;
+    bool CanEnter(const State& s, int index, int from) const;
     bool CheckTouchSolution(State& s) const;  // true when it completes the level
     void OpenDoors(State& s, int cell) const;
-    bool ClosedDoorNear(const State& s, int cell) const;
 
     const Board& b;
 };

@@ -206,14 +206,17 @@ void Mix::Render(const Note& n) {
 }
 
 Sound Mix::ToSound(std::string name, float peak) const {
+    float maxAbs = 0;
+    for (float v : data_) maxAbs = std::max(maxAbs, std::fabs(v));
+    return ToSoundAtGain(std::move(name), maxAbs > 0 ? std::min(peak, 1.f) / maxAbs : 0.f);
+}
+
+Sound Mix::ToSoundAtGain(std::string name, float gain) const {
     Sound s;
     s.Name = std::move(name);
     s.SampleRate = rate_;
     s.Channels = channels_;
     s.Loop = loop_;
-    float maxAbs = 0;
-    for (float v : data_) maxAbs = std::max(maxAbs, std::fabs(v));
-    const float gain = maxAbs > 0 ? std::min(peak, 1.f) / maxAbs : 0.f;
     const std::size_t fadeIn = loop_ ? 0 : std::size_t(0.002f * rate_);
     const std::size_t fadeOut = loop_ ? 0 : std::size_t(0.006f * rate_);
     s.Samples.resize(data_.size());

@@ -106,6 +106,8 @@ public:
     // Normalises to the given peak (never louder than full scale), fades the edges of a one-shot sound by a
     // few milliseconds against clicks, and converts to 16-bit PCM.
     Sound ToSound(std::string name, float peak = 0.8f) const;
+    // The same at a gain fixed beforehand (a loop whose loudest sample is known), without measuring.
+    Sound ToSoundAtGain(std::string name, float gain) const;
 
 private:
     std::size_t frames_;

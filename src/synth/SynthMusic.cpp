@@ -32,6 +32,9 @@ struct Style {
     bool drums;                // kick and snare (the menu keeps to a soft shaker)
     float arpDivision;         // arpeggio notes per beat
     std::array<int, 5> scale;  // melody notes, semitones from the root
+    // Brings the loudest sample of the mix to MusicPeak. Fixed here, so that no start renders a track just to
+    // find its loudest sample; the music test renders each track once and checks it still holds.
+    float gain;
 };
 
 constexpr Style kStyles[] = {
@@ -43,7 +46,8 @@ constexpr Style kStyles[] = {
      0x51a7u,
      false,
      2,
-     {0, 3, 5, 7, 10}},
+     {0, 3, 5, 7, 10},
+     0.8988f},
     {"game",
      120,
      52,
@@ -52,7 +56,8 @@ constexpr Style kStyles[] = {
      0xb0a5u,
      true,
      4,
-     {0, 3, 5, 7, 10}},
+     {0, 3, 5, 7, 10},
+     0.4115f},
     {"game2",
      104,
      50,
@@ -61,7 +66,8 @@ constexpr Style kStyles[] = {
      0x6a3eu,
      true,
      2,
-     {0, 2, 4, 7, 9}},
+     {0, 2, 4, 7, 9},
+     0.4596f},
 };
 
 void Kick(std::vector<Note>& m, float t) {
@@ -352,19 +358,7 @@ std::shared_ptr<const TrackStream> TrackStream::Make(std::string_view name) {
     if (!style) return nullptr;
     auto data = std::make_shared<TrackStreamData>();
     data->score = Compose(*style);
-    // One pass over the track for its loudest sample, so that reads are normalised as the whole track is.
-    float maxAbs = 0;
-    {
-        Reader pass(data);
-        float block[2 * kBlock];
-        for (std::size_t done = 0; done < data->score.frames;) {
-            const std::size_t n = std::min(kBlock, data->score.frames - done);
-            pass.Mixed(block, n);
-            for (std::size_t i = 0; i < 2 * n; ++i) maxAbs = std::max(maxAbs, std::fabs(block[i]));
-            done += n;
-        }
-    }
-    data->gain = maxAbs > 0 ? std::min(MusicPeak, 1.f) / maxAbs : 0.f;
+    data->gain = style->gain;
     return std::shared_ptr<const TrackStream>(new TrackStream(std::move(data)));
 }
 
@@ -382,13 +376,18 @@ Sound Render(const Style& style) {
     mix.AddTiled(backing);
     // The music sits under the effects: with any effect on top of its loudest note the sum stays below full
     // scale (see EffectVolume).
-    return mix.ToSound(score.name, MusicPeak);
+    return mix.ToSoundAtGain(score.name, style.gain);
 }
 }  // namespace
 
 const std::vector<std::string>& TrackNames() {
     static const std::vector<std::string> names = {"menu", "game", "game2"};
     return names;
+}
+
+float TrackGain(std::string_view name) {
+    const Style* s = FindStyle(name);
+    return s ? s->gain : 0.f;
 }
 
 std::optional<Sound> MakeTrack(std::string_view name) {

@@ -18,6 +18,9 @@ constexpr float MusicPeak = 0.3f;
 // "menu" (the menus), "game" (the Bonus pack) and "game2" (every other pack).
 const std::vector<std::string>& TrackNames();
 
+// The fixed gain of the track of that name (0 for a name that is no track): its mix times this peaks at MusicPeak.
+float TrackGain(std::string_view name);
+
 // The track of that name: stereo, 44.1 kHz, a whole number of bars that repeats seamlessly (Loop is set).
 // Nothing for a name that is no track.
 std::optional<Sound> MakeTrack(std::string_view name);
@@ -32,8 +35,8 @@ public:
     static constexpr int Channels = 2;
     static constexpr int SampleRate = kSampleRate;
 
-    // Composes the track and makes one pass over it for its loudest sample (the cost of rendering it once,
-    // without keeping it). Nothing for a name that is no track.
+    // Composes the track (its notes only; nothing is rendered until a reader reads). Nothing for a name that
+    // is no track.
     static std::shared_ptr<const TrackStream> Make(std::string_view name);
 
     const std::string& Name() const;

@@ -174,54 +174,6 @@ TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
     EXPECT_TRUE(songs->game->Loop);
 }
 
-TEST_F(AudioTest, MusicMadeAfterTheFirstFrameStartsTheScenesTrack) {
-    for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
-    Go(SceneNames::GameMobile);
-    SongPlayer* songs = SongPlayer::Instance();
-    ASSERT_NE(songs, nullptr);
-    EXPECT_FALSE(songs->game2->IsPlaying());
-    content::RegisterMusicAndStart();
-    ASSERT_NE(songs->game2->Clip, nullptr);
-    EXPECT_TRUE(songs->game2->IsPlaying());
-    EXPECT_FALSE(songs->menu->IsPlaying());
-    EXPECT_TRUE(songs->game2->Loop);
-}
-
-TEST_F(AudioTest, MusicMadeOnAWorkerIsHandedOverBetweenFramesAndStartsTheScenesTrack) {
-    for (const char* name : {"menu", "game", "game2"}) engine::Resources::RegisterClip(name, nullptr);
-    Go(SceneNames::GameMobile);
-    SongPlayer* songs = SongPlayer::Instance();
-    ASSERT_NE(songs, nullptr);
-    content::BackgroundMusic music;
-    EXPECT_FALSE(music.Poll()) << "nothing is handed over before the worker starts";
-    music.Start();
-    // Frames go on while the worker makes the tracks; a wall-clock bound only keeps a broken worker from hanging.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!music.Poll() && std::chrono::steady_clock::now() < giveUp) {
-        h->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(music.Done());
-    for (const char* name : {"menu", "game", "game2"}) {
-        const auto clip = engine::Resources::LoadClip(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_GT(clip->Length(), 5.f) << name;
-    }
-    EXPECT_EQ(songs->game2->Clip, engine::Resources::LoadClip("game2"));
-    EXPECT_TRUE(songs->game2->IsPlaying());
-    EXPECT_FALSE(songs->menu->IsPlaying());
-}
-
-TEST(BackgroundMusic, AWorkerStillMakingTheMusicIsStoppedAndWaitedForOnDestruction) {
-    // The program may quit before the music is done; nothing may be left running or registered.
-    engine::Resources::RegisterClip("menu", nullptr);
-    {
-        content::BackgroundMusic music;
-        music.Start();
-    }
-    EXPECT_EQ(engine::Resources::LoadClip("menu"), nullptr);
-}
-
 TEST(SoundEffects, MadeAheadOnAWorkerTheyAreTheEffectsMadeInPlace) {
     engine::Resources::Clear();
     content::RegisterSounds(false);  // nothing made ahead: made here

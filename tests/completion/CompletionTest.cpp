@@ -68,6 +68,30 @@ TEST_F(Completion, ReplayKeepsTheLowerMovesAndTheLowerTimeSeparately) {
     }
 }
 
+// Two copies on one folder (the folder lock keeps a second one out; this is what the store does if one gets
+// through): copy B stores 11 moves after copy A loaded its maps; A's later 21 moves neither replace them nor
+// pay the first completion again.
+TEST_F(Completion, AStaleCopyNeverReplacesABetterStoredResultNorPaysAFirstCompletionTwice) {
+    SaveManager& save = SaveManager::Instance();
+    save.LoadScoresIntoManager();
+    const auto staleCompleted = save.Completed;
+    const auto staleScores = save.Scores;
+    {
+        platform::SqliteStore other(folder.Path());
+        engine::Prefs::SetStore(&other);
+        save.Unload();
+        EXPECT_TRUE(Complete(LevelPack::Easy, 0, 11, 4.f).FirstComplete);
+        engine::Prefs::SetStore(store.get());
+    }
+    EXPECT_EQ(Coins(), 13);
+    save.Completed = staleCompleted;
+    save.Scores = staleScores;
+    EXPECT_FALSE(Complete(LevelPack::Easy, 0, 21, 5.f).FirstComplete);
+    EXPECT_EQ(OnDisk(Key(LevelPack::Easy, 0)), R"({"levelIndex":0,"movesTaken":11,"timeTaken":4.0,"levelPack":0})");
+    EXPECT_EQ(Coins(), 14) << "a replay pays 1";
+    EXPECT_EQ(save.Scores->at(Key(LevelPack::Easy, 0)).movesTaken, 11) << "the map follows the store";
+}
+
 TEST_F(Completion, ScoreIsOnDiskBeforeThePanelShows) {
     LevelCompleteHandler& handler = Rig(LevelPack::Easy, 1);
     std::string seen;

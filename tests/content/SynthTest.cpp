@@ -2,7 +2,9 @@
 // clipping, the same on every start-up, and the music repeats without a seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "synth/SynthEffects.h"
@@ -180,6 +182,22 @@ TEST(SynthCore, LoopingBufferWrapsTailsAndOneShotBufferDropsThem) {
     // Silence normalises to silence, not to noise or a division by zero.
     const Sound quiet = Mix(0.01f, 1).ToSound("quiet");
     for (std::int16_t v : quiet.Samples) ASSERT_EQ(v, 0);
+}
+
+TEST(SynthMusic, EachTracksFixedGainBringsItsLoudestSampleToTheMusicPeak) {
+    // The gains are constants so that no start renders the music to measure it: a changed score shows here,
+    // with the gain it now needs.
+    for (const std::string& name : TrackNames()) {
+        const auto s = MakeTrack(name);
+        ASSERT_TRUE(s) << name;
+        int loudest = 0;
+        for (std::int16_t v : s->Samples) loudest = std::max(loudest, std::abs(int(v)));
+        const double peak = loudest / 32767.0;
+        const std::string needed = name + " needs the gain " + std::to_string(TrackGain(name) * MusicPeak / peak);
+        EXPECT_LE(peak, MusicPeak + 1.0 / 32767) << needed;
+        EXPECT_GE(peak, 0.98 * MusicPeak) << needed;
+    }
+    EXPECT_EQ(TrackGain("Menu"), 0.f);
 }
 
 TEST(SynthMusic, StreamedTracksGiveTheWholeTracksSamplesAndLoopOn) {

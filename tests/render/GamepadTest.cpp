@@ -19,6 +19,9 @@ protected:
         platform::WindowSettings settings;
         settings.width = 300, settings.height = 300;
         settings.gamepads = true;
+        // SDL drops pad input while no window of the program has the focus, and other tests' windows on the
+        // same virtual display take it when they open: this window takes the pad's input regardless.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (!window.Open(settings, &error)) GTEST_SKIP() << "no display: " << error;
         window.PollEvents();
         Input::Reset();
@@ -38,17 +41,32 @@ protected:
         device = SDL_JoystickAttachVirtualEx(&desc);
         if (device < 0) return false;
         stick = SDL_JoystickOpen(device);
-        Frame();
-        return stick != nullptr;
+        if (!stick) return false;
+        // The window opens the pad when SDL reports it, which a loaded machine may do some frames later.
+        return Until([&] { return SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(stick)) != nullptr; });
+    }
+    // Frames until the condition holds, a bounded number of them (counted, not timed).
+    template <class Condition>
+    bool Until(Condition condition) {
+        for (int i = 0; i < 200; ++i) {
+            Frame();
+            if (condition()) return true;
+        }
+        return false;
     }
     void Frame() {
         Input::EndFrame();
         SDL_JoystickUpdate();
         window.PollEvents();
     }
-    void Button(SDL_GameControllerButton b, bool down) {
+    // Sets the button and runs frames until the engine sees the key follow; the last frame is the change's.
+    void Button(SDL_GameControllerButton b, Key key, bool down) {
         SDL_JoystickSetVirtualButton(stick, b, down ? SDL_PRESSED : SDL_RELEASED);
-        Frame();
+        Until([&] { return Input::GetKey(key) == down; });
+    }
+    void Axis(SDL_GameControllerAxis axis, Sint16 value, Key key, bool held) {
+        SDL_JoystickSetVirtualAxis(stick, axis, value);
+        Until([&] { return Input::GetKey(key) == held; });
     }
     platform::SdlWindow window;
     int device = -1;
@@ -57,38 +75,34 @@ protected:
 
 TEST_F(GamepadEventsTest, ButtonsAndStickBecomeKeysAndUnpluggingLetsGo) {
     if (!PlugIn()) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Button(SDL_CONTROLLER_BUTTON_A, Key::PadA, true);
     EXPECT_TRUE(Input::GetKeyDown(Key::PadA));
-    Button(SDL_CONTROLLER_BUTTON_A, false);
+    Button(SDL_CONTROLLER_BUTTON_A, Key::PadA, false);
     EXPECT_TRUE(Input::GetKeyUp(Key::PadA));
-    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left, true);
     EXPECT_TRUE(Input::GetKeyDown(Key::Left));
-    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    Button(SDL_CONTROLLER_BUTTON_START, true);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left, false);
+    Button(SDL_CONTROLLER_BUTTON_START, Key::PadStart, true);
     EXPECT_TRUE(Input::GetKeyDown(Key::PadStart));
-    Button(SDL_CONTROLLER_BUTTON_START, false);
+    Button(SDL_CONTROLLER_BUTTON_START, Key::PadStart, false);
 
     // The stick counts once pushed past half way, and lets go near the middle.
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
-    Frame();
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000, Key::Right, true);
     EXPECT_TRUE(Input::GetKeyDown(Key::Right));
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 12000);  // between: still held
-    Frame();
+    for (int i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(Input::GetKey(Key::Right));
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
-    Frame();
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 0, Key::Right, false);
     EXPECT_FALSE(Input::GetKey(Key::Right));
 
     // Held down when the pad goes away: released.
-    Button(SDL_CONTROLLER_BUTTON_B, true);
+    Button(SDL_CONTROLLER_BUTTON_B, Key::PadB, true);
     EXPECT_TRUE(Input::GetKey(Key::PadB));
     SDL_JoystickClose(stick);
     stick = nullptr;
     SDL_JoystickDetachVirtual(device);
     device = -1;
-    Frame();
-    Frame();
-    EXPECT_FALSE(Input::GetKey(Key::PadB));
+    EXPECT_TRUE(Until([] { return !Input::GetKey(Key::PadB); })) << "the pad's button stays held after unplugging";
 }
 
 }  // namespace

@@ -50,11 +50,23 @@ protected:
         ASSERT_TRUE(renderer.Init(&error, window.IsGles())) << error;
         harness->GetEngine().SetRenderer(&renderer);
         windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        // Other windows on the same virtual display (tests run side by side) take the focus when they open;
+        // a focus loss lets go of every press, which would drop a tap made in that poll. A phone's window
+        // keeps its focus, so these tests keep it too.
+        SDL_SetEventFilter(
+            [](void*, SDL_Event* e) {
+                return e->type == SDL_WINDOWEVENT &&
+                               (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                           ? 0
+                           : 1;
+            },
+            nullptr);
         engine::Audio::SetDevice(&audio);
         window.PollEvents();
         engine::Input::Reset();
     }
     void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);
         engine::Audio::SetDevice(nullptr);
         harness->GetEngine().SetRenderer(nullptr);
         PlayFixture::TearDown();

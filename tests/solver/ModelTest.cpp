@@ -96,11 +96,65 @@ TEST(KeyDoors, OpenBesideTheTokenWithAKeyLowestCellFirst) {
         const auto r = Replay(board, "U");
         EXPECT_EQ(Model(board).Kind(r.final, board.Index(1, 2)), keyDoor);
     }
-    {  // the token is on a sending teleporter too briefly to say whether a door there sees it
-        const Board board = Compile({"###D###", "#Sk0#1*", "#######"}, {{3, 1, 5, 1}});
-        const auto r = Replay(board, "RR");
-        EXPECT_EQ(r.failedAt, 1);
-        EXPECT_NE(r.message.find("unsafe"), std::string::npos) << r.message;
+    {  // a teleporter sends the token on before a key door beside it counts it there
+        const Board board = Compile({"###D##*", "#Sk0#1.", "#######"}, {{3, 1, 5, 1}});
+        const auto sent = Replay(board, "RR");
+        const Model m(board);
+        EXPECT_EQ(sent.failedAt, -1) << sent.message;
+        EXPECT_EQ(m.Cell(sent.final), board.Index(5, 1));
+        EXPECT_EQ(m.HeldKeys(sent.final), 1);
+        EXPECT_EQ(m.Kind(sent.final, board.Index(3, 2)), keyDoor);
+        // sent back by the return link, the token rests beside the door and spends the key
+        const auto back = Replay(board, "RRRL");
+        EXPECT_EQ(m.Cell(back.final), board.Index(3, 1));
+        EXPECT_EQ(m.Kind(back.final, board.Index(3, 2)), normal);
+        EXPECT_EQ(m.HeldKeys(back.final), 0);
+    }
+}
+
+// A link whose end holds no teleporter: the game sends the token there when a move could enter the cell,
+// and the cell then reacts as to any arrival; into a wall, a shut door or a refusing colour it stays.
+TEST(ArrivalRules, LinkToACellWithoutATeleporter) {
+    struct LinkCase {
+        const char* what;
+        std::vector<std::string> rows;
+        const char* moves;
+        bool completed;
+        int x, y;
+        TouchColor color;
+        int keys;
+    };
+    const LinkCase cases[] = {
+        {"onto floor", {"######", "#S0#.#", "######"}, "R", false, 4, 1, TouchColor::purple, 0},
+        {"onto the goal completes", {"######", "#S0#*#", "######"}, "R", true, 0, 0, TouchColor::purple, 0},
+        {"onto a key takes it", {"######", "#S0#k#", "######"}, "R", false, 4, 1, TouchColor::purple, 1},
+        {"onto a drop recolours", {"######", "#S0#G#", "######"}, "R", false, 4, 1, TouchColor::green, 0},
+        {"onto a push tile slides on", {"#######", "#S0#>.#", "#######"}, "R", false, 5, 1, TouchColor::purple, 0},
+        {"onto the only touch tile completes", {"######", "#S0#u#", "######"}, "R", true, 0, 0, TouchColor::purple, 0},
+        {"into a wall stays", {"######", "#S0##.", "######"}, "R", false, 2, 1, TouchColor::purple, 0},
+        {"into a shut door stays", {"######", "#S0#D.", "######"}, "R", false, 2, 1, TouchColor::purple, 0},
+        {"onto a touch tile of another colour stays", {"######", "#S0#p#", "######"}, "R", false, 2, 1, TouchColor::purple, 0},
+    };
+    for (const LinkCase& c : cases) {
+        std::string error;
+        const auto board = solver::CompilePlayable(LevelFromPicture(c.rows, {{2, 1, 4, 1}}), &error);
+        ASSERT_TRUE(board) << c.what << ": " << error;
+        EXPECT_FALSE(solver::CompileBoard(LevelFromPicture(c.rows, {{2, 1, 4, 1}}), nullptr)) << c.what;
+        const solver::ReplayResult r = Replay(*board, c.moves);
+        EXPECT_EQ(r.completed, c.completed) << c.what << ": " << r.message;
+        EXPECT_EQ(r.failedAt, -1) << c.what << ": " << r.message;
+        if (c.completed) continue;
+        const Model model(*board);
+        EXPECT_EQ(model.Cell(r.final), board->Index(c.x, c.y)) << c.what;
+        EXPECT_EQ(model.Color(r.final), c.color) << c.what;
+        EXPECT_EQ(model.HeldKeys(r.final), c.keys) << c.what;
+    }
+    {  // a link off the board leaves the token on the teleporter
+        Level level = LevelFromPicture({"######", "#S0#.#", "######"});
+        level.teleporterConnections = std::vector<Vector2f>{{8.f, 700.f}};
+        const auto board = solver::CompilePlayable(level, nullptr);
+        ASSERT_TRUE(board);
+        EXPECT_EQ(Model(*board).Cell(Replay(*board, "R").final), board->Index(2, 1));
     }
 }
 

@@ -89,7 +89,46 @@ TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
     Step(Key::A);
     Frames(3);
     EXPECT_EQ(player->x, 1);
-    EXPECT_EQ(engine::Log::Count("which is not a teleporter"), 1);
+    EXPECT_EQ(engine::Log::Count("where the token cannot stand"), 1);
+}
+
+// A link to a cell without a teleporter sends the token there when it could stand there.
+TEST_P(BoardTest, LinkToAFloorCellSendsTheTokenThere) {
+    Begin({".S0#k"}, {{2, 4}});
+    Step(Key::D);
+    Frames(3);
+    EXPECT_EQ(player->x, 4);
+    EXPECT_EQ(player->numKeys, 1);  // the key there is taken as on any arrival
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
+}
+
+// The teleporter sends the token on before a key door beside it counts it, whether the door's cell comes
+// before or after the teleporter's (and so runs before or after it).
+TEST_P(BoardTest, TeleporterActsBeforeAKeyDoorAboveIt) {
+    Begin({"...D..",
+           ".Sk0#1"},
+          {{3, 5}});
+    Walk({Key::D, Key::D});
+    Frames(3);
+    EXPECT_EQ(player->x, 5);
+    EXPECT_EQ(player->numKeys, 1);
+    EXPECT_TRUE(ObjectAt(3, 1)->ActiveSelf());
+}
+
+TEST_P(BoardTest, TeleporterActsBeforeAKeyDoorBelowIt) {
+    Begin({"Sk0#1.",
+           "..D..."},
+          {{8, 10}});
+    Walk({Key::D, Key::D});
+    Frames(3);
+    EXPECT_EQ(player->x, 4);
+    EXPECT_EQ(player->numKeys, 1);
+    EXPECT_TRUE(ObjectAt(2, 0)->ActiveSelf());
+    Walk({Key::D, Key::A});  // sent back by the return link, it rests beside the door and opens it
+    Frames(3);
+    EXPECT_EQ(player->x, 2);
+    EXPECT_EQ(player->numKeys, 0);
+    EXPECT_FALSE(ObjectAt(2, 0)->ActiveSelf());
 }
 
 // ---- Keys and doors ------------------------------------------------------------------------------------
@@ -124,8 +163,8 @@ TEST_P(BoardTest, OneKeyOpensOneOfTwoDoors) {
     Walk({Key::D, Key::A});
     Frames(2);
     EXPECT_EQ(player->numKeys, 0);
-    const int open = !ObjectAt(0, 0)->ActiveSelf() + !ObjectAt(1, 1)->ActiveSelf();
-    EXPECT_EQ(open, 1);
+    EXPECT_FALSE(ObjectAt(0, 0)->ActiveSelf());  // the lower cell, in either order
+    EXPECT_TRUE(ObjectAt(1, 1)->ActiveSelf());
 }
 
 TEST_P(BoardTest, DiagonalDoorWaitsForAnOrthogonalNeighbour) {

@@ -24,6 +24,7 @@ public:
                std::shared_ptr<engine::SpriteAtlas> atlas_in);
     void Update() override;
     quorvel::Direction PushDirection() const override { return Direction; }
+    void TokenDelivered() override { PlayerInside = false; }
 
 private:
     void Show(const std::shared_ptr<engine::Sprite>& sprite);

@@ -1,7 +1,10 @@
 // Goal, key, key door, touch door and colour drop.
 #include "game/board/SimpleTriggers.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
+#include "game/board/Teleporter.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
 #include "game/player/Player.h"
@@ -43,14 +46,36 @@ void Key::Update() {
 bool KeyDoor::CheckCollision() {
     const Player* p = FindPlayer();
     if (!p) return false;
+    // A token that has just stepped onto a teleporter is sent on before a door beside it counts it, in
+    // whichever order the two run: the door waits until the teleporter has acted (or refused).
+    LevelData& data = LevelData::Instance();
+    if (const auto* t = static_cast<const Teleporter*>(data.Teleporters.Get(p->x + p->y * data.LevelWidth));
+        t && t->DestinationTeleporterIndex != 0 && !t->PlayerInside && t->GetGameObject()->ActiveInHierarchy())
+        return false;
     return (p->x == X + 1 && p->y == Y) || (p->x == X - 1 && p->y == Y) || (p->x == X && p->y == Y + 1) ||
            (p->x == X && p->y == Y - 1);
 }
 
 void KeyDoor::Update() {
-    if (!CheckCollision() || playerRef->NumKeys() <= 0) return;
+    if (!CheckCollision() || playerRef->NumKeys() <= ShutDoorsBelow()) return;
     playerRef->SubtractKey();
     LevelData::Instance().AddDeadTrigger(CellIndex(), GetGameObject());
+}
+
+// With fewer keys than shut doors around the token, the doors open lowest cell first, whatever order they
+// run in (a door revived by a reset runs after the others): a door waits while the keys are needed by
+// the shut doors beside the token at lower cells.
+int KeyDoor::ShutDoorsBelow() const {
+    const LevelData& data = LevelData::Instance();
+    const int px = playerRef->x, py = playerRef->y, own = CellIndex();
+    int below = 0;
+    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int x = px + dx, y = py + dy;
+        if (x < 0 || y < 0 || x >= data.LevelWidth || y >= data.LevelHeight) continue;
+        const int index = x + y * data.LevelWidth;
+        below += index < own && data.Item(index) == static_cast<int>(TileID::keyDoor);
+    }
+    return below;
 }
 
 // ---- TouchDoor -----------------------------------------------------------------------------------------

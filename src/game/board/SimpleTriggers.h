@@ -23,6 +23,10 @@ public:
     void Update() override;
     // The token is on one of the four orthogonal neighbours.
     bool CheckCollision() override;
+
+private:
+    // Shut key doors beside the token at lower cells than this one.
+    int ShutDoorsBelow() const;
 };
 
 // Opened by the touch puzzle.
@@ -45,6 +49,7 @@ public:
 
     void Setup(int x_in, int y_in, TouchColor color_in, quorvel::TileID id);
     void Update() override;
+    void TokenDelivered() override { playerInside = false; }
 };
 
 }  // namespace quorvel

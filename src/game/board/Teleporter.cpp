@@ -33,22 +33,31 @@ void Teleporter::Update() {
                                  std::to_string(DestinationTeleporterIndex) + ", which is not on the board");
             return;
         }
-        if (data.LevelDataBuffer()[static_cast<std::size_t>(DestinationTeleporterIndex)] != static_cast<int>(TileID::teleporter)) {
-            // The level checker refuses such a link; played anyway it would put the token inside a wall.
+        Player* player = playerRef.Get();
+        const int toX = DestinationTeleporterIndex % data.LevelWidth, toY = DestinationTeleporterIndex / data.LevelWidth;
+        const bool toTeleporter = data.LevelDataBuffer()[static_cast<std::size_t>(DestinationTeleporterIndex)] ==
+                                  static_cast<int>(TileID::teleporter);
+        if (!toTeleporter && !player->controller.CanEnter(toX, toY)) {
+            // A link to a cell without a teleporter still sends the token there, but never into a wall, a
+            // shut door or a touch tile that refuses its colour: once per arrival, and stay put.
             PlayerInside = true;
             engine::Log::Warning("Teleporter at cell " + std::to_string(CellIndex()) + " leads to cell " +
-                                 std::to_string(DestinationTeleporterIndex) + ", which is not a teleporter");
+                                 std::to_string(DestinationTeleporterIndex) + ", where the token cannot stand");
             return;
         }
         if (auto* audio = AudioManager::Instance()) audio->Play(audio->teleport);
         PlayerInside = true;
-        Player* player = playerRef.Get();
-        player->x = DestinationTeleporterIndex % data.LevelWidth;
-        player->y = DestinationTeleporterIndex / data.LevelWidth;
+        player->x = toX;
+        player->y = toY;
         player->DisableIndicators();
-        // Keeps the destination from sending the token straight back.
-        if (auto* destination = static_cast<Teleporter*>(data.Teleporters.Get(DestinationTeleporterIndex)))
-            destination->PlayerInside = true;
+        // Keeps the destination from sending the token straight back; a cell without a teleporter sees the
+        // token arrive, even when it was the cell the token has just left.
+        if (toTeleporter) {
+            if (auto* destination = static_cast<Teleporter*>(data.Teleporters.Get(DestinationTeleporterIndex)))
+                destination->PlayerInside = true;
+        } else if (auto it = data.Triggers.find(DestinationTeleporterIndex); it != data.Triggers.end() && it->second) {
+            if (auto* there = it->second->GetComponent<BoardObject>()) there->TokenDelivered();
+        }
         return;
     }
     if (!here) PlayerInside = false;

@@ -40,6 +40,7 @@ public:
     bool TouchCorrect() const override { return CheckCorrect(); }
     void TakeBackTouch(TouchColor) override { ChangeColor(TouchColor::off); }
     void ResetTouch() override { ChangeColor(TouchColor::off); }
+    void TokenDelivered() override { PlayerInside = false; }
 
 private:
     TouchColor shown = TouchColor::off;

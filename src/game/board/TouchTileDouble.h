@@ -43,6 +43,7 @@ public:
     bool TouchHalfLit(int half) const override { return half == 0 ? LeftLit : RightLit; }
     bool TouchCorrect() const override { return CheckCorrect(); }
     void TakeBackTouch(TouchColor tokenColor) override { SubtractColor(tokenColor); }
+    void TokenDelivered() override { PlayerInside = false; }
     void ResetTouch() override { Reset(); }
 
 private:

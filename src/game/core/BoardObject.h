@@ -35,6 +35,10 @@ public:
 
     // Teleporters: the cell the token is sent to (the editor's links).
     virtual void LinkTo(int /*destination*/) {}
+
+    // A teleporter has just put the token on this cell: whatever the object last saw, the next step sees
+    // an arrival (the token can leave and be sent back between two of its steps).
+    virtual void TokenDelivered() {}
 };
 
 }  // namespace quorvel

@@ -59,9 +59,11 @@ bool PlayerController::CheckColorMatchOrBlank(Direction direction_in) {
 }
 
 bool PlayerController::CheckPushValid(Direction direction_in) {
+    return CheckPushValidAt(player->X() + Dir::X(direction_in), player->Y() + Dir::Y(direction_in));
+}
+
+bool PlayerController::CheckPushValidAt(int cx, int cy) {
     const LevelData& data = LevelData::Instance();
-    int cx = player->X() + Dir::X(direction_in);
-    int cy = player->Y() + Dir::Y(direction_in);
     if (!IsPushTile(CellAt(data, cx, cy))) return true;
     // Follow the chain to where it sets the token down. A chain that returns into itself would never end
     // and one that leaves the board has nowhere to land: both refuse the move.
@@ -79,6 +81,14 @@ bool PlayerController::CheckPushValid(Direction direction_in) {
         CellAt(data, player->X(), player->Y()) != static_cast<int>(TileID::teleporter))
         return false;
     return true;
+}
+
+bool PlayerController::CanEnter(int x, int y) {
+    const LevelData& data = LevelData::Instance();
+    if (!OnBoard(data, x, y)) return false;
+    const int value = CellAt(data, x, y);
+    if (value < 0 || value >= TileCount || !TileRow(value)->Pathable) return false;
+    return CheckColorMatchOrBlankByPos(x, y) && CheckPushValidAt(x, y);
 }
 
 bool PlayerController::IsValidMove(Direction direction_in) {

@@ -33,6 +33,10 @@ public:
     std::vector<Direction>& CheckAllDirectionsValid(std::vector<Direction>& directions);
     // The colour rule for the neighbour in that direction.
     bool CheckColorMatchOrBlank(Direction direction_in);
+    // Whether the token could be set down on the cell: a kind it may stand on, the colour rule and, on a
+    // push tile, the push rule. What a move onto the cell checks beyond the move's own conditions; a
+    // teleporter linked to a cell without a teleporter sends the token there only when this holds.
+    bool CanEnter(int x, int y);
     // The push slide: start it on the token's component with StartRoutine. Carries the token one cell.
     engine::Routine PushMove(Direction direction);
     void UndoOneMove();
@@ -47,6 +51,7 @@ private:
     bool IsValidOption(Direction direction_in);
     bool CheckColorMatchOrBlankByPos(int x, int y);
     bool CheckPushValid(Direction direction_in);
+    bool CheckPushValidAt(int cx, int cy);
 
     IPlayer* player;
 };

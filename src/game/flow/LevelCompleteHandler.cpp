@@ -132,13 +132,13 @@ bool LevelCompleteHandler::StoreResult(const std::string& key, int& oldMoves, fl
     // The best moves and the best time are kept separately, so a record can join two runs.
     int moves = turnsTaken;
     float time = timeTaken;
-    if (save.Scores) {
-        if (auto it = save.Scores->find(key); !key.empty() && it != save.Scores->end()) {
-            oldMoves = it->second.movesTaken;
-            oldTime = it->second.timeTaken;
-            moves = std::min(oldMoves, turnsTaken);
-            time = std::min(oldTime, timeTaken);
-        }
+    // Read from the store inside this transaction, never from the loaded map: a map older than the store
+    // (another copy of the game stored a result since) must not replace a better result or pay twice.
+    if (const auto stored = key.empty() ? std::nullopt : save.StoredScore(key)) {
+        oldMoves = stored->movesTaken;
+        oldTime = stored->timeTaken;
+        moves = std::min(oldMoves, turnsTaken);
+        time = std::min(oldTime, timeTaken);
     }
     FirstComplete = save.SaveLevelScoreData(levelIndex, moves, time, pack);
     RewardPlayerNoAds();

@@ -19,7 +19,7 @@ T* On(engine::GameObject* o) {
 }  // namespace
 
 std::optional<solver::Board> BoardOfLevel(std::string* error) {
-    return solver::CompileBoard(LevelData::Instance().CurrentLevel, error);
+    return solver::CompilePlayable(LevelData::Instance().CurrentLevel, error);
 }
 
 std::optional<PlaySnapshot> SnapshotOfPlay(std::string* error) {
@@ -55,7 +55,7 @@ std::optional<PlaySnapshot> SnapshotOfPlay(std::string* error) {
         p.touchDoorOpen = !door->GetGameObject()->ActiveSelf();
 
     std::string why;
-    auto board = solver::CompileBoard(level, &why);
+    auto board = solver::CompilePlayable(level, &why);
     if (!board) {
         if (error) *error = why;
         return std::nullopt;

@@ -26,6 +26,7 @@ int failedWrites = 0;
 struct Pending {
     int depth = 0;
     bool doomed = false;
+    engine::IKeyValueStore* transaction = nullptr;  // the store whose transaction the batch holds open
     std::vector<std::string> order;
     std::map<std::string, std::optional<std::string>, std::less<>> values;
 
@@ -287,14 +288,27 @@ void EncryptedPrefs::DeleteKey(std::string_view key) {
     Prefs::Store().Remove(cipher->Encipher(key));
 }
 
-PrefsBatch::PrefsBatch() { ++pending.depth; }
+namespace {
+void EndTransaction() {
+    if (pending.transaction) pending.transaction->EndBatch();
+    pending.transaction = nullptr;
+}
+}  // namespace
+
+PrefsBatch::PrefsBatch() {
+    // The outermost batch holds the store's transaction from its first read, so that what it decides on
+    // (a best score, a balance) is what it writes over, even with another program on the same file.
+    if (pending.depth++ == 0 && cipher && Prefs::Store().BeginBatch()) pending.transaction = &Prefs::Store();
+}
 
 PrefsBatch::~PrefsBatch() {
     if (done_) return;
-    if (--pending.depth == 0)
+    if (--pending.depth == 0) {
         pending.Clear();
-    else
+        EndTransaction();
+    } else {
         pending.doomed = true;
+    }
 }
 
 bool PrefsBatch::Open() { return pending.depth > 0; }
@@ -309,12 +323,17 @@ bool PrefsBatch::Commit() {
     for (const std::string& key : pending.order) writes.emplace_back(key, pending.values[key]);
     pending.Clear();
     if (doomed) {
+        EndTransaction();
         Log::Error("A part of this step failed; nothing of it was stored");
         return false;
     }
-    if (writes.empty()) return true;
-    if (!Ready()) return false;
-    return StoreWrites(writes);
+    if (writes.empty() || !Ready()) {
+        EndTransaction();
+        return writes.empty();
+    }
+    const bool stored = StoreWrites(writes);
+    EndTransaction();
+    return stored;
 }
 
 int PlainPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -102,6 +102,19 @@ void SaveManager::LoadScoresIntoManager() {
     }
 }
 
+std::optional<LevelScoreData> SaveManager::StoredScore(const std::string& key) {
+    const auto text = EncryptedPrefs::Read(key);
+    if (!text) return std::nullopt;
+    auto score = LevelScoreData::FromJson(*text);
+    EnsureLoaded();
+    // What the store holds is what counts; the loaded maps follow it.
+    if (score) {
+        (*Scores)[key] = *score;
+        (*Completed)[key] = true;
+    }
+    return score;
+}
+
 bool SaveManager::SaveLevelScoreData(int levelIndex, int turnsTaken, float timeTaken, LevelPack levelPack) {
     EnsureLoaded();
     const LevelScoreData record(levelIndex, turnsTaken, timeTaken, levelPack);
@@ -111,14 +124,11 @@ bool SaveManager::SaveLevelScoreData(int levelIndex, int turnsTaken, float timeT
         return false;
     }
     const std::string& key = entry->first;
-    bool first = false;
-    if (auto it = Scores->find(key); it != Scores->end()) {
-        it->second = record;
-    } else {
-        Scores->emplace(key, record);
-        (*Completed)[key] = true;
-        first = true;
-    }
+    // First exactly when the store holds no readable score yet: the loaded map may be older than the store.
+    const auto stored = EncryptedPrefs::Read(key);
+    const bool first = !stored || !LevelScoreData::FromJson(*stored);
+    (*Scores)[key] = record;
+    (*Completed)[key] = true;
     EncryptedPrefs::SetString(key, record.ToJson());
     return first;
 }

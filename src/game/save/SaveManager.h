@@ -30,7 +30,9 @@ public:
     // Forgets the loaded maps, so the next operation reads the store again (after the store was replaced).
     void Unload();
 
-    // Stores the record under the level's key; true when the level had no stored score before.
+    // The score stored under the key now (read from the store, not the loaded map, which it updates).
+    std::optional<LevelScoreData> StoredScore(const std::string& key);
+    // Stores the record under the level's key; true when the store held no score of it before.
     bool SaveLevelScoreData(int levelIndex, int turnsTaken, float timeTaken, LevelPack levelPack);
 
     // Expects Completed to be loaded (callers load first); an index outside the pack is locked.

@@ -1,15 +1,15 @@
-// Glyph cache and text layout over SDL2_ttf; the font file comes from fontconfig.
+// Glyph cache and text layout over SDL2_ttf; the font is a shipped file.
 #include "platform/sdl/SdlText.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/ShippedFiles.h"
 
 namespace quorvel::platform {
 
@@ -44,25 +44,9 @@ std::u32string DecodeUtf8(const std::string& s) {
 
 SdlText::~SdlText() { Close(); }
 
-std::string SdlText::FindFontFile(const std::string& family, std::string* error) {
-    if (!FcInit()) {
-        *error = "fontconfig did not start";
-        return {};
-    }
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    if (file.empty()) *error = "no font matches '" + family + "' (install fonts-dejavu-core)";
-    return file;
+TTF_Font* SdlText::OpenFont(int pixels) const {
+    SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
 }
 
 bool SdlText::Open(std::string* error) {
@@ -76,13 +60,19 @@ bool SdlText::Open(std::string* error) {
         }
         ttfStarted_ = true;
     }
-    fontFile_ = FindFontFile("DejaVu Sans", error);
-    if (fontFile_.empty()) return false;
+    // DejaVu Sans is a little under 1 MiB; the bound only keeps a wrong file from filling memory.
+    std::string why;
+    auto bytes = engine::ShippedFiles::Read(kFontFile, 16u << 20, &why);
+    if (!bytes || bytes->empty()) {
+        *error = "no font: " + (bytes ? std::string(kFontFile) + " is empty" : why);
+        return false;
+    }
+    fontBytes_ = std::move(*bytes);
     // The file must open as a font, not merely exist.
-    TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 16);
+    TTF_Font* probe = OpenFont(16);
     if (!probe) {
-        *error = "cannot open font " + fontFile_ + ": " + TTF_GetError();
-        fontFile_.clear();
+        *error = std::string("cannot open font ") + kFontFile + ": " + TTF_GetError();
+        fontBytes_.clear();
         return false;
     }
     TTF_CloseFont(probe);
@@ -103,7 +93,8 @@ void SdlText::Close() {
     }
     faces_.clear();
     glyphs_.clear();
-    fontFile_.clear();
+    fontBytes_.clear();
+    fontBytes_.shrink_to_fit();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
 }
@@ -137,7 +128,7 @@ TTF_Font* SdlText::FontAt(int pixels, bool bold) {
     TTF_Font*& font = fonts_[bold ? 1 : 0];
     int& size = fontPixels_[bold ? 1 : 0];
     if (!font) {
-        font = TTF_OpenFont(fontFile_.c_str(), pixels);
+        font = OpenFont(pixels);
         if (!font) return nullptr;
         TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -1,4 +1,4 @@
-// Text for the GL renderer: DejaVu Sans found by fontconfig, drawn by SDL2_ttf, glyphs cached in one texture.
+// Text for the GL renderer: DejaVu Sans shipped in the assets, drawn by SDL2_ttf, glyphs cached in one texture.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -31,13 +31,13 @@ public:
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
 
-    // Starts SDL2_ttf and finds the font; false with the reason when there is no usable font.
+    // The font, as a shipped file (engine::ShippedFiles), with its licence beside it.
+    static constexpr const char* kFontFile = "fonts/DejaVuSans.ttf";
+
+    // Starts SDL2_ttf and reads the font; false with the reason when there is no usable font.
     bool Open(std::string* error);
     void Close();
-    bool IsOpen() const { return !fontFile_.empty(); }
-
-    // The font file fontconfig chooses for a family ("DejaVu Sans"); empty with a reason when none.
-    static std::string FindFontFile(const std::string& family, std::string* error);
+    bool IsOpen() const { return !fontBytes_.empty(); }
 
     // Lays out UTF-8 text in a screen rectangle (pixels, bottom-left origin): lines split at '\n' and wrapped
     // at spaces to the rectangle's width, then aligned. Appends one quad per visible glyph.
@@ -64,7 +64,10 @@ private:
     const Glyph* GlyphFor(int pixels, bool bold, char32_t cp);
     void ClearAtlas();
 
-    std::string fontFile_;
+    TTF_Font* OpenFont(int pixels) const;
+
+    // The whole font file: SDL_ttf reads its tables from here for as long as a font is open.
+    std::string fontBytes_;
     bool ttfStarted_ = false;
     std::map<std::pair<int, bool>, Face> faces_;
     // One open font per style, set to each size as it is needed: every open font holds its own copy of the

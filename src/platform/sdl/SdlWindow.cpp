@@ -43,6 +43,7 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_F3: key = Key::F3; return true;
         case SDLK_F12: key = Key::F12; return true;
         case SDLK_y: key = Key::Y; return true;
+        case SDLK_h: key = Key::H; return true;
         case SDLK_LCTRL: case SDLK_RCTRL: key = Key::Control; return true;
         default: return false;
     }
@@ -200,7 +201,10 @@ void SdlWindow::StickAxis(int axis, int value) {
     const Key negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Left : Key::Up;  // stick y grows downward
     const Key positive = axis == SDL_CONTROLLER_AXIS_LEFTX ? Key::Right : Key::Down;
     if (state != 0) engine::Input::SetKey(state < 0 ? negative : positive, false);
-    if (next != 0) engine::Input::SetKey(next < 0 ? negative : positive, true);
+    if (next != 0) {
+        engine::Input::SetKey(next < 0 ? negative : positive, true);
+        engine::Input::SetInUse(engine::InputKind::gamepad);
+    }
     state = next;
 }
 
@@ -299,6 +303,7 @@ WindowEvents SdlWindow::PollEvents() {
             case SDL_CONTROLLERBUTTONUP: {
                 Key key;
                 if (MapPadButton(e.cbutton.button, key)) Input::SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::SetInUse(engine::InputKind::gamepad);  // the d-pad too
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
@@ -318,6 +323,7 @@ WindowEvents SdlWindow::PollEvents() {
                 if (b < 0) break;
                 Input::SetMousePosition(toPixels(float(e.button.x), float(e.button.y)));
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down) Input::SetInUse(engine::InputKind::keys);  // a desktop mouse: the keyboard's wording
                 if (b == 0 && down) mouse0DownThisPoll = true;
                 if (b == 0 && !down && mouse0DownThisPoll)
                     pending.mouse0 = true;

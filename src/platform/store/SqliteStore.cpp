@@ -268,6 +268,7 @@ bool SqliteStore::Open(bool readOnly, std::string* error, bool* broken) {
 }
 
 void SqliteStore::Close() {
+    EndBatch();
     for (sqlite3_stmt** s : {&get_, &set_, &remove_, &all_, &scan_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -346,10 +347,30 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::All() {
     return out;
 }
 
+bool SqliteStore::BeginBatch() {
+    if (!db_ || empty_ || batch_) return false;
+    std::string error;
+    if (!Exec("BEGIN IMMEDIATE", &error)) {
+        Log::Error("Save store write failed: " + error);
+        return false;
+    }
+    batch_ = true;
+    return true;
+}
+
+void SqliteStore::EndBatch() {
+    if (!batch_) return;
+    batch_ = false;
+    std::string error;
+    if (db_ && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK", &error);
+}
+
 bool SqliteStore::Apply(const std::vector<engine::StoreChange>& changes) {
     if (!db_ || empty_) return false;
     std::string error;
-    if (!Exec("BEGIN IMMEDIATE", &error)) {
+    const bool opened = batch_;
+    batch_ = false;
+    if (!opened && !Exec("BEGIN IMMEDIATE", &error)) {
         Log::Error("Save store write failed: " + error);
         return false;
     }

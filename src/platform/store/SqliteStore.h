@@ -55,6 +55,8 @@ public:
     // Every write is already durable in the write-ahead log; this moves the log into store.db itself, so that
     // the file alone (a backup, a copy) holds everything.
     bool Flush() override;
+    bool BeginBatch() override;
+    void EndBatch() override;
 
 private:
     bool Open(bool readOnly, std::string* error, bool* broken);
@@ -77,6 +79,7 @@ private:
     sqlite3_stmt* scan_ = nullptr;  // every entry, in the table's own order
     std::map<std::size_t, sqlite3_stmt*> getMany_;  // by number of keys
     bool empty_ = false;  // opened for reading, without our table
+    bool batch_ = false;  // a transaction opened by BeginBatch, committed by the next Apply
 };
 
 }  // namespace quorvel::platform
