@@ -25,3 +25,35 @@ desktop_check(levels_errors_name_the_program
   "\"$1\" show /nonexistent 2>&1; echo \"status $?\"; \"$1\" frobnicate 2>&1 >/dev/null | head -1; \"$1\" help frobnicate 2>/dev/null; echo \"status $?\"")
 set_tests_properties(desktop_levels_errors_name_the_program PROPERTIES PASS_REGULAR_EXPRESSION
   "^quorvel-levels: /nonexistent[^\n]*\nstatus 1\nquorvel-levels: unknown command frobnicate\nstatus 2\n$")
+
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  # A laptop-sized screen; $3 is the helper folder, $4 the scripts folder. One virtual display at a time.
+  set(desktop_screen "${XVFB_RUN} -a -s '-screen 0 1366x768x24 -noreset'")
+  function(desktop_window_check name script)
+    add_test(NAME desktop_${name} COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2\" && cd \"$2\" && ${script}"
+      $<TARGET_FILE:quorvel> $<TARGET_FILE:quorvel-levels> ${DESKTOP_CHECKS}/${name}
+      ${CMAKE_CURRENT_SOURCE_DIR}/desktop ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
+    set_tests_properties(desktop_${name} PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  endfunction()
+
+  # A normal windowed session, and a new player's scripted first session, say nothing on stderr.
+  desktop_window_check(quiet_stderr
+    "${desktop_screen} \"$0\" --data-dir d --level Introduction --moves RUULUURUULL --frames 200 2>err; echo \"status $?\"; cat err; ${desktop_screen} \"$0\" --data-dir d2 --script \"$4/first_session.txt\" 2>err2; echo \"status $?\"; cat err2; ${desktop_screen} \"$0\" --verbose --data-dir d --frames 3 2>&1 | grep -c 'Drawing with'")
+  set_tests_properties(desktop_quiet_stderr PROPERTIES PASS_REGULAR_EXPRESSION "^status 0\nstatus 0\n1\n$")
+
+  # Without a feed address the game opens no connection; the same run given one (--feed) tries it. Every
+  # connection goes through a loopback proxy that counts them.
+  set(watched "rm -f ports done && { python3 \"$3/connection_watch.py\" ports done > seen & } && while [ ! -s ports ]; do sleep 0.1; done && env -u no_proxy -u NO_PROXY https_proxy=http://127.0.0.1:$(cat ports) HTTPS_PROXY=http://127.0.0.1:$(cat ports)")
+  set(unwatched "touch done && wait && cat seen")
+  desktop_window_check(no_connection_without_a_feed_address
+    "${watched} ${desktop_screen} \"$0\" --data-dir d --frames 240 2>/dev/null; ${unwatched}; ${watched} ${desktop_screen} \"$0\" --data-dir d --feed https://feed.invalid/weeklymetadata --frames 240 2>/dev/null; ${unwatched}")
+  set_tests_properties(desktop_no_connection_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
+    "^connections 0\nconnections [1-9][0-9]*\n$")
+endif()
+
+# The command-line feed check asks for an address when the build has none.
+desktop_check(weekly_update_without_a_feed_address "\"$0\" weekly update --data-dir d; echo \"status $?\"")
+set_tests_properties(desktop_weekly_update_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
+  "quorvel weekly: this build has no weekly feed address; give one with --feed URL.*status 2")

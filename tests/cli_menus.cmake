@@ -55,3 +55,13 @@ set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EX
 menu_check(hint_paid_once_per_position
   "\"$0\" --headless --script \"$2/hint_twice.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_hint_paid_once_per_position PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"4\",")
+
+# The editor's way out, in a window: Escape leaves at once with nothing changed, and asks first once the board
+# holds unsaved work (Stay and a second Escape keep the editor, Leave goes).
+if(XVFB_RUN)
+  add_test(NAME menus_editor_leaves_by_escape COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && \"$0\" --editor --script \"$2/editor_leave.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && echo left"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_leaves_by_escape ${MENU_SCRIPTS})
+  set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endif()

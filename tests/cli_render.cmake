@@ -56,6 +56,18 @@ if(XVFB_RUN)
   add_test(NAME render_frame_stats_check
     COMMAND ${CMAKE_COMMAND} -DFILE=${frame_csv} -DFRAMES=30 -P ${CMAKE_CURRENT_SOURCE_DIR}/render/FrameStats.cmake)
   set_tests_properties(render_frame_stats_check PROPERTIES FIXTURES_REQUIRED frame_stats)
+  # The menu stands still but for its ambient effects, which step 20 times a second: of 120 frames at 60 fps
+  # about 40 change the picture, and only those are presented.
+  set(still_csv ${PROJECT_BINARY_DIR}/render_still_menu.csv)
+  add_test(NAME render_still_menu_run
+    COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${PROJECT_BINARY_DIR}/render_still_data --frames 120
+            --frame-stats ${still_csv})
+  set_tests_properties(render_still_menu_run PROPERTIES FIXTURES_SETUP still_menu TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}")
+  add_test(NAME render_still_menu_check
+    COMMAND ${CMAKE_COMMAND} -DFILE=${still_csv} -DFRAMES=120 -DMAX_PRESENTED=60 -DMIN_PRESENTED=20
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/render/FrameStats.cmake)
+  set_tests_properties(render_still_menu_check PROPERTIES FIXTURES_REQUIRED still_menu)
   add_test(NAME render_moves_stored COMMAND quorvel save dump --data-dir ${moves_data})
   set_tests_properties(render_moves_stored PROPERTIES FIXTURES_REQUIRED moves_run
     PASS_REGULAR_EXPRESSION "\"Introduction\": \"{[^\n]*movesTaken[^\n]*:11")

@@ -61,3 +61,11 @@ safety_check(a_second_copy_is_refused
   "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && \"$0\" save export p.json --data-dir data 2>/dev/null && flock data/quorvel.lock sh -c '\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data; echo \"game $?\"; \"$0\" save import p.json --data-dir data; echo \"import $?\"; \"$0\" save dump --data-dir data | grep -c Introduction' \"$0\" && \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && echo \"free again\"")
 set_tests_properties(safety_a_second_copy_is_refused PROPERTIES PASS_REGULAR_EXPRESSION
   "another copy of the game is using data\ngame 2\n.*another copy of the game is using data\nimport 2\n1\nfree again\n")
+
+# A read-only store.db in a writable folder is reported at start (not after the first completion is lost),
+# leaves no file behind, and takes progress again once it is writable. Root writes read-only files, so as
+# root the game runs as nobody here.
+safety_check(a_read_only_store_is_reported_at_start
+  "as() { if [ \"$(id -u)\" = 0 ]; then chown -R 65534:65534 . && setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; else \"$@\"; fi; } && \"$0\" --headless --level Introduction --moves RU --data-dir data >/dev/null && chmod 444 data/store.db && as \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null; echo \"status $?\"; ls data; chmod 644 data/store.db && as \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && \"$0\" save dump --data-dir data | grep -c '\"Introduction\"'")
+set_tests_properties(safety_a_read_only_store_is_reported_at_start PROPERTIES PASS_REGULAR_EXPRESSION
+  "cannot be written \\(store.db is read-only\\); play goes on, but progress is not saved.\nstatus 1\nquorvel.lock\nstore.db\n1\n")

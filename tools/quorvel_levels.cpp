@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "solver/Board.h"
+#include "solver/Curve.h"
 #include "solver/Solver.h"
 #include "solver/Verify.h"
 #include "leveldoc/PlainName.h"
@@ -28,8 +29,12 @@ struct CommandHelp {
 // Each command's own help (`quorvel-levels CMD --help`); together they are the usage text.
 constexpr CommandHelp kCommands[] = {
     {"verify",
-     "  quorvel-levels verify [--cap N] [--threads N] DIR|FILE...   check every level; exit 1 if any fails\n"
+     "  quorvel-levels verify [--cap N] [--graph-cap N] [--threads N] [--json] DIR|FILE...\n"
+     "      check every level (exit 1 if any fails) and measure its whole graph: losing moves along the\n"
+     "      shortest line, how many of them never leave the token stuck, forced steps, unused floor; with\n"
+     "      the whole catalogue, how each pack rises and the level targets; --json prints it as JSON\n"
      "      --cap limits the stored states of the exhaustive search (default 3000000);\n"
+     "      --graph-cap the positions of a level's whole graph (default 6000000; past it: too big);\n"
      "      --threads defaults to the number of CPUs the program may run on\n"},
     {"solve",
      "  quorvel-levels solve [--cap N] FILE                         print the shortest solution found\n"
@@ -71,6 +76,8 @@ bool ParseCount(const std::string& text, std::size_t& out) {
 
 struct Args {
     SolveOptions options;
+    GraphOptions graph;
+    bool json = false;
     unsigned threads = 0;
     std::vector<std::string> paths;
 };
@@ -79,7 +86,9 @@ struct Args {
 bool ParseArgs(int argc, char** argv, Args& args, std::string& problem) {
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--cap" || a == "--threads") {
+        if (a == "--json") {
+            args.json = true;
+        } else if (a == "--cap" || a == "--graph-cap" || a == "--threads") {
             std::size_t n = 0;
             if (i + 1 >= argc || !ParseCount(argv[i + 1], n)) {
                 problem = a + " needs a positive whole number";
@@ -87,6 +96,7 @@ bool ParseArgs(int argc, char** argv, Args& args, std::string& problem) {
             }
             ++i;
             if (a == "--cap") args.options.stateCap = n;
+            else if (a == "--graph-cap") args.graph.stateCap = n;
             else args.threads = static_cast<unsigned>(std::min<std::size_t>(n, 256));
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
             problem = "unknown option " + a;
@@ -123,13 +133,16 @@ int Verify(const Args& args) {
     }
     // One thread per CPU the process may use: more only compete for the same cores and hold more searches' memory.
     const unsigned threads = args.threads ? args.threads : UsableCpus();
-    const auto reports = VerifyAll(files, args.options, threads);
+    const auto reports = VerifyAll(files, args.options, threads, &args.graph);
     bool failed = false;
-    for (const auto& r : reports) {
-        std::printf("%s\n", r.Line().c_str());
-        failed |= r.status == LevelReport::Status::fail;
+    for (const auto& r : reports) failed |= r.status == LevelReport::Status::fail;
+    if (args.json) {
+        std::printf("%s", ReportJson(reports).c_str());
+        return failed ? 1 : 0;
     }
+    for (const auto& r : reports) std::printf("%s\n", r.Line().c_str());
     std::printf("%s", Summary(reports).c_str());
+    for (const Target& t : Targets(reports)) std::printf("%s\n", t.Line().c_str());
     return failed ? 1 : 0;
 }
 

@@ -48,9 +48,12 @@ const char* UsageText() {
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
-           "  --editor             open the level editor (window 1600x900 unless --windowed)\n"
+           "  --editor             open the level editor\n"
+           "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
+           "  --feed URL           fetch the weekly levels from this https:// feed (default: the build's\n"
+           "                       feed address; the default build has none and makes no connection)\n"
            "  --verbose            also show the log's info lines (warnings and errors are always shown)\n"
            "  --headless ...       play a level without a window (quorvel --headless --help)\n"
            "  save ...             dump, export or import the save data (quorvel save --help)\n"
@@ -104,8 +107,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.screenshot)) return ParseResult::Error;
         } else if (a == "--editor") {
             options.editor = true;
+        } else if (a == "--debug") {
+            options.debugReadouts = true;
         } else if (a == "--levels-dir") {
             if (!value(options.levelsDir)) return ParseResult::Error;
+        } else if (a == "--feed") {
+            if (!value(options.feed)) return ParseResult::Error;
+            if (options.feed.rfind("https://", 0) != 0) {
+                message = "--feed needs an https:// address, not '" + options.feed + "'";
+                return ParseResult::Error;
+            }
         } else if (a == "--moves") {
             if (!value(options.moves)) return ParseResult::Error;
             if (const auto bad = content::CheckMoves(options.moves)) {
@@ -143,8 +154,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--editor opens the editor's own start level; it takes no --level or --level-file";
         return ParseResult::Error;
     }
-    // The editor's palette and panels sit beside the board: it wants a landscape window.
-    if (options.editor && !windowed) options.width = 1600, options.height = 900;
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }

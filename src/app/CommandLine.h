@@ -22,7 +22,9 @@ struct Options {
     std::string script;              // --script FILE: a scripted session, then exit
     bool testAdverts = false;        // --test-adverts: the local advert stand-in shows a placeholder card
     bool editor = false;             // --editor: open the level editor
+    bool debugReadouts = false;      // --debug: the editor's pointer readouts
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
+    std::string feed;                // --feed URL: the weekly feed's https:// address (default: the build's)
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -14,13 +14,14 @@ bool FrameRecord::Open(const std::string& path, std::string* error) {
         return false;
     }
     path_ = path;
-    failed_ = std::fputs("frame,update_ms,draw_ms,present_ms\n", file_) < 0;
+    failed_ = std::fputs("frame,update_ms,draw_ms,present_ms,presented\n", file_) < 0;
     return true;
 }
 
-void FrameRecord::Add(int frame, double updateMs, double drawMs, double presentMs) {
+void FrameRecord::Add(int frame, double updateMs, double drawMs, double presentMs, bool presented) {
     if (!file_) return;
-    if (std::fprintf(file_, "%d,%.3f,%.3f,%.3f\n", frame, updateMs, drawMs, presentMs) < 0) failed_ = true;
+    if (std::fprintf(file_, "%d,%.3f,%.3f,%.3f,%d\n", frame, updateMs, drawMs, presentMs, presented ? 1 : 0) < 0)
+        failed_ = true;
     // The first picture is out at once, for whoever watches the file (start-up is timed by it).
     if (frame == 0 && std::fflush(file_) != 0) failed_ = true;
 }

@@ -16,8 +16,9 @@ public:
     // Creates (or empties) the file and writes the header line. False with a one-line reason.
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return file_ != nullptr; }
-    // One line "frame,update_ms,draw_ms,present_ms", frames counted from 0. Nothing when not open.
-    void Add(int frame, double updateMs, double drawMs, double presentMs);
+    // One line "frame,update_ms,draw_ms,present_ms,presented", frames counted from 0, presented 1 or 0 (a frame
+    // that changed nothing on screen is not). Nothing when not open.
+    void Add(int frame, double updateMs, double drawMs, double presentMs, bool presented = true);
     // False when anything failed to reach the file (a full disk); the reason then names the file.
     bool Close(std::string* error = nullptr);
 

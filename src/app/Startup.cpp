@@ -144,7 +144,7 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     }
     engine::Prefs::SetStore(store_ ? static_cast<quorvel::engine::IKeyValueStore*>(store_.get()) : unsaved_.get());
     EncryptedPrefs::Init(cipher_.get());
-    WeeklyLevelMetadataReader::DefaultFeedAddress() = platform::build::WeeklyFeedUrl();
+    WeeklyLevelMetadataReader::DefaultFeedAddress() = options.feed.empty() ? platform::build::WeeklyFeedUrl() : options.feed;
     WeeklyLevelMetadataGenerator::DefaultLevelLink() = platform::build::WeeklyLevelUrl();
     // The catalogue reads the weekly feed from the data folder, which is only known now; every Engine made
     // from here on resets the run the same way.
@@ -191,7 +191,7 @@ bool Startup::OpenStore(const StartupOptions& options, std::string* error) {
             return false;
         }
         // Nothing can be kept, but nothing is lost by playing: the store on disk stays as it is.
-        storeNotice_ = problem == Problem::ReadOnly ? StoreProblemNotice(StoreProblem::ReadOnly, dataDir_)
+        storeNotice_ = problem == Problem::ReadOnly ? StoreProblemNotice(StoreProblem::ReadOnly, dataDir_, store_->OpenError())
                        : problem == Problem::Full   ? StoreProblemNotice(StoreProblem::Full, dataDir_)
                                                     : StoreProblemNotice(StoreProblem::NotOpened, dataDir_, store_->OpenError());
         engine::Log::Error(storeNotice_);

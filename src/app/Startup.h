@@ -29,6 +29,8 @@ struct StartupOptions {
     // No data folder at all: progress and settings live in memory and go with the run (replays that must
     // never touch the player's progress). dataDir is ignored then.
     bool inMemory = false;
+    // The weekly feed's address; empty means the build's (which may be empty too: then nothing is fetched).
+    std::string feed;
 };
 
 // The assets folder: the installed share/quorvel/assets next to the program's folder, or "assets" beside the

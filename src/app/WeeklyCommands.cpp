@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "          \"AdInterval\":..},\"downloaded\":[..],\"refused\":[{\"filename\":..,\"why\":..}],\"failed\":[..]}\n"
     "  list    prints the Weekly pack as the game builds it at start-up\n"
     "  --data-dir DIR  the game's data folder (default: the per-user folder)\n"
-    "  --feed URL      an https:// feed address instead of the build's\n"
+    "  --feed URL      an https:// feed address instead of the build's (the default build has none)\n"
     "  --ca-file PEM   trust the certificates in PEM too, for this run (verification stays on)\n";
 
 int UsageError(const std::string& why) {
@@ -182,6 +182,8 @@ int RunWeeklyCommand(const std::vector<std::string>& argsIn) {
         if (a == "--ca-file") caFile = v;
     }
     if (feedGiven && feed.rfind("https://", 0) != 0) return UsageError("--feed needs an https:// address");
+    if (command == "update" && feed.empty())
+        return UsageError("this build has no weekly feed address; give one with --feed URL");
     if (!caFile.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(caFile, ec)) return UsageError("--ca-file " + caFile + " is not a file");

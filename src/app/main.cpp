@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <thread>
@@ -29,7 +30,9 @@
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "game/editor/EditorFiles.h"
+#include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
 #include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
     app::StartupOptions startOptions;
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
+    startOptions.feed = options.feed;
     if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
         if (!options.levelsDir.empty()) folders.development = false;
     }
     PlayHint::Price() = platform::build::HintPrice();
+    EditorDebugReadouts() = options.debugReadouts;
     if (options.editor)
         engine::SceneManager::LoadSceneNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
@@ -147,14 +152,6 @@ int main(int argc, char** argv) {
         frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe(
             [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
     }
-
-    // The editor's panel stands beside the board: a portrait window turns landscape when it opens.
-    const auto editorOpened = engine::SceneManager::ActiveSceneChanged().Subscribe([&window](const std::string& name) {
-        if (name == SceneNames::Editor && engine::Screen::Width() < engine::Screen::Height()) {
-            window.SetSize(1600, 900);
-            app::FollowResize();
-        }
-    });
 
     // 4. The loop: events, one engine frame with the real frame time, present.
     // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
@@ -181,6 +178,7 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
+        if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
         background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
 
@@ -208,13 +206,19 @@ int main(int argc, char** argv) {
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
+        // A frame that changed nothing on screen is not presented: the picture shown is still right.
+        const bool drawn = !renderer.LastFrame().unchanged;
         const Uint64 presentStart = SDL_GetPerformanceCounter();
-        window.Present();
+        if (drawn) window.Present();
         const double drawMs = renderer.LastFrame().drawMs;
-        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart));
+        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
+                        drawn);
         if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
         // Scripted and screenshot runs step fixed frames as fast as they can.
-        if (!fixedFrames) {
+        if (!fixedFrames && !drawn) {
+            // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
+            window.WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
+        } else if (!fixedFrames) {
             const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
             const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
@@ -226,7 +230,6 @@ int main(int argc, char** argv) {
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
-    engine::SceneManager::ActiveSceneChanged().Unsubscribe(editorOpened);
     if (frameRateShown) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
     engine.SetRenderer(nullptr);
     engine::SceneManager::Reset();

@@ -323,7 +323,10 @@ void BuildPackSelect(Scene& scene) {
     grid->maxColumns = 2;
 
     std::vector<LevelPack> packs = {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus};
-    if (LevelNameData::Instance().GetLevelPack(LevelPack::Weekly).Count() > 0) packs.push_back(LevelPack::Weekly);
+    // Without a feed address the Weekly card stays, saying so, instead of an empty pack that never fills.
+    const bool weeklyEmpty = LevelNameData::Instance().GetLevelPack(LevelPack::Weekly).Count() == 0;
+    const bool weeklyNotSetUp = weeklyEmpty && WeeklyLevelMetadataReader::DefaultFeedAddress().empty();
+    if (!weeklyEmpty || weeklyNotSetUp) packs.push_back(LevelPack::Weekly);
     GameObject* first = nullptr;
     for (LevelPack pack : packs) {
         const int p = int(pack);
@@ -334,9 +337,12 @@ void BuildPackSelect(Scene& scene) {
         face->Color = Rgba(PackColor(p).Darker(0.55f));
         face->CornerRadius = 44.f;
         face->RaycastTarget = true;
-        card->AddComponent<engine::Button>()->Label = name;
-        auto* selector = card->AddComponent<LevelSelectPack>();
-        selector->pack = pack;
+        auto* button = card->AddComponent<engine::Button>();
+        button->Label = name;
+        const bool notSetUp = pack == LevelPack::Weekly && weeklyNotSetUp;
+        button->Interactable = !notSetUp;
+        LevelSelectPack* selector = notSetUp ? nullptr : card->AddComponent<LevelSelectPack>();
+        if (selector) selector->pack = pack;
 
         Picture(scene, card, "Mark", PackMark(p), {0.f, 0.5f}, {40.f, 0.f}, {130.f, 130.f}, Rgba(PackColor(p)));
         GameObject* text = Box(scene, card, "PackText", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
@@ -344,11 +350,16 @@ void BuildPackSelect(Scene& scene) {
         Label(scene, text, "Name", name, {0.f, 0.5f}, {210.f, 30.f}, {420.f, 90.f}, 66.f, true, colors::text,
               TextAlign::MiddleLeft);
         const char* blurb = pack == LevelPack::Bonus    ? "Bought with coins"
+                            : notSetUp                  ? "Not set up in this build"
                             : pack == LevelPack::Weekly ? "New every week"
                                                         : "Levels in order";
         // A little smaller than the totals beside it, so "Bought with coins" never runs into them on a narrow card.
-        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {340.f, 60.f}, 34.f, false, colors::caption,
-              TextAlign::MiddleLeft);
+        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {notSetUp ? 610.f : 340.f, 60.f}, 34.f, false,
+              colors::caption, TextAlign::MiddleLeft);
+        if (notSetUp) {
+            card->SetActive(true);
+            continue;  // no levels, so no totals
+        }
         // The pack's total best time and moves over its completed levels.
         Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-150.f, -45.f}, {200.f, 60.f}, 38.f, false, colors::text,
               TextAlign::MiddleRight)
@@ -363,7 +374,7 @@ void BuildPackSelect(Scene& scene) {
         auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 30.f}, {220.f, 90.f}, 56.f, true, colors::text,
                             TextAlign::MiddleRight);
         count->GetGameObject()->AddComponent<UINLevelsComplete>()->pack = pack;
-        selector->packText = text;
+        if (selector) selector->packText = text;
 
         if (pack == LevelPack::Medium || pack == LevelPack::Hard) {
             GameObject* lock = Box(scene, card, "Locked", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});

@@ -10,6 +10,8 @@ struct State {
     double gameTime = 0, unscaledTime = 0;
     std::int64_t frames = 0;
     bool inFixed = false;
+    // Real and game time since the last ambient step, and the game time the current frame's step covers.
+    float ambientReal = 0, ambientGame = 0, ambientDelta = 0;
 };
 State s;
 const auto startClock = std::chrono::steady_clock::now();
@@ -24,6 +26,8 @@ void Time::SetTimeScale(float scale) { s.scale = scale < 0 ? 0 : scale; }
 float Time::FixedDeltaTime() { return s.fixedStep; }
 void Time::SetFixedDeltaTime(float step) { s.fixedStep = step > 0 ? step : 0.02f; }
 std::int64_t Time::FrameCount() { return s.frames; }
+float Time::AmbientDeltaTime() { return s.ambientDelta; }
+float Time::AmbientDueIn() { return s.ambientReal >= AmbientStep ? 0.f : AmbientStep - s.ambientReal; }
 double Time::RealtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - startClock).count();
 }
@@ -35,6 +39,15 @@ void Time::BeginFrame(float unscaledDelta) {
     s.gameTime += s.delta;
     s.unscaledTime += unscaledDelta;
     ++s.frames;
+    // The first frame steps at once (shapes placed, the light set); then one step per AmbientStep of real
+    // time, with a little slack so that three frames of 1/60 s make one step despite rounding.
+    s.ambientReal += unscaledDelta;
+    s.ambientGame += s.delta;
+    s.ambientDelta = 0;
+    if (s.frames == 1 || s.ambientReal >= AmbientStep * 0.98f) {
+        s.ambientDelta = s.ambientGame;
+        s.ambientReal = s.ambientGame = 0;
+    }
 }
 void Time::EnterFixedStep() { s.inFixed = true; }
 void Time::LeaveFixedStep() { s.inFixed = false; }

@@ -18,6 +18,13 @@ public:
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float step);
     static std::int64_t FrameCount();
+    // Ambient motion (drifting shapes, the light's colour cycle, pulses, spinners) steps at this slow rate of
+    // its own, so that a screen where nothing else moves is drawn only then.
+    static constexpr float AmbientStep = 1.f / 20.f;
+    // The game time this frame's ambient step covers (all since the last one); 0 in the frames between.
+    static float AmbientDeltaTime();
+    // Real seconds until the next ambient step is due: a loop with nothing else to do may sleep that long.
+    static float AmbientDueIn();
     // Wall-clock seconds since start-up (for frame-time measurements, not for game rules).
     static double RealtimeSinceStartup();
 

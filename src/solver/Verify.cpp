@@ -1,6 +1,8 @@
 // Level verification: document checks, solving, report lines and per-pack medians.
 #include "solver/Verify.h"
 
+#include "solver/Curve.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -41,13 +43,6 @@ std::string FormatMs(double ms) {
     return buf;
 }
 
-template <class T>
-T Median(std::vector<T> v) {
-    if (v.empty()) return T{};
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 std::string PackOfKey(std::string_view key) {
@@ -72,10 +67,11 @@ std::string LevelReport::Line() const {
     return key + "  ok  par " + std::to_string(solution.moves.size()) + " (" +
            (solution.optimal ? "optimal" : "found") + ")  states " + std::to_string(solution.states) + "  " +
            FormatMs(solution.ms) + " ms  " + std::to_string(width) + "x" + std::to_string(height) + "  [" + mechanics +
-           "]";
+           "]" + (measured ? "  " + MeasuresText(measures) : std::string());
 }
 
-LevelReport VerifyText(const std::string& key, std::string_view text, const SolveOptions& options) {
+LevelReport VerifyText(const std::string& key, std::string_view text, const SolveOptions& options,
+                       const GraphOptions* graph) {
     LevelReport report;
     report.key = key;
     std::string error;
@@ -135,10 +131,15 @@ LevelReport VerifyText(const std::string& key, std::string_view text, const Solv
         return report;
     }
     report.status = LevelReport::Status::ok;
+    report.features = TeachingFeatures(*board);
+    if (graph) {
+        report.measured = true;
+        report.measures = Measure(*board, report.solution.moves, *graph);
+    }
     return report;
 }
 
-LevelReport VerifyFile(const std::string& path, const SolveOptions& options) {
+LevelReport VerifyFile(const std::string& path, const SolveOptions& options, const GraphOptions* graph) {
     const std::string key = fs::path(path).stem().string();
     std::string why;
     const auto text = ReadLevelFile(path, &why);
@@ -148,7 +149,7 @@ LevelReport VerifyFile(const std::string& path, const SolveOptions& options) {
         report.reason = "Cannot read the file " + why;
         return report;
     }
-    return VerifyText(key, *text, options);
+    return VerifyText(key, *text, options, graph);
 }
 
 std::vector<std::string> CollectLevelFiles(const std::vector<std::string>& paths) {
@@ -180,11 +181,12 @@ unsigned UsableCpus() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads) {
+std::vector<LevelReport> VerifyAll(const std::vector<std::string>& files, const SolveOptions& options, unsigned threads,
+                                   const GraphOptions* graph) {
     std::vector<LevelReport> reports(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) reports[i] = VerifyFile(files[i], options);
+        for (std::size_t i = next++; i < files.size(); i = next++) reports[i] = VerifyFile(files[i], options, graph);
     };
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
     std::vector<std::thread> pool;
@@ -239,8 +241,18 @@ std::string Summary(const std::vector<LevelReport>& reports) {
         const bool any = !pars.empty();
         out += std::string(pack) + "  " + std::to_string(present) + "/" + std::to_string(keys.size()) +
                " present  ok " + std::to_string(pars.size()) + "  median par " +
-               (any ? std::to_string(Median(pars)) : "-") + "  median states " +
-               (any ? std::to_string(Median(states)) : "-") + "\n";
+               (any ? std::to_string(MedianOf(pars)) : "-") + "  median states " +
+               (any ? std::to_string(MedianOf(states)) : "-");
+        // How the pack rises with position, once every level of it has its graph figures.
+        const PackCurve curve = CurveOf(reports, pack);
+        auto rho = [](const std::optional<double>& r) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%+.2f", r.value_or(0.0));
+            return r ? std::string(buf) : std::string("-");
+        };
+        if (curve.measured == curve.levels)
+            out += "  spearman states " + rho(curve.states) + "  spearman mistakes " + rho(curve.mistakes);
+        out += "\n";
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "game/board/TouchTile.h"
+#include "game/editor/EditorExit.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorPaintTiles.h"
 #include "game/editor/EditorTools.h"
@@ -118,8 +119,10 @@ TEST_F(EditorScene, APressOnAButtonInFrontOfTheBoardPaintsNothing) {
     engine::GameObject* redo = engine::ActiveScene().Find("RedoButton");
     ASSERT_NE(redo, nullptr);
     const glm::vec2 at = Screen(3, 5);
-    const float scale = redo->GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
-    redo->GetComponent<engine::RectTransform>()->AnchoredPosition = {(at.x - 800.f) / scale, (at.y - 450.f) / scale};
+    auto* rt = redo->GetComponent<engine::RectTransform>();
+    const float scale = rt->GetCanvas()->ScaleFactor();
+    rt->AnchorMin = rt->AnchorMax = {0.5f, 0.5f};
+    rt->AnchoredPosition = {(at.x - 800.f) / scale, (at.y - 450.f) / scale};
     harness.Frame();
     ASSERT_NE(engine::TopmostUIAt(at), nullptr);
     Click(3, 5);
@@ -197,6 +200,95 @@ TEST_F(EditorScene, TypingGoesToTheFocusedFieldAndNotToTheBrush) {
     EXPECT_EQ(save->levelName->Value, "Ring ");
 }
 
+// Opening the save panel puts the typing in the name field, with a caret after the name.
+TEST_F(EditorScene, SaveOpensWithTheNameFieldTakingTypingBehindACaret) {
+    engine::ActiveScene().Find("SaveButton")->GetComponent<engine::Button>()->OnPointerClick();
+    harness.Frame();
+    auto* save = Find<SaveLevel>();
+    auto* field = save->levelName->GetGameObject()->Parent()->GetComponent<TextField>();
+    ASSERT_TRUE(field->focused);
+    ASSERT_NE(field->caret, nullptr);
+    EXPECT_TRUE(field->caret->IsActiveAndEnabled());
+    EXPECT_FALSE(save->levelName->IsActiveAndEnabled()) << "the caret's twin stands in its place";
+    Input::AddText("Ring");
+    harness.Frame();
+    EXPECT_EQ(save->levelName->Value, "DefaultRing");
+    EXPECT_EQ(field->caret->Value, "DefaultRing|");
+    harness.TapKey(engine::Key::Return);
+    EXPECT_FALSE(field->caret->IsActiveAndEnabled());
+    EXPECT_TRUE(save->levelName->IsActiveAndEnabled());
+}
+
+// The selected tile's palette entry wears the frame, and only it: picked on the palette, by the middle button
+// or restored.
+TEST_F(EditorScene, ThePaletteMarksTheSelectedTile) {
+    auto* palette = Find<AllTileDisplay>();
+    EXPECT_EQ(palette->Marked(), "wall");
+    for (engine::GameObject* e : palette->tileContainer->Children())
+        if (e->Name == "key") e->GetComponent<SelectTile>()->OnPointerClick();
+    harness.Frame();
+    EXPECT_EQ(palette->Marked(), "key");
+    Select(kTeleporter);
+    harness.Frame();
+    EXPECT_EQ(palette->Marked(), "teleporter");
+    Select(-1);  // a pick beyond the grid: no entry
+    harness.Frame();
+    EXPECT_EQ(palette->Marked(), "");
+}
+
+// Escape takes one step at a time: the typing in a field, an open link, an open panel, then the editor. With
+// the board as opened or as last saved it leaves at once; with unsaved work it asks, and Stay keeps it.
+TEST_F(EditorScene, EscapeAndBackLeaveForTheMainMenuAskingWhenWorkIsUnsaved) {
+    auto* exit = Find<EditorExit>();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(EditorExit::Unsaved());
+    Select(kTeleporter);
+    Click(2, 2);
+    Click(4, 4);
+    ASSERT_TRUE(EditorExit::Unsaved());
+    Click(2, 2);
+    ASSERT_TRUE(painter->addingConnection);
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(painter->addingConnection) << "the link goes first";
+    engine::ActiveScene().Find("LoadButton")->GetComponent<engine::Button>()->OnPointerClick();
+    harness.Frame();
+    ASSERT_TRUE(exit->loadPanel->ActiveSelf());
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(exit->loadPanel->ActiveSelf()) << "then the open panel";
+    engine::ActiveScene().Find("SaveButton")->GetComponent<engine::Button>()->OnPointerClick();
+    harness.Frame();
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_TRUE(exit->savePanel->ActiveSelf()) << "Escape in the name field ends the typing only";
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(exit->savePanel->ActiveSelf());
+
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_EQ(engine::ActiveScene().Name(), SceneNames::Editor);
+    ASSERT_TRUE(exit->confirmPanel->ActiveSelf()) << "unsaved work: it asks";
+    EXPECT_EQ(painter->selectedTile, kTeleporter);
+    Click(6, 6);  // the shade takes the press: nothing is painted under the question
+    EXPECT_EQ(CellValue(6, 6), kNormal);
+    harness.TapKey(engine::Key::Escape);
+    EXPECT_FALSE(exit->confirmPanel->ActiveSelf()) << "Escape on the question stays";
+    engine::ActiveScene().Find("BackButton")->GetComponent<engine::Button>()->OnPointerClick();
+    EXPECT_TRUE(exit->confirmPanel->ActiveSelf());
+    engine::ActiveScene().Find("StayButton")->GetComponent<engine::Button>()->OnPointerClick();
+    EXPECT_FALSE(exit->confirmPanel->ActiveSelf());
+
+    // Saved: Back leaves at once, and the next opening starts afresh.
+    auto* save = Find<SaveLevel>();
+    save->levelName->Value = "Linked";
+    save->SaveLevelJSON();
+    EXPECT_FALSE(EditorExit::Unsaved());
+    harness.TapKey(engine::Key::Escape);
+    harness.Frames(2);
+    EXPECT_EQ(engine::ActiveScene().Name(), SceneNames::MainMenu);
+    harness.LoadScene(SceneNames::Editor);
+    harness.Frames(2);
+    EXPECT_FALSE(EditorExit::Unsaved());
+    EXPECT_EQ(Find<EditorPaintTiles>()->history.UndoSteps(), 0u);
+}
+
 TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
     auto* save = Find<SaveLevel>();
     ASSERT_NE(save, nullptr);
@@ -244,11 +336,11 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     harness.Frame();
     const auto& entries = files->scrollViewContent->Children();
     ASSERT_EQ(entries.size(), 3u);
-    // One under the other from the list's first row, 20 units apart.
+    // One under the other from the list's first row, a row apart.
     const float top = files->firstRowY;
     EXPECT_EQ(entries[0]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top);
-    EXPECT_EQ(entries[1]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - 20.f);
-    EXPECT_EQ(entries[2]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - 40.f);
+    EXPECT_EQ(entries[1]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - files->rowHeight);
+    EXPECT_EQ(entries[2]->GetComponent<engine::RectTransform>()->AnchoredPosition.y, top - 2.f * files->rowHeight);
     EXPECT_EQ(entries[0]->Name, "LevelButton");
 
     // A link drawn before the load goes; the loaded level's two links get one line each.
@@ -270,48 +362,97 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
 }
 
-// A folder with more levels than a page holds lists them in columns over pages, each level on exactly one
-// page; the page buttons show only when there is more than one page.
-TEST_F(EditorScene, ALongListOfLevelsRunsInColumnsOverPages) {
-    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) std::ofstream(fs::path(levels) / (std::string(name) + ".txt")) << "x";
-    auto* files = Find<DisplayFiles>();
-    files->rowsPerColumn = 2;
-    files->columns = 2;
-    files->columnWidth = 300.f;
-    files->firstRowY = 50.f;
-    files->LoadAndDisplayFiles();
-    harness.Frame();
-    ASSERT_EQ(files->Pages(), 2);
-    EXPECT_TRUE(files->pageText->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(files->pageText->Value, "Page 1 of 2");
-    for (engine::GameObject* control : files->pageControls) EXPECT_TRUE(control->ActiveSelf());
-    std::vector<std::string> seen;
-    const auto page = [&] {
-        std::vector<glm::vec2> at;
-        for (engine::GameObject* e : files->scrollViewContent->Children()) {
-            if (e->IsDestroyPending()) continue;
-            seen.push_back(e->GetComponent<LoadLevelEditor>()->label->Value);
-            at.push_back(e->GetComponent<engine::RectTransform>()->AnchoredPosition);
-        }
-        return at;
-    };
-    EXPECT_EQ(page(), (std::vector<glm::vec2>{{-150.f, 50.f}, {-150.f, 30.f}, {150.f, 50.f}, {150.f, 30.f}}));
-    files->NextPage();
-    files->NextPage();  // no third page
-    harness.Frame();
-    EXPECT_EQ(page(), (std::vector<glm::vec2>{{-150.f, 50.f}, {-150.f, 30.f}, {150.f, 50.f}}));
-    EXPECT_EQ(files->pageText->Value, "Page 2 of 2");
-    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G"}));
-    files->PreviousPage();
-    files->PreviousPage();
-    EXPECT_EQ(files->Page(), 0);
+// A folder of more levels than the panel holds lists them in the order a reader expects and scrolls by the
+// wheel, a drag, the arrow keys and the buttons; the scroll controls show only when some rows are hidden, and
+// on a phone each row is a finger high.
+TEST_F(EditorScene, ALongListScrollsInReadingOrderWithRowsAFingerCanHit) {
+    std::vector<std::string> made = {"touch10", "touch2", "beta", "Alpha", "Gamma", "level007", "level7b"};
+    for (int i = 0; i < 40; ++i) made.push_back("zz" + std::to_string(i));
+    for (const std::string& name : made) std::ofstream(fs::path(levels) / (name + ".txt")) << "x";
+    const std::vector<std::string> names = ListLevelNames(levels);
+    ASSERT_EQ(names.size(), made.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
+              (std::vector<std::string>{"Alpha", "beta", "Gamma", "level007", "level7b", "touch2", "touch10"}));
+    EXPECT_EQ(names[7], "zz0");
+    EXPECT_EQ(names[9], "zz2");
+    EXPECT_EQ(names.back(), "zz39");
 
-    // One page: no page buttons.
-    files->rowsPerColumn = 10;
+    auto* files = Find<DisplayFiles>();
+    engine::ActiveScene().Find("LoadButton")->GetComponent<engine::Button>()->OnPointerClick();
+    harness.Frame();
+    const int view = files->visibleRows;
+    ASSERT_GT(view, 5);
+    ASSERT_LT(view, int(names.size()));
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (engine::GameObject* e : files->scrollViewContent->Children())
+            if (!e->IsDestroyPending()) out.push_back(e->GetComponent<LoadLevelEditor>()->label->Value);
+        return out;
+    };
+    EXPECT_EQ(shown().size(), size_t(view));
+    EXPECT_EQ(shown().front(), "Alpha");
+    EXPECT_EQ(files->rangeText->Value, "1-" + std::to_string(view) + " of " + std::to_string(names.size()));
+    for (engine::GameObject* control : files->scrollControls) EXPECT_TRUE(control->ActiveInHierarchy());
+    // Rows keep inside the list and apart.
+    const glm::vec4 area = files->scrollViewContent->GetComponent<engine::RectTransform>()->ScreenRect();
+    float lastTop = 1e9f;
+    for (engine::GameObject* e : files->scrollViewContent->Children()) {
+        const glm::vec4 r = e->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.y, area.y - 0.5f);
+        EXPECT_LE(r.y + r.w, area.y + area.w + 0.5f);
+        EXPECT_LE(r.y + r.w, lastTop);
+        lastTop = r.y;
+    }
+
+    Input::AddScroll(-1.f);  // the wheel toward the author: further down the list
+    harness.Frame();
+    EXPECT_EQ(files->First(), 3);
+    Input::SetKey(engine::Key::Down, true);
+    harness.Frame();
+    Input::SetKey(engine::Key::Down, false);
+    harness.Frame();
+    EXPECT_EQ(files->First(), 4);
+    EXPECT_EQ(shown().front(), names[4]);
+    // A drag upward over the list by two rows' height shows two rows further down.
+    const float row = files->rowHeight * files->scrollViewContent->GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor();
+    const glm::vec2 start{area.x + area.z * 0.5f, area.y + area.w * 0.5f};
+    Input::SetMousePosition(start);
+    Input::SetMouseButton(0, true);
+    harness.Frame();
+    Input::SetMousePosition(start + glm::vec2(0.f, row * 2.2f));
+    harness.Frame();
+    Input::SetMouseButton(0, false);
+    harness.Frame();
+    EXPECT_EQ(files->First(), 6);
+    EXPECT_EQ(Level().CurrentLevel.name, "Default") << "a drag loads nothing";
+    // The end of the list stops the scrolling.
+    files->Scroll(1000);
+    harness.Frame();
+    EXPECT_EQ(files->First(), int(names.size()) - view);
+    EXPECT_EQ(shown().back(), "zz39");
+    files->Scroll(-1000);
+    EXPECT_EQ(files->First(), 0);
+
+    // A short list: every row, no scroll controls.
+    for (size_t i = 3; i < made.size(); ++i) fs::remove(fs::path(levels) / (made[i] + ".txt"));
     files->LoadAndDisplayFiles();
-    EXPECT_EQ(files->Pages(), 1);
-    EXPECT_FALSE(files->pageText->GetGameObject()->ActiveSelf());
-    for (engine::GameObject* control : files->pageControls) EXPECT_FALSE(control->ActiveSelf());
+    harness.Frame();
+    EXPECT_EQ(shown().size(), 3u);
+    EXPECT_FALSE(files->rangeText->GetGameObject()->ActiveSelf());
+    for (engine::GameObject* control : files->scrollControls) EXPECT_FALSE(control->ActiveSelf());
+
+    // On a phone a row is at least 48 pixels high.
+    for (auto [w, h] : {std::pair{540, 1170}, std::pair{1080, 2340}}) {
+        engine::Screen::Set(w, h);
+        harness.LoadScene(SceneNames::Editor);
+        harness.Frames(2);
+        engine::ActiveScene().Find("LoadButton")->GetComponent<engine::Button>()->OnPointerClick();
+        harness.Frames(2);
+        files = Find<DisplayFiles>();
+        ASSERT_FALSE(files->scrollViewContent->Children().empty());
+        for (engine::GameObject* e : files->scrollViewContent->Children())
+            EXPECT_GE(e->GetComponent<engine::RectTransform>()->ScreenRect().w, 48.f * float(w) / 540.f) << w << "x" << h;
+    }
 }
 
 TEST_F(EditorScene, ResizesToANewEmptyGridAndRefusesBadSizes) {

@@ -97,7 +97,7 @@ TEST_F(EffectsTest, ShapesBounceBackIntoTheBoxAndNeverWrap) {
     for (const Case& c : cases) {
         shape->GetTransform().SetPosition(c.at);
         bg->velocities[0] = c.v;
-        bg->FixedUpdate();
+        bg->Step(0.02f);
         const glm::vec3 p = shape->GetTransform().Position();
         EXPECT_NEAR(p.x, c.expectAt.x, 1e-5f);
         EXPECT_NEAR(p.y, c.expectAt.y, 1e-5f);
@@ -106,10 +106,18 @@ TEST_F(EffectsTest, ShapesBounceBackIntoTheBoxAndNeverWrap) {
     // Moving on after the bounce: 0.5 units/s for one 0.02 s step.
     shape->GetTransform().SetPosition({3.6f, 0.f, 0.f});
     bg->velocities[0] = {0.5f, 0.f};
-    h.Frame();
+    bg->Step(0.02f);
     EXPECT_NEAR(shape->GetTransform().Position().x, 3.5f, 1e-5f);
-    h.Frame();
+    bg->Step(0.02f);
     EXPECT_NEAR(shape->GetTransform().Position().x, 3.49f, 1e-5f);
+    // In play the shapes move at each ambient step by all the time since the last one: still for two frames
+    // of 0.02 s, then the three frames' worth at once.
+    shape->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    bg->velocities[0] = {0.5f, 0.f};
+    h.Frames(2);
+    EXPECT_EQ(shape->GetTransform().Position().x, 0.f);
+    h.Frame();
+    EXPECT_NEAR(shape->GetTransform().Position().x, 0.03f, 1e-5f);
 }
 
 TEST_F(EffectsTest, ShapesSettingHidesThemFromTheFirstFrameAndStopsTheMotion) {
@@ -175,16 +183,19 @@ TEST_F(EffectsTest, PulseFoldsTimeBetweenZeroAndSpeed) {
     EXPECT_LT(image->Color.g, 1.f);
 }
 
-TEST_F(EffectsTest, SpinnersTurnBackwardsAboutTheirOwnAxisEachPhysicsStep) {
+TEST_F(EffectsTest, SpinnersTurnBackwardsAboutTheirOwnAxisBySpeedPerPhysicsStepOfTime) {
     GameObject* y = Make("SpinY");
     y->AddComponent<RotateY>()->speed = 3.f;
     GameObject* z = Make("SpinZ");
     z->AddComponent<RotateZ>()->speed = 2.f;
-    h.Frames(5);  // one physics step per 0.02 s frame
+    // Frames of one physics step (0.02 s); the ambient steps at frames 1, 4 and 7 turn them by all seven.
+    h.Frames(6);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(y->GetTransform().LocalRotation)).y, -12.f, 1e-3f);
+    h.Frame();
     const glm::vec3 ey = glm::degrees(glm::eulerAngles(y->GetTransform().LocalRotation));
     const glm::vec3 ez = glm::degrees(glm::eulerAngles(z->GetTransform().LocalRotation));
-    EXPECT_NEAR(ey.y, -15.f, 1e-3f);
-    EXPECT_NEAR(ez.z, -10.f, 1e-3f);
+    EXPECT_NEAR(ey.y, -21.f, 1e-3f);
+    EXPECT_NEAR(ez.z, -14.f, 1e-3f);
 }
 
 // The readout counts real frames over real time: a slowed game clock does not halve it, and it stays

@@ -138,8 +138,11 @@ TEST(SqliteStore, CreatesMissingFolder) {
 
 std::vector<fs::path> MovedAside(const TempFolder& folder) {
     std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(folder.Path()))
-        if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) out.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(folder.Path())) {
+        const std::string name = e.path().filename().string();
+        const bool side = name.size() > 4 && (name.compare(name.size() - 4, 4, "-wal") == 0 || name.compare(name.size() - 4, 4, "-shm") == 0);
+        if (name.rfind("store.db.corrupt-", 0) == 0 && !side) out.push_back(e.path());  // its log files go with it
+    }
     return out;
 }
 
@@ -269,27 +272,82 @@ TEST(SqliteStore, ABatchThatFailsPartWayLeavesNothingAndLaterWritesStay) {
     EXPECT_EQ(again.All(), kept);
 }
 
+std::map<std::string, std::string> Snapshot(const TempFolder& folder);
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Checked before anything writes to it: another program's database, with or without a log beside it, is
+// set aside byte for byte as it was (its log and index files with it), and a store of our own takes its place.
 TEST(SqliteStore, DatabaseOfAnotherProgramIsSetAsideWithItsBytes) {
     const struct {
         const char* what;
         const char* sql;
     } cases[] = {
+        {"other tables and no prefs", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a', '1')"},
         {"prefs with other columns", "CREATE TABLE prefs(name TEXT, data BLOB, extra INT)"},
         {"prefs without a primary key", "CREATE TABLE prefs(key TEXT, value TEXT NOT NULL)"},
         {"a view named prefs", "CREATE TABLE t(key TEXT, value TEXT); CREATE VIEW prefs AS SELECT * FROM t"},
         {"an index named prefs", "CREATE TABLE t(k TEXT); CREATE INDEX prefs ON t(k)"},
     };
-    for (const auto& c : cases) {
-        TempFolder folder;
-        Sql(folder.File("store.db"), std::string(c.sql) + "; PRAGMA journal_mode=DELETE");
-        const auto size = fs::file_size(folder.File("store.db"));
-        SqliteStore store(folder.Path());
-        ASSERT_TRUE(store.IsOpen()) << c.what;
-        EXPECT_TRUE(store.Set("Coins", "1")) << c.what;
-        EXPECT_EQ(store.Get("Coins"), std::optional<std::string>("1")) << c.what;
-        const auto aside = MovedAside(folder);
-        ASSERT_EQ(aside.size(), 1u) << c.what;
-        EXPECT_EQ(fs::file_size(aside[0]), size) << c.what;
+    for (const bool withLog : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (withLog ? ", with its log beside it" : ""));
+            TempFolder folder;
+            const std::string file = folder.File("store.db");
+            if (!withLog) {
+                Sql(file, std::string(c.sql) + "; PRAGMA journal_mode=DELETE");
+            } else {
+                // A program killed while its log held the last write: the log is part of the database.
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+                ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+                const std::string wal = Bytes(file + "-wal"), main = Bytes(file), shm = Bytes(file + "-shm");
+                sqlite3_close(db);  // checkpoints; put the files back as the kill left them
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << main;
+                std::ofstream(file + "-wal", std::ios::binary) << wal;
+                std::ofstream(file + "-shm", std::ios::binary) << shm;
+            }
+            const auto before = Snapshot(folder);
+            SqliteStore store(folder.Path());
+            ASSERT_TRUE(store.IsOpen());
+            EXPECT_TRUE(store.Set("Coins", "1"));
+            EXPECT_EQ(store.Get("Coins"), std::optional<std::string>("1"));
+            const auto aside = MovedAside(folder);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(Bytes(aside[0]), before.at("store.db")) << "the database was changed before it was set aside";
+            for (const char* side : {"-wal", "-shm"}) {
+                if (!before.count(std::string("store.db") + side)) continue;
+                EXPECT_EQ(Bytes(aside[0].string() + side), before.at(std::string("store.db") + side)) << side;
+            }
+        }
+    }
+}
+
+// A store.db that is a link would put the store wherever it points: refused, and the link left alone,
+// by the game and the read-only tools alike.
+TEST(SqliteStore, AStoreThatIsALinkIsRefused) {
+    TempFolder folder, elsewhere;
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a store");
+        fs::remove(folder.File("store.db"));
+        if (!dangling) {
+            SqliteStore real(elsewhere.Path());
+            ASSERT_TRUE(real.Set("Coins", "5"));
+        }
+        fs::create_symlink(elsewhere.File(dangling ? "nothing.db" : "store.db"), folder.File("store.db"));
+        {
+            SqliteStore store(folder.Path());
+            EXPECT_FALSE(store.IsOpen());
+            EXPECT_NE(store.OpenError().find("link"), std::string::npos) << store.OpenError();
+            SqliteStore reading(folder.Path(), SqliteStore::ReadOnly{});
+            EXPECT_FALSE(reading.IsOpen());
+        }
+        EXPECT_TRUE(fs::is_symlink(folder.File("store.db")));
+        EXPECT_FALSE(fs::exists(elsewhere.File("nothing.db")));
     }
 }
 
@@ -318,6 +376,27 @@ TEST(SqliteStore, ReadOnlyOpenChangesNothingInTheFolder) {
         EXPECT_FALSE(store.Set("Coins", "0"));
     }
     EXPECT_EQ(Snapshot(folder), before);
+
+    // After a killed run, with a log (and no index file) beside it: read through a private copy, and no
+    // file is made in the folder.
+    {
+        TempFolder killed;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(killed.File("store.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO prefs VALUES('Coins', '7')", nullptr, nullptr, nullptr);
+        const std::string wal = Bytes(killed.File("store.db-wal")), main = Bytes(killed.File("store.db"));
+        sqlite3_close(db);
+        fs::remove(killed.File("store.db-shm"));
+        std::ofstream(killed.File("store.db"), std::ios::binary | std::ios::trunc) << main;
+        std::ofstream(killed.File("store.db-wal"), std::ios::binary) << wal;
+        const auto was = Snapshot(killed);
+        {
+            SqliteStore store(killed.Path(), SqliteStore::ReadOnly{});
+            ASSERT_TRUE(store.IsOpen()) << store.OpenError();
+            EXPECT_EQ(store.Get("Coins"), std::optional<std::string>("7"));
+        }
+        EXPECT_EQ(Snapshot(killed), was);
+    }
 
     // A damaged file and a foreign one stay exactly where and as they are.
     for (const std::string& junk : {std::string(), std::string(5000, 'x')}) {

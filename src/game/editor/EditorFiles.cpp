@@ -2,6 +2,7 @@
 #include "game/editor/EditorFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,9 +10,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelManager.h"
+#include "game/editor/EditorExit.h"
 #include "game/editor/EditorPaintTiles.h"
 
 namespace quorvel {
@@ -20,6 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 TextField* focusedField = nullptr;
+std::int64_t escapeFrame = -1;
 
 bool ReadFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -55,6 +59,32 @@ bool WriteWhole(const fs::path& path, const std::string& text, std::string& erro
     return true;
 }
 
+// "touch2" before "touch10", "alpha" beside "Alpha"; names equal but for case keep one order.
+bool NaturalLess(const std::string& a, const std::string& b) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && digit(a[ie])) ++ie;
+            while (je < b.size() && digit(b[je])) ++je;
+            // Leading zeros do not count; then the longer number is the larger.
+            std::size_t is = i, js = j;
+            while (is + 1 < ie && a[is] == '0') ++is;
+            while (js + 1 < je && b[js] == '0') ++js;
+            if (ie - is != je - js) return ie - is < je - js;
+            if (const int c = a.compare(is, ie - is, b, js, je - js); c != 0) return c < 0;
+            i = ie, j = je;
+            continue;
+        }
+        if (lower(a[i]) != lower(b[j])) return lower(a[i]) < lower(b[j]);
+        ++i, ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
 bool ParseSide(const engine::GameObject* field, int& value) {
     const auto* text = field ? field->GetComponent<engine::Text>() : nullptr;
     if (!text) return false;
@@ -76,13 +106,31 @@ EditorFolders& EditorFolders::Current() {
 void TextField::Awake() {
     if (!text) text = GetComponent<engine::Text>();
     if (!plate) plate = GetComponent<engine::Image>();
+    MakeCaret();
+}
+
+void TextField::MakeCaret() {
+    // A twin of the label, laid out as it is, so the caret stands right after the last letter.
+    if (text && !caret && text->GetGameObject() != GetGameObject()) {
+        engine::GameObject* twin = GetScene().CreateObject("Caret", GetGameObject());
+        twin->AddComponent<engine::RectTransform>()->Stretch();
+        caret = twin->AddComponent<engine::Text>();
+        caret->FontSize = text->FontSize;
+        caret->Alignment = text->Alignment;
+        caret->Color = text->Color;
+        twin->SetActive(false);
+    }
 }
 
 void TextField::Focus(bool on) {
+    MakeCaret();
     focused = on;
+    blink_ = 0.f;
+    if (text) text->SetEnabled(!on || !caret);
+    if (caret) caret->GetGameObject()->SetActive(on);
     if (plate) plate->Color = on ? glm::vec4(0.16f, 0.20f, 0.34f, 1.f) : glm::vec4(0.05f, 0.06f, 0.10f, 1.f);
     if (on) {
-        if (focusedField && focusedField != this) focusedField->focused = false;
+        if (focusedField && focusedField != this) focusedField->Focus(false);
         focusedField = this;
     } else if (focusedField == this) {
         focusedField = nullptr;
@@ -91,16 +139,27 @@ void TextField::Focus(bool on) {
 
 bool TextField::AnyFocused() { return focusedField && focusedField->focused; }
 
+bool TextField::EscapeTakenThisFrame() { return escapeFrame == engine::Time::FrameCount(); }
+
 void TextField::OnPointerClick() { Focus(true); }
 
 void TextField::OnDestroy() {
     if (focusedField == this) focusedField = nullptr;
 }
 
+void TextField::LateUpdate() {
+    if (!focused || !text || !caret) return;
+    caret->FontSize = text->FontSize;
+    // Half a second on, half off; a space is about as wide as the bar, so the text does not shift.
+    blink_ += engine::Time::UnscaledDeltaTime();
+    caret->Value = text->Value + (std::fmod(blink_, 1.f) < 0.5f ? "|" : " ");
+}
+
 void TextField::Update() {
     using engine::Input;
     if (!focused || !text) return;
     if (Input::GetKeyDown(engine::Key::Return) || Input::GetKeyDown(engine::Key::Escape)) {
+        if (Input::GetKeyDown(engine::Key::Escape)) escapeFrame = engine::Time::FrameCount();
         Focus(false);
         return;
     }
@@ -139,7 +198,7 @@ std::vector<std::string> ListLevelNames(const std::string& folder) {
         names.push_back(name);
     }
     // Directory order differs between systems; a sorted list is the same for every author.
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), NaturalLess);
     return names;
 }
 
@@ -181,6 +240,7 @@ void SaveLevel::SaveLevelJSON() {
         return;
     }
     d.CurrentLevel.name = name;
+    EditorExit::MarkSaved();
     if (folders.development)
         message += "\nSuccessfully wrote file to " + folders.shownAs + "/" + name;
     else
@@ -191,50 +251,72 @@ void SaveLevel::SaveLevelJSON() {
 // ---- DisplayFiles / LoadLevelEditor ---------------------------------------------------------------------
 
 void DisplayFiles::LoadAndDisplayFiles() {
-    page_ = 0;
-    ShowPage();
-}
-
-void DisplayFiles::NextPage() {
-    if (page_ + 1 >= pages_) return;
-    ++page_;
-    ShowPage();
-}
-
-void DisplayFiles::PreviousPage() {
-    if (page_ == 0) return;
-    --page_;
-    ShowPage();
-}
-
-void DisplayFiles::ShowPage() {
-    if (!scrollViewContent) return;
+    names_ = ListLevelNames(EditorFolders::Current().levels);
+    first_ = 0;
+    shownFirst_ = -1;
     if (message) message->Value.clear();
-    for (engine::GameObject* child : scrollViewContent->Children()) GetScene().Destroy(child);
-    const std::vector<std::string> names = ListLevelNames(EditorFolders::Current().levels);
-    const int perPage = rowsPerColumn > 0 ? rowsPerColumn * std::max(1, columns) : int(names.size());
-    pages_ = perPage > 0 ? std::max(1, (int(names.size()) + perPage - 1) / perPage) : 1;
-    page_ = std::clamp(page_, 0, pages_ - 1);
-    if (pageText) {
-        pageText->Value = "Page " + std::to_string(page_ + 1) + " of " + std::to_string(pages_);
-        pageText->GetGameObject()->SetActive(pages_ > 1);
+    ShowRows();
+}
+
+void DisplayFiles::Scroll(int rows) {
+    const int view = visibleRows > 0 ? visibleRows : int(names_.size());
+    first_ = std::clamp(first_ + rows, 0, std::max(0, int(names_.size()) - view));
+    ShowRows();
+}
+
+void DisplayFiles::Update() {
+    using engine::Input;
+    if (!scrollViewContent) return;
+    // The view's height can change with the window's shape.
+    if (visibleRows != shownRows_) Scroll(0);
+    if (const float wheel = Input::MouseScrollDelta(); wheel != 0.f) Scroll(wheel > 0.f ? -3 : 3);
+    if (!TextField::AnyFocused()) {
+        if (Input::GetKeyDown(engine::Key::Down)) Scroll(1);
+        if (Input::GetKeyDown(engine::Key::Up)) Scroll(-1);
     }
-    for (engine::GameObject* control : pageControls)
-        if (control) control->SetActive(pages_ > 1);
-    const int first = page_ * perPage, end = std::min(int(names.size()), first + perPage);
-    for (int i = first; i < end; ++i) {
-        const std::string& name = names[size_t(i)];
-        const int slot = i - first;
-        const int column = rowsPerColumn > 0 ? slot / rowsPerColumn : 0;
-        const int row = rowsPerColumn > 0 ? slot % rowsPerColumn : slot;
-        const float x = (float(column) - float(std::max(1, columns) - 1) * 0.5f) * columnWidth;
-        const float y = firstRowY - 20.f * float(row);
+    // A finger (or the mouse) dragged over the list moves it a row for every row's height travelled.
+    auto* rect = scrollViewContent->GetComponent<engine::RectTransform>();
+    const glm::vec2 at = Input::MousePosition();
+    if (Input::GetMouseButtonDown(0) && rect) {
+        const glm::vec4 r = rect->ScreenRect();
+        dragging_ = at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w;
+        dragFrom_ = at.y;
+    }
+    if (!Input::GetMouseButton(0)) dragging_ = false;
+    if (dragging_ && rect && rect->GetCanvas()) {
+        const float step = rowHeight * rect->GetCanvas()->ScaleFactor();
+        const int rows = step > 0.f ? int((at.y - dragFrom_) / step) : 0;
+        if (rows != 0) {
+            dragFrom_ += float(rows) * step;
+            Scroll(rows);  // upward drag shows rows further down
+        }
+    }
+}
+
+void DisplayFiles::ShowRows() {
+    if (!scrollViewContent) return;
+    const int count = int(names_.size());
+    const int view = visibleRows > 0 ? std::min(visibleRows, count) : count;
+    first_ = std::clamp(first_, 0, std::max(0, count - view));
+    const bool all = view >= count;
+    if (rangeText) {
+        rangeText->Value = count == 0 ? "" : std::to_string(first_ + 1) + "-" + std::to_string(first_ + view) + " of " + std::to_string(count);
+        rangeText->GetGameObject()->SetActive(!all);
+    }
+    for (engine::GameObject* control : scrollControls)
+        if (control) control->SetActive(!all);
+    if (first_ == shownFirst_ && visibleRows == shownRows_) return;
+    shownFirst_ = first_;
+    shownRows_ = visibleRows;
+    for (engine::GameObject* child : scrollViewContent->Children()) GetScene().Destroy(child);
+    for (int row = 0; row < view; ++row) {
+        const std::string& name = names_[size_t(first_ + row)];
         engine::GameObject* entry = buttonTemplate ? buttonTemplate(GetScene(), scrollViewContent)
                                                    : GetScene().CreateObject("LevelButton", scrollViewContent);
         entry->Name = "LevelButton";
         auto* rect = entry->GetComponent<engine::RectTransform>();
         if (!rect) rect = entry->AddComponent<engine::RectTransform>();
-        rect->AnchoredPosition = {x, y};
+        rect->AnchoredPosition = {0.f, firstRowY - rowHeight * float(row)};
         auto& t = entry->GetTransform();
         t.LocalScale = {1.f, 0.7f, 1.f};
         t.LocalPosition.z = -0.005f;
@@ -291,6 +373,7 @@ void LoadLevelEditor::LoadLevelInEditor() {
     } else if (loadSceneEditMode) {
         loadSceneEditMode->RebuildLevel();
     }
+    EditorExit::MarkSaved();
     if (panel) panel->SetActive(false);
 }
 

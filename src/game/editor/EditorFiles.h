@@ -2,6 +2,7 @@
 // back, and a new empty grid of a typed size.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,19 +23,27 @@ struct EditorFolders {
 };
 
 // A one-line text entry: a click focuses it, typed text appends, Backspace deletes, Return or a click
-// elsewhere ends the entry.
+// elsewhere ends the entry. While it takes typing, a caret blinks after the text.
 class TextField : public engine::Component {
 public:
     engine::Text* text = nullptr;    // set by the scene (else the object's own)
     engine::Image* plate = nullptr;  // its own background, lighter while it takes typing
+    engine::Text* caret = nullptr;   // the text with the caret after it, shown in its place while focused
     std::size_t maxBytes = 64;
     bool focused = false;
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnPointerClick() override;
     void OnDestroy() override;
     void Focus(bool on);
     static bool AnyFocused();
+    // Escape ended an entry in this frame (so that nothing else answers the same key).
+    static bool EscapeTakenThisFrame();
+
+private:
+    void MakeCaret();
+    float blink_ = 0.f;
 };
 
 // A plain level name: letters, digits, space, '_' and '-', 1 to 64 bytes, not only dots or spaces.
@@ -51,7 +60,8 @@ public:
 };
 
 // The names listed as DisplayFiles lists them: files directly in the folder, without those ending in
-// 'a' (the .meta files kept beside each level), with the last four characters (".txt") dropped.
+// 'a' (the .meta files kept beside each level), with the last four characters (".txt") dropped; in the
+// order a reader expects: letters without regard to case, numbers by value ("touch2" before "touch10").
 std::vector<std::string> ListLevelNames(const std::string& folder);
 
 class DisplayFiles : public engine::Component {
@@ -60,25 +70,28 @@ public:
     engine::Text* message = nullptr;  // the panel's line for load failures (handed to each entry)
     // Builds one list entry (a button with a text label); a plain button stands in when unset.
     std::function<engine::GameObject*(engine::Scene&, engine::GameObject* parent)> buttonTemplate;
-    // The list's shape: entries 20 units apart run down from `firstRowY` in columns of `rowsPerColumn` (none:
-    // one column without end), `columns` side by side, `columnWidth` apart; what does not fit goes on further
-    // pages. `pageText` says which page shows; it and `pageControls` (the page buttons) are hidden when there
-    // is only one.
-    int rowsPerColumn = 0, columns = 1;
-    float columnWidth = 0.f, firstRowY = 140.f;
-    engine::Text* pageText = nullptr;
-    std::vector<engine::GameObject*> pageControls;
+    // The list's shape: one column of entries `rowHeight` units apart down from `firstRowY`, of which
+    // `visibleRows` show at a time (none: all of them); the wheel, a drag over the list, the arrow keys and
+    // the scroll buttons move it. `rangeText` says which rows show; it and `scrollControls` are hidden when
+    // every row shows.
+    float rowHeight = 20.f, firstRowY = 140.f;
+    int visibleRows = 0;
+    engine::Text* rangeText = nullptr;
+    std::vector<engine::GameObject*> scrollControls;
 
     void LoadAndDisplayFiles();
-    // The next or the previous page of the list, when there is one.
-    void NextPage();
-    void PreviousPage();
-    int Page() const { return page_; }
-    int Pages() const { return pages_; }
+    void Update() override;
+    // Moves the list by rows (positive: further down the list), within its ends.
+    void Scroll(int rows);
+    int First() const { return first_; }
+    const std::vector<std::string>& Names() const { return names_; }
 
 private:
-    int page_ = 0, pages_ = 1;
-    void ShowPage();
+    std::vector<std::string> names_;
+    int first_ = 0, shownRows_ = -1, shownFirst_ = -1;
+    bool dragging_ = false;
+    float dragFrom_ = 0.f;
+    void ShowRows();
 };
 
 class LoadLevelEditor : public engine::Component {

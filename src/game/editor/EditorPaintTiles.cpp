@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "game/board/LoadScene.h"
 #include "game/core/LevelData.h"
+#include "game/editor/EditorExit.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorTools.h"
 
@@ -85,6 +86,7 @@ void EditorPaintTiles::Start() {
     }
     RefitBoard();
     UpdateLines();
+    EditorExit::MarkSaved();
 }
 
 void EditorPaintTiles::Update() {

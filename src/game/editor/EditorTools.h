@@ -22,6 +22,8 @@ struct EditorSession {
     Level level;
     EditHistory history;
     int selectedTile = 2;
+    // The board as last saved, loaded or opened: leaving asks first when the board differs from it.
+    std::optional<Level> saved;
     static EditorSession& Current();
 };
 

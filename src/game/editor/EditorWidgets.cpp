@@ -77,8 +77,42 @@ void AllTileDisplay::Start() {
         text->Value = PaletteCaption(name);
         text->FontSize = 17.f;
         text->Alignment = engine::TextAlign::MiddleLeft;
+
+        // The selection frame: four gold bars along the plate's edges, whatever size the layout gives it.
+        engine::GameObject* frame = scene.CreateObject("SelectedFrame", entry);
+        frame->AddComponent<engine::RectTransform>()->Stretch();
+        const glm::vec4 edges[4] = {{0, 0, 1, 0}, {0, 1, 1, 1}, {0, 0, 0, 1}, {1, 0, 1, 1}};
+        for (const glm::vec4& e : edges) {
+            engine::GameObject* bar = scene.CreateObject("Bar", frame);
+            auto* br = bar->AddComponent<engine::RectTransform>();
+            br->AnchorMin = {e.x, e.y};
+            br->AnchorMax = {e.z, e.w};
+            br->Pivot = {e.x, e.y};
+            br->SizeDelta = e.x == e.z ? glm::vec2(4.f, 0.f) : glm::vec2(0.f, 4.f);
+            bar->AddComponent<engine::Image>()->Color = {1.f, 0.82f, 0.32f, 1.f};
+        }
+        frame->SetActive(false);
         ++a;
     }
+    painter_ = scene.FindObjectOfType<EditorPaintTiles>(true);
+    Update();
+}
+
+void AllTileDisplay::Update() {
+    if (!tileContainer || !painter_ || painter_->selectedTile == marked_) return;
+    marked_ = painter_->selectedTile;
+    const std::string name = marked_ >= 0 && marked_ < TileCount ? TileName(marked_) : "";
+    for (engine::GameObject* entry : tileContainer->Children())
+        for (engine::GameObject* part : entry->Children())
+            if (part->Name == "SelectedFrame") part->SetActive(entry->Name == name);
+}
+
+std::string AllTileDisplay::Marked() const {
+    if (!tileContainer) return {};
+    for (engine::GameObject* entry : tileContainer->Children())
+        for (engine::GameObject* part : entry->Children())
+            if (part->Name == "SelectedFrame" && part->ActiveSelf()) return entry->Name;
+    return {};
 }
 
 void SelectTile::Awake() { mousePositionDisplay = GetScene().FindObjectOfType<EditorPaintTiles>(true); }
@@ -96,6 +130,11 @@ void DeleteTeleporterConnections::DeleteConnections() {
     auto* painter = GetScene().FindObjectOfType<EditorPaintTiles>(true);
     if (painter) painter->RecordUndo();
     if (auto& links = LevelData::Instance().TeleporterConnections()) links->clear();
+}
+
+bool& EditorDebugReadouts() {
+    static bool shown = false;
+    return shown;
 }
 
 void DebugMousePos::Awake() {

@@ -10,14 +10,22 @@ namespace quorvel {
 
 class EditorPaintTiles;
 
-// Builds one palette entry per tile kind but floor, four to a row, each with its picture and name.
+// Builds one palette entry per tile kind but floor, four to a row, each with its picture and name; the entry
+// of the selected tile wears a frame.
 class AllTileDisplay : public engine::Component {
 public:
     engine::GameObject* tileContainer = nullptr;
     // On the first frame, once the scene has set the container.
     void Start() override;
+    void Update() override;
+    // The entry framed now (its tile kind's name), empty when the selected tile has no entry.
+    std::string Marked() const;
     // Canvas position of the a-th entry: four columns 200 apart from x = -375, rows 50 apart down from 975.
     static glm::vec2 EntryPosition(int a);
+
+private:
+    EditorPaintTiles* painter_ = nullptr;
+    int marked_ = -2;
 };
 
 // The name a palette entry shows for a tile kind: "touchDoubleGreenPurple" reads "Double green/purple",
@@ -37,6 +45,10 @@ public:
     // The lines stay until the next UpdateLines; the teleporters keep their targets.
     void DeleteConnections();
 };
+
+// Whether the editor shows its debug readouts (the cell and the world point under the pointer); off unless
+// the command line asks for them.
+bool& EditorDebugReadouts();
 
 // Shows the world point under the pointer in the camera's focal plane, e.g. (1.5, -0.3, 0.0).
 class DebugMousePos : public engine::Component {

@@ -22,7 +22,7 @@ float ImageColorPulse::PingPong(float time, float length) {
 void ImageColorPulse::Start() { image = GetComponent<engine::Image>(); }
 
 void ImageColorPulse::Update() {
-    if (!image) return;
+    if (!image || engine::Time::AmbientDeltaTime() <= 0.f) return;
     const float p = std::clamp(PingPong(float(engine::Time::GameTime()), speed), 0.f, 1.f);
     const glm::vec4 white(1.f);
     image->Color = white + (color - white) * p;
@@ -35,9 +35,18 @@ void LinePulse::Update() {
     }
 }
 
-void RotateY::FixedUpdate() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, -speed); }
+namespace {
+// The physics steps' worth of game time in this frame's ambient step.
+float AmbientSteps() { return engine::Time::AmbientDeltaTime() / engine::Time::FixedDeltaTime(); }
+}  // namespace
 
-void RotateZ::FixedUpdate() { GetTransform().RotateLocal({0.f, 0.f, 1.f}, -speed); }
+void RotateY::Update() {
+    if (const float steps = AmbientSteps(); steps > 0.f) GetTransform().RotateLocal({0.f, 1.f, 0.f}, -speed * steps);
+}
+
+void RotateZ::Update() {
+    if (const float steps = AmbientSteps(); steps > 0.f) GetTransform().RotateLocal({0.f, 0.f, 1.f}, -speed * steps);
+}
 
 void TimeScale::Update() { engine::Time::SetTimeScale(timeScale); }
 

@@ -9,7 +9,8 @@
 
 namespace quorvel {
 
-// Blends its picture from white toward `color` and back, by the game time folded between 0 and `speed`.
+// Blends its picture from white toward `color` and back, by the game time folded between 0 and `speed`; at
+// each ambient step.
 class ImageColorPulse : public engine::Component {
 public:
     engine::Image* image = nullptr;
@@ -29,18 +30,20 @@ public:
     void Update() override;
 };
 
-// Spins its object by -speed degrees about its own up axis every physics step.
+// Spins its object by -speed degrees about its own up axis per physics step's worth of time, turned at each
+// ambient step.
 class RotateY : public engine::Component {
 public:
     float speed = 1.f;
-    void FixedUpdate() override;
+    void Update() override;
 };
 
-// Spins its object by -speed degrees about its own z axis every physics step.
+// Spins its object by -speed degrees about its own z axis per physics step's worth of time, turned at each
+// ambient step.
 class RotateZ : public engine::Component {
 public:
     float speed = 1.f;
-    void FixedUpdate() override;
+    void Update() override;
 };
 
 // Sets the global time scale every frame.

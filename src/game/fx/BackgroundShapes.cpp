@@ -35,8 +35,11 @@ void BackgroundShapes::Start() {
     if (Settings::BackgroundShapesDisabled()) GetGameObject()->SetActive(false);
 }
 
-void BackgroundShapes::FixedUpdate() {
-    const float dt = engine::Time::DeltaTime();
+void BackgroundShapes::Update() {
+    if (const float dt = engine::Time::AmbientDeltaTime(); dt > 0.f) Step(dt);
+}
+
+void BackgroundShapes::Step(float dt) {
     const size_t n = std::min({shapes.size(), velocities.size(), rotationalVelocities.size()});
     for (size_t i = 0; i < n; ++i) {
         engine::GameObject* shape = shapes[i];

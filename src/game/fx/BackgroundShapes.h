@@ -22,7 +22,10 @@ public:
     float sizeScalar = 1.f;
 
     void Start() override;
-    void FixedUpdate() override;
+    // Moves at each ambient step, by the time that step covers.
+    void Update() override;
+    // One step of dt seconds: move, spin, bounce.
+    void Step(float dt);
 };
 
 }  // namespace quorvel

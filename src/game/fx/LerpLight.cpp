@@ -54,7 +54,10 @@ glm::vec4 LerpLight::ColorAt(float cycle) const {
 }
 
 void LerpLight::Update() {
-    const float t = timer + engine::Time::DeltaTime();
+    // The colour moves at each ambient step only, so that a still screen is not redrawn every frame for it.
+    const float dt = engine::Time::AmbientDeltaTime();
+    if (dt <= 0.f) return;
+    const float t = timer + dt;
     timer = t > kCycleSeconds ? 0.f : t;
     const glm::vec4 c = ColorAt(timer / kCycleSeconds);
     if (lightRef) lightRef->Color = c;

@@ -18,7 +18,8 @@ namespace {
 void PlayPresentSound() { RuleHooks::Current().Sound(RuleSound::present); }
 }  // namespace
 
-void Present::Update() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, speed * engine::Time::DeltaTime()); }
+// Turned at the ambient steps only, so that a menu where nothing else moves is not redrawn every frame.
+void Present::Update() { GetTransform().RotateLocal({0.f, 1.f, 0.f}, speed * engine::Time::AmbientDeltaTime()); }
 
 void Present::OnPointerDown() {
     if (engine::SceneManager::ActiveSceneName() == SceneNames::GameMobile) {

@@ -58,6 +58,13 @@ void WeeklyLevelMetadataReader::Start() { StartRoutine(UpdateMetadata()); }
 engine::Routine WeeklyLevelMetadataReader::UpdateMetadata() {
     const std::string folder = engine::Platform::PersistentDataPath();
     const std::string path = (fs::path(folder) / "weeklymetadata").string();
+    if (metadataUri.empty()) {
+        // A build without a feed address (the default one) never touches the network.
+        Log::Info("No weekly feed address is set up; the weekly feed is not fetched");
+        report_.feed = WeeklyUpdateReport::Feed::Failed;
+        feedStepDone_ = true;
+        co_return;
+    }
     if (!engine::Http::Client()) {
         // Runs without a window have no network: nothing is fetched, and nothing stored changes.
         Log::Info("No network in this run; the weekly feed is not fetched");

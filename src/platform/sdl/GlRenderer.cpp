@@ -186,6 +186,7 @@ bool GlRenderer::Item::operator<(const Item& b) const {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(std::string* error, bool gles) {
+    redraw_ = true;
     spriteProgram_ = Link(kSpriteVS, kSpriteFS, gles, error);
     if (!spriteProgram_) return false;
     meshProgram_ = Link(kMeshVS, kMeshFS, gles, error);
@@ -767,6 +768,7 @@ void GlRenderer::ForgetFrame() {
     layouts_.clear();
     worldKept_ = false;
     worldDirty_ = true;
+    redraw_ = true;
 }
 
 void GlRenderer::Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices) {
@@ -841,20 +843,49 @@ void GlRenderer::SweepCaches() {
     }
 }
 
+std::string GlRenderer::SceneStateOf(Scene& scene, const glm::mat4& viewProj, const glm::vec4& clear) const {
+    std::string state;
+    auto put = [&state](const auto& value) { state.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(Screen::Width());
+    put(Screen::Height());
+    put(clear);
+    put(viewProj);
+    put(text_.Atlas() ? text_.Atlas()->Version : -1);
+    const auto renderers = scene.FindObjectsOfType<MeshRenderer>();
+    if (renderers.empty()) return state;
+    if (auto* light = scene.FindObjectOfType<Light>(); light && light->IsActiveAndEnabled()) {
+        put(light->GetTransform().Rotation());
+        put(light->Color);
+        put(light->Intensity);
+    }
+    put(RenderSettings::AmbientLight());
+    for (MeshRenderer* r : renderers) {
+        if (!r->IsActiveAndEnabled()) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->MeshData) continue;
+        put(r);
+        put(filter->MeshData.get());
+        put(filter->MeshData->Version);
+        put(r->GetTransform().LocalToWorld());
+        if (const Material* m = r->SharedMaterial.get()) {
+            put(m->Color);
+            put(m->MainTextureScale);
+            put(m->MainTextureOffset);
+            put(m->Lit);
+            put(m->MainTexture.get());
+            put(m->MainTexture ? m->MainTexture->Version : -1);
+        }
+    }
+    return state;
+}
+
 void GlRenderer::Draw(Scene& scene) {
     if (!ready_) return;
     stats_ = {};
     const auto drawStart = std::chrono::steady_clock::now();
     const int width = Screen::Width(), height = Screen::Height();
-    glViewport(0, 0, width, height);
     Camera* cam = Camera::Main();
     const glm::vec4 clear = cam ? cam->BackgroundColor : glm::vec4(0.106f, 0.133f, 0.220f, 1.f);
-    glClearColor(clear.r, clear.g, clear.b, 1.f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const auto batchStart = std::chrono::steady_clock::now();
     uiRuns_.clear();
@@ -871,14 +902,40 @@ void GlRenderer::Draw(Scene& scene) {
     CollectUI(scene);
     stats_.batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
 
+    // A frame made of what the last drawn one was made of is that picture again: nothing to draw or present.
+    const bool uiChanged =
+        uiVertices_.size() != uiUploaded_.size() ||
+        (!uiVertices_.empty() && std::memcmp(uiVertices_.data(), uiUploaded_.data(), uiVertices_.size() * sizeof(Vertex)) != 0);
+    const bool runsChanged = !std::equal(uiRuns_.begin(), uiRuns_.end(), drawnUiRuns_.begin(), drawnUiRuns_.end(),
+                                         [](const Run& a, const Run& b) {
+                                             return a.texture == b.texture && a.firstQuad == b.firstQuad && a.quads == b.quads;
+                                         });
+    std::string state = SceneStateOf(scene, viewProj, clear);
+    if (!redraw_ && !(cam && worldDirty_) && !uiChanged && !runsChanged && stats_.textureUploads == 0 &&
+        state == drawnState_) {
+        stats_.unchanged = true;
+        stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+        return;
+    }
+    redraw_ = false;
+    drawnState_ = std::move(state);
+    drawnUiRuns_ = uiRuns_;
+
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
     // Each buffer is uploaded when its quads changed; a still board costs no upload at all.
     if (cam && worldDirty_) {
         Upload(worldVao_, worldVbo_, worldVertices_);
         worldDirty_ = false;
         stats_.worldUploaded = true;
     }
-    if (uiVertices_.size() != uiUploaded_.size() ||
-        (!uiVertices_.empty() && std::memcmp(uiVertices_.data(), uiUploaded_.data(), uiVertices_.size() * sizeof(Vertex)) != 0)) {
+    if (uiChanged) {
         Upload(uiVao_, uiVbo_, uiVertices_);
         uiUploaded_ = uiVertices_;
         stats_.uiUploaded = true;
@@ -898,6 +955,11 @@ void GlRenderer::Draw(Scene& scene) {
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) {
+    // An undrawn frame left the back buffer as the last present did: undefined.
+    if (stats_.unchanged) {
+        Redraw();
+        Draw(engine::ActiveScene());
+    }
     width = Screen::Width();
     height = Screen::Height();
     std::vector<unsigned char> rows(size_t(width) * size_t(height) * 4);

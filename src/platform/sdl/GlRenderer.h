@@ -32,6 +32,8 @@ public:
         double batchMs = 0;
         // CPU time of the whole Draw call, GL submission included (the GPU may still be at work after it).
         double drawMs = 0;
+        // Nothing drawn: the frame would be the picture already on screen, so there is nothing to present.
+        bool unchanged = false;
     };
 
     GlRenderer() = default;
@@ -44,11 +46,16 @@ public:
     bool Init(std::string* error, bool gles = false);
     void Shutdown();
 
+    // Draws the scene, unless it would give the picture drawn last (LastFrame().unchanged), which a program
+    // then need not present.
     void Draw(engine::Scene& scene) override;
+    // The next Draw draws whatever it finds (the picture on screen was lost: uncovered, a new context).
+    void Redraw() { redraw_ = true; }
 
-    // The frame drawn last (the back buffer, before it is presented) as a PNG file.
+    // The frame drawn last (the back buffer, before it is presented) as a PNG file; a frame that was left
+    // undrawn as unchanged is drawn first.
     bool SaveScreenshot(const std::string& path, std::string* error);
-    // The same pixels, RGBA rows from the top, for tests.
+    // The same pixels, RGBA rows from the top, for tests (an undrawn frame is drawn first, from the active scene).
     std::vector<unsigned char> ReadPixels(int& width, int& height);
 
     const FrameStats& LastFrame() const { return stats_; }
@@ -145,6 +152,8 @@ private:
     void Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices);
     void Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest);
     void SweepCaches();
+    // Everything a frame's picture depends on besides its quads: the screen, the camera, the light, the meshes.
+    std::string SceneStateOf(engine::Scene& scene, const glm::mat4& viewProj, const glm::vec4& clear) const;
 
     bool ready_ = false;
     unsigned spriteProgram_ = 0, meshProgram_ = 0;
@@ -173,6 +182,10 @@ private:
     SdlText text_;
     FrameStats stats_;
     int frames_ = 0;
+    // What the last drawn frame was made of besides its quads, and its UI runs; a frame equal in all is not drawn.
+    std::string drawnState_;
+    std::vector<Run> drawnUiRuns_;
+    bool redraw_ = true;
     int uSpriteMvp_ = -1, uSpriteTex_ = -1;
     int uMeshMvp_ = -1, uMeshModel_ = -1, uMeshColor_ = -1, uMeshTex_ = -1, uMeshST_ = -1, uMeshLightDir_ = -1,
         uMeshLightColor_ = -1, uMeshAmbient_ = -1, uMeshLit_ = -1, uMeshHasUV_ = -1;

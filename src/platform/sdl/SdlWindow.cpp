@@ -225,6 +225,10 @@ void SdlWindow::UpdateSize() {
     engine::Screen::Set(pixelW_, pixelH_, dpi);
 }
 
+void SdlWindow::WaitForEvent(int ms) {
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 WindowEvents SdlWindow::PollEvents() {
     WindowEvents out;
     out.hidden = hidden_;
@@ -285,6 +289,7 @@ WindowEvents SdlWindow::PollEvents() {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                         hidden_ = false;
+                        out.exposed = true;
                         UpdateSize();
                         break;
                     default: break;

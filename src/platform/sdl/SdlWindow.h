@@ -26,6 +26,7 @@ struct WindowEvents {
     bool hidden = false;     // minimised or hidden now
     bool background = false;  // the system sent the app to the background this poll (phones: home, a call)
     bool foreground = false;  // and brought it back this poll
+    bool exposed = false;     // shown again or uncovered: what was on screen must be drawn anew
 };
 
 class SdlWindow {
@@ -43,6 +44,8 @@ public:
     // Feeds this frame's keys, pointer (pixels, origin bottom-left; a finger acts as mouse button 0),
     // scroll and typed text into engine::Input, and keeps engine::Screen at the drawable size.
     WindowEvents PollEvents();
+    // Sleeps until an event arrives or ms milliseconds pass (the event stays for PollEvents).
+    void WaitForEvent(int ms);
     void Present();
     // A new window size in screen units (not while full screen); engine::Screen follows at once.
     void SetSize(int width, int height);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -74,7 +76,39 @@ std::string Timestamp() {
     return text;
 }
 
+bool HasLog(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
+}
+
 }  // namespace
+
+// A private copy of the store file and its write-ahead log, for reading what they hold without SQLite
+// making or changing anything beside the original (a read-only connection still makes a -shm file, and
+// that file takes the database file's permissions). Removed with the object.
+class StoreSnapshot {
+public:
+    explicit StoreSnapshot(const std::string& path) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "quorvel-store-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        const std::string copy = (fs::path(folder_) / "store.db").string();
+        if (!fs::copy_file(path, copy, ec) || !fs::copy_file(path + "-wal", copy + "-wal", ec)) return;
+        path_ = copy;
+    }
+    ~StoreSnapshot() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    StoreSnapshot(const StoreSnapshot&) = delete;
+    StoreSnapshot& operator=(const StoreSnapshot&) = delete;
+    // Empty when the copy could not be made.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_, path_;
+};
 
 SqliteStore::Problem SqliteStore::Classify(int rc) const {
     const int primary = rc & 0xff;
@@ -93,26 +127,94 @@ SqliteStore::Problem SqliteStore::Classify(int rc) const {
     return Problem::Other;
 }
 
+bool SqliteStore::Refuse(Problem problem, const std::string& why) {
+    problem_ = problem;
+    openError_ = why;
+    return false;
+}
+
+// Nothing but a regular file (or nothing yet) at the store's name: a link would put the store wherever it
+// points, outside the data folder.
+bool SqliteStore::PlainFile() {
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) != 0) return true;
+    if (S_ISLNK(st.st_mode)) return Refuse(Problem::Other, "store.db is a symbolic link; it is left as it is");
+    return true;
+}
+
+SqliteStore::Verdict SqliteStore::Inspect(std::string* why) {
+    // Read where nothing changes: the file itself as it stands when it holds everything, else a copy of it
+    // with its log. Whatever is found, the folder is as it was.
+    std::optional<StoreSnapshot> snapshot;
+    std::string uri = "file:" + UriPath(path_) + "?mode=ro&immutable=1";
+    if (HasLog(path_)) {
+        snapshot.emplace(path_);
+        if (snapshot->Path().empty()) {
+            *why = "cannot make a private copy of the store to read it";
+            return Verdict::Unknown;
+        }
+        uri = "file:" + UriPath(snapshot->Path()) + "?mode=ro";
+    }
+    const bool ok = Open(true, uri, why);
+    const Verdict verdict = ok ? (empty_ ? Verdict::Empty : Verdict::Ours) : brokenFile_ ? Verdict::NotOurs : Verdict::Unknown;
+    Close();
+    empty_ = false;
+    return verdict;
+}
+
 SqliteStore::SqliteStore(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     path_ = (fs::path(folder) / FileName).string();
     std::string error;
-    bool broken = false;
-    if (Open(false, &error, &broken)) return;
-    Close();
-    if (!broken) {
-        // Locked, unreadable or a full disk: the file may be fine, so it is left alone.
-        openError_ = error;
+    const auto cannotOpen = [&] {
+        Close();
         if (problem_ == Problem::None) problem_ = Problem::Other;
-        Log::Error("The save store " + path_ + " cannot be opened (" + error + "); progress will not be kept this run");
+        if (openError_.empty()) openError_ = error;
+        Log::Error("The save store " + path_ + " cannot be opened (" + openError_ + "); progress will not be kept this run");
+    };
+    if (!PlainFile()) {
+        cannotOpen();
         return;
     }
-    // A file that is not a database, a damaged one or one of another program would fail again on every run.
+
+    bool checked = false;
+    if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) > 0) {
+        // A file we may not write is reported now, before a move that would fail or a journal file that would
+        // take its permissions and keep it unwritable after it is made writable again.
+        if (access(path_.c_str(), W_OK) != 0 || (fs::exists(path_ + "-wal", ec) && access((path_ + "-wal").c_str(), W_OK) != 0))
+        {
+            Refuse(Problem::ReadOnly, "store.db is read-only");
+            cannotOpen();
+            return;
+        }
+        // Checked before anything writes to it: a file that is not our store is set aside exactly as it was.
+        switch (Inspect(&error)) {
+            case Verdict::Ours: checked = true; break;
+            case Verdict::Empty: break;
+            case Verdict::NotOurs:
+                Log::Error("The save store " + path_ + " cannot be read (" + error + "); it is moved aside and play starts afresh");
+                MoveAside();
+                break;
+            case Verdict::Unknown:
+                // Locked, unreadable or a full disk: the file may be fine, so it is left alone.
+                cannotOpen();
+                return;
+        }
+        problem_ = Problem::None;
+        openError_.clear();
+    }
+    if (Open(false, path_, &error, checked)) return;
+    if (!brokenFile_) {
+        cannotOpen();
+        return;
+    }
+    // Damage that shows only now (or a file that appeared meanwhile) would fail again on every run.
+    Close();
     Log::Error("The save store " + path_ + " cannot be read (" + error + "); it is moved aside and play starts afresh");
     MoveAside();
     problem_ = Problem::None;
-    if (!Open(false, &error, &broken)) {
+    if (!Open(false, path_, &error, false)) {
         openError_ = error;
         if (problem_ == Problem::None) problem_ = Problem::Other;
         Log::Error("The save store " + path_ + " cannot be created (" + error + "); progress will not be kept");
@@ -123,11 +225,27 @@ SqliteStore::SqliteStore(const std::string& folder) {
 SqliteStore::SqliteStore(const std::string& folder, ReadOnly) {
     path_ = (fs::path(folder) / FileName).string();
     std::string error;
-    bool broken = false;
-    if (Open(true, &error, &broken)) return;
+    std::error_code ec;
+    if (!PlainFile()) return;
+    if (!fs::is_regular_file(path_, ec)) {
+        Refuse(Problem::Other, "no save store at " + path_);
+        return;
+    }
+    // Without a log beside it the file holds everything and is read as it stands; with one, a private copy
+    // of both is read, so that no lock or index file is made in the folder.
+    std::string uri = "file:" + UriPath(path_) + "?mode=ro&immutable=1";
+    if (HasLog(path_)) {
+        snapshot_ = std::make_unique<StoreSnapshot>(path_);
+        if (snapshot_->Path().empty()) {
+            Refuse(Problem::Other, "cannot make a private copy of the store to read it");
+            return;
+        }
+        uri = "file:" + UriPath(snapshot_->Path()) + "?mode=ro";
+    }
+    if (Open(true, uri, &error)) return;
     Close();
     openError_ = error;
-    if (broken) problem_ = Problem::Unreadable;
+    if (brokenFile_) problem_ = Problem::Unreadable;
     if (problem_ == Problem::None) problem_ = Problem::Other;
 }
 
@@ -166,6 +284,17 @@ bool SqliteStore::CheckSchema(bool readOnly, std::string* error, bool* broken) {
         return false;
     }
     if (type.empty()) {
+        // A database with tables of its own and none of ours belongs to another program.
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", -1, &q, nullptr) ==
+            SQLITE_OK) {
+            const bool others = sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int(q, 0) > 0;
+            sqlite3_finalize(q);
+            if (others) {
+                *error = "not a quorvel save store: it holds other tables and no prefs table";
+                *broken = true;
+                return false;
+            }
+        }
         if (readOnly) {
             empty_ = true;  // a database without our table holds none of our entries
             return true;
@@ -194,38 +323,8 @@ bool SqliteStore::CheckSchema(bool readOnly, std::string* error, bool* broken) {
     return true;
 }
 
-bool SqliteStore::Open(bool readOnly, std::string* error, bool* broken) {
-    *broken = false;
-    empty_ = false;
-    std::string uri = path_;
-    int flags = SQLITE_OPEN_NOMUTEX;
-    if (readOnly) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path_, ec)) {
-            *error = "no save store at " + path_;
-            problem_ = Problem::Other;
-            return false;
-        }
-        // Without a journal beside it the file holds everything, so it is read as it stands: no lock or
-        // journal file is made in the folder.
-        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-        uri = "file:" + UriPath(path_) + (fs::exists(path_ + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1");
-    } else {
-        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    }
-    const int openRc = sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr);
-    if (openRc != SQLITE_OK) {
-        *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        problem_ = Classify(openRc);
-        *broken = problem_ == Problem::Unreadable;
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    if (!readOnly && (!Exec("PRAGMA journal_mode=WAL", error, broken) || !Exec("PRAGMA synchronous=FULL", error, broken)))
-        return false;
-    if (!CheckSchema(readOnly, error, broken)) return false;
-
-    // A damaged page often shows only when it is read, so read everything once now rather than mid-game.
+bool SqliteStore::QuickCheck(std::string* error) {
+    bool* broken = &brokenFile_;
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) {
@@ -251,6 +350,33 @@ bool SqliteStore::Open(bool readOnly, std::string* error, bool* broken) {
         *error = "integrity check: " + verdict;
         return false;
     }
+    return true;
+}
+
+bool SqliteStore::Open(bool readOnly, const std::string& name, std::string* error, bool checked) {
+    bool* broken = &brokenFile_;
+    *broken = false;
+    empty_ = false;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (readOnly)
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    else
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    const int openRc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (openRc != SQLITE_OK) {
+        *error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        problem_ = Classify(openRc);
+        *broken = problem_ == Problem::Unreadable;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!readOnly && (!Exec("PRAGMA journal_mode=WAL", error, broken) || !Exec("PRAGMA synchronous=FULL", error, broken)))
+        return false;
+    if (!CheckSchema(readOnly, error, broken)) return false;
+
+    // A damaged page often shows only when it is read, so read everything once now rather than mid-game
+    // (unless the inspection before this open just did).
+    if (!checked && !QuickCheck(error)) return false;
     if (empty_) return true;
 
     const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,14 @@ public:
     void EndBatch() override;
 
 private:
-    bool Open(bool readOnly, std::string* error, bool* broken);
+    enum class Verdict { Ours, Empty, NotOurs, Unknown };
+    // What an existing file is, read without changing anything in the folder.
+    Verdict Inspect(std::string* why);
+    bool PlainFile();
+    bool Refuse(Problem problem, const std::string& why);
+    // Opens name (a path, or a file: URI when read-only); checked: the file's pages were just read whole.
+    bool Open(bool readOnly, const std::string& name, std::string* error, bool checked = false);
+    bool QuickCheck(std::string* error);
     bool CheckSchema(bool readOnly, std::string* error, bool* broken);
     Problem Classify(int rc) const;
     void Close();
@@ -79,7 +87,9 @@ private:
     sqlite3_stmt* scan_ = nullptr;  // every entry, in the table's own order
     std::map<std::size_t, sqlite3_stmt*> getMany_;  // by number of keys
     bool empty_ = false;  // opened for reading, without our table
-    bool batch_ = false;  // a transaction opened by BeginBatch, committed by the next Apply
+    bool batch_ = false;
+    bool brokenFile_ = false;  // the last open failed on a file that is not a usable store of ours
+    std::unique_ptr<class StoreSnapshot> snapshot_;  // the private copy a read-only open reads, when it needs one  // a transaction opened by BeginBatch, committed by the next Apply
 };
 
 }  // namespace quorvel::platform
