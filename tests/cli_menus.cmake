@@ -55,6 +55,11 @@ set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EX
 menu_check(hint_paid_once_per_position
   "\"$0\" --headless --script \"$2/hint_twice.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_hint_paid_once_per_position PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"4\",")
+# Every Easy level, then a locked Medium level bought with its buy mark: the first session's 91 coins
+# before its Bonus purchase, less 5, and the level's purchase entry.
+menu_check(buy_a_locked_medium_level
+  "{ sed '/^press Bonus/,$d' \"$2/first_session.txt\"; cat \"$2/buy_medium.txt\"; } > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_buy_a_locked_medium_level PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"unnamed1p\": \"1\"")
 
 # The editor's way out, in a window: Escape leaves at once with nothing changed, and asks first once the board
 # holds unsaved work (Stay and a second Escape keep the editor, Leave goes).

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content/MenuKit.h"
+#include "content/Notice.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -211,7 +212,8 @@ void BuildMainMenu(Scene& scene) {
     // The name over the four colours, each with its own mark.
     GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
     // The name on top, the entries below: one column on a phone, two on a wide or square window.
-    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -30.f}, {1000.f, 420.f}});
+    // On a landscape window the name's top clears the coin count's row, whose right end it would reach.
+    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -100.f}, {1000.f, 420.f}});
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
@@ -234,7 +236,7 @@ void BuildMainMenu(Scene& scene) {
     taglines->AddComponent<EnableRandomChildOnStart>();
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
-    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -220.f}, {-200.f, -500.f}, true});
+    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -255.f}, {-200.f, -550.f}, true});
     auto* grid = list->AddComponent<GridLayout>();
     grid->cell = {720.f, 140.f};
     grid->spacing = {40.f, 30.f};
@@ -261,6 +263,8 @@ void BuildMainMenu(Scene& scene) {
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
     // object wins a press.
     Modal present = MakeModal(s, "DailyPresent", "Daily present", "", {900.f, 980.f});
+    // On a wide window the screen is only 1080 units high: the card leaves the menu showing around it.
+    Responsive2(present.card, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 980.f}}, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f}});
     // A soft star turning slowly behind the present, as behind the one a first completion gives.
     auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
     glow->Color = Rgba(art::palette::gold, 0.2f);
@@ -354,24 +358,28 @@ void BuildPackSelect(Scene& scene) {
                             : pack == LevelPack::Weekly ? "New every week"
                                                         : "Levels in order";
         // A little smaller than the totals beside it, so "Bought with coins" never runs into them on a narrow card.
-        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {notSetUp ? 610.f : 340.f, 60.f}, 34.f, false,
+        Label(scene, text, "Blurb", blurb, {0.f, 0.5f}, {210.f, -45.f}, {notSetUp ? 610.f : 300.f, 60.f}, 32.f, false,
               colors::caption, TextAlign::MiddleLeft);
         if (notSetUp) {
             card->SetActive(true);
             continue;  // no levels, so no totals
         }
-        // The pack's total best time and moves over its completed levels.
-        Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-150.f, -45.f}, {200.f, 60.f}, 38.f, false, colors::text,
+        // The pack's total best time and moves over its completed levels, each under a word saying which.
+        Label(scene, text, "TotalTimeCaption", "TIME", {1.f, 0.5f}, {-190.f, -22.f}, {170.f, 34.f}, 24.f, true,
+              colors::caption, TextAlign::MiddleRight);
+        Label(scene, text, "TotalTime", "", {1.f, 0.5f}, {-190.f, -62.f}, {170.f, 50.f}, 36.f, false, colors::text,
               TextAlign::MiddleRight)
             ->GetGameObject()
             ->AddComponent<UITotalPackTime>()
             ->pack = pack;
-        Label(scene, text, "TotalMoves", "", {1.f, 0.5f}, {-40.f, -45.f}, {130.f, 60.f}, 38.f, false, colors::text,
+        Label(scene, text, "TotalMovesCaption", "MOVES", {1.f, 0.5f}, {-40.f, -22.f}, {130.f, 34.f}, 24.f, true,
+              colors::caption, TextAlign::MiddleRight);
+        Label(scene, text, "TotalMoves", "", {1.f, 0.5f}, {-40.f, -62.f}, {130.f, 50.f}, 36.f, false, colors::text,
               TextAlign::MiddleRight)
             ->GetGameObject()
             ->AddComponent<UITotalPackTurns>()
             ->pack = pack;
-        auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 30.f}, {220.f, 90.f}, 56.f, true, colors::text,
+        auto* count = Label(scene, text, "Done", "", {1.f, 0.5f}, {-40.f, 45.f}, {220.f, 80.f}, 52.f, true, colors::text,
                             TextAlign::MiddleRight);
         count->GetGameObject()->AddComponent<UINLevelsComplete>()->pack = pack;
         if (selector) selector->packText = text;
@@ -410,21 +418,70 @@ public:
     }
 };
 
-// Only in the Bonus pack can a level be bought.
-class BonusOnly : public engine::Component {
+// The page's price follows the lock pass, which runs on the controller's own first frame; the offer to buy the
+// page is there only while the shown Bonus page has a level left to buy.
+class PriceFollowsPage : public engine::Component {
 public:
-    void Start() override {
-        if (LevelManager::Instance().Pack != LevelPack::Bonus) GetGameObject()->SetActive(false);
+    GameObject* offer = nullptr;
+    void Update() override {
+        for (auto* price : FindObjectsOfType<UIBonusPurchaseAllCost>()) price->UpdateDisplay();
+        const UIManager* ui = UIManager::Instance();
+        Show(offer, ui && LevelManager::Instance().Pack == LevelPack::Bonus && ui->LevelsLockedOnCurrentPage > 0);
     }
 };
 
-// The page's price follows the lock pass, which runs on the controller's own first frame.
-class PriceFollowsPage : public engine::Component {
+// A page arrow that has nowhere to go looks so: dimmed, as a locked level is grey.
+class ArrowLook : public engine::Component {
 public:
-    void Update() override {
-        for (auto* price : FindObjectsOfType<UIBonusPurchaseAllCost>()) price->UpdateDisplay();
+    engine::Ref<ShiftTextByAmount> shift;
+    int amount = 0;
+    engine::Image* face = nullptr;
+    engine::Image* icon = nullptr;
+    float faceAlpha = 1.f;
+    void Awake() override { faceAlpha = face ? face->Color.a : 1.f; }
+    // Only the opacity: the hover tints the colours.
+    void LateUpdate() override {
+        const ShiftTextByAmount* s = shift.Get();
+        const bool open = s && s->CanShift(amount);
+        if (face) face->Color.a = open ? faceAlpha : faceAlpha * 0.4f;
+        if (icon) icon->Color.a = open ? 1.f : 0.3f;
     }
 };
+
+// The level-name label under the screen's title names the level under the pointer; when it would only
+// repeat the pack's name (on a phone, where nothing is hovered), it is not drawn.
+class NameUnlessTitle : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    engine::Text* title = nullptr;
+    float alpha = 1.f;
+    void Awake() override { alpha = text ? text->Color.a : 1.f; }
+    void LateUpdate() override {
+        if (text && title) text->Color.a = text->Value == title->Value ? 0.f : alpha;
+    }
+};
+
+// The level purchase panel says before the press whether the coins are enough.
+class BuyLevelWords : public engine::Component {
+public:
+    engine::Text* body = nullptr;
+    void LateUpdate() override {
+        if (!body) return;
+        const int coins = SaveManager::Instance().Coins(), price = SaveManager::LevelPrice;
+        const std::string want = coins >= price ? "Unlock this level for " + std::to_string(price) + " coins?"
+                                                : "Not enough coins: a level costs " + std::to_string(price) +
+                                                      ", you have " + std::to_string(coins) + ".";
+        if (body->Value != want) body->Value = want;
+    }
+};
+
+// A purchase that was refused says why.
+void RefuseUnless(bool bought, int price) {
+    if (bought) return;
+    ShowNotice("Not enough coins: this costs " + std::to_string(price) + ", you have " +
+                   std::to_string(SaveManager::Instance().Coins()),
+               3.f);
+}
 
 GameObject* LevelButton(Scene& scene, GameObject* grid, int slot, glm::vec4 color) {
     const std::string number = std::to_string(slot + 1);
@@ -480,7 +537,6 @@ GameObject* LevelButton(Scene& scene, GameObject* grid, int slot, glm::vec4 colo
     GameObject* buy = buyFace->GetGameObject();
     buy->AddComponent<engine::Button>()->Label = "Buy";
     buy->AddComponent<UITryPurchaseLevel>()->levelIndex = slot;
-    buy->AddComponent<BonusOnly>();
     lock->SetActive(false);
 
     GameObject* mark = Picture(scene, root, "New", "newIcon", {1.f, 1.f}, {14.f, 14.f}, {90.f, 90.f})->GetGameObject();
@@ -506,6 +562,10 @@ void BuildLevelSelect(Scene& scene) {
     auto* levelName = Label(scene, s.safe, "LevelName", LevelPackName(pack), {0.5f, 1.f}, {0.f, -160.f}, {900.f, 80.f},
                             48.f, false, colors::caption);
     levelName->GetGameObject()->Tag = "LevelName";
+    auto* once = levelName->GetGameObject()->AddComponent<NameUnlessTitle>();
+    once->text = levelName;
+    once->title = packTitle;
+    once->Awake();
 
     GameObject* grid = Box(scene, s.safe, "LevelButtons", {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 1300.f});
     Responsive2(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -20.f}, {-440.f, -480.f}, true});
@@ -539,6 +599,14 @@ void BuildLevelSelect(Scene& scene) {
                                       if (shift) shift->ShiftLevels(UIManager::LevelsPerPage);
                                   });
     Responsive2(next, {{1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{1.f, 0.5f}, {-40.f, -20.f}, {150.f, 150.f}});
+    for (auto [arrow, amount] : {std::pair{previous, -UIManager::LevelsPerPage}, std::pair{next, UIManager::LevelsPerPage}}) {
+        auto* look = arrow->AddComponent<ArrowLook>();
+        look->shift = shift;
+        look->amount = amount;
+        look->face = arrow->GetComponent<engine::Image>();
+        look->icon = arrow->FindChild("Icon")->GetComponent<engine::Image>();
+        look->Awake();
+    }
     auto* pageText = Label(scene, pager, "PageText", "1/1", {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, 60.f, true);
     Responsive2(pageText->GetGameObject(), {{0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}},
                 {{0.5f, 0.f}, {0.f, 50.f}, {300.f, 110.f}});
@@ -562,9 +630,14 @@ void BuildLevelSelect(Scene& scene) {
     const glm::vec2 cardSize{900.f, 700.f};
     Modal buy = MakeModal(s, "PurchasePanel", "Buy level", "Unlock this level for 5 coins?", cardSize);
     CoinCounter(scene, buy.card, {0.5f, 0.5f}, {0.f, -20.f});
+    buy.root->AddComponent<BuyLevelWords>()->body = buy.body;
     GameObject* buyRoot = buy.root;
     ConfirmCancel(scene, buy, cardSize, {});
-    buy.card->FindChild("Confirm")->AddComponent<UIPurchaseWrapper>();
+    buy.card->FindChild("Confirm")->AddComponent<UIPurchaseWrapper>()->afterPurchase = [] {
+        const UIManager* ui = UIManager::Instance();
+        RefuseUnless(!ui || !SaveManager::Instance().IsLocked(ui->LevelBeingPurchasedIndex, LevelManager::Instance().Pack),
+                     SaveManager::LevelPrice);
+    };
 
     // The bonus page purchase: offered only in the Bonus pack.
     Modal page = MakeModal(s, "BonusPagePanel", "Buy page", "Unlock every locked level on this page?", cardSize);
@@ -576,10 +649,14 @@ void BuildLevelSelect(Scene& scene) {
         ->AddComponent<UIBonusPurchaseAllCost>();
     GameObject* pageRoot = page.root;
     offer->ButtonClicked.Subscribe([pageRoot] { Show(pageRoot, true); });
-    ConfirmCancel(scene, page, cardSize, [pageRoot] { Show(pageRoot, false); });
+    ConfirmCancel(scene, page, cardSize, [pageRoot] {
+        Show(pageRoot, false);
+        const UIManager* ui = UIManager::Instance();
+        if (ui) RefuseUnless(ui->LevelsLockedOnCurrentPage == 0, ui->LevelsLockedOnCurrentPage * SaveManager::LevelPrice);
+    });
     page.card->FindChild("Confirm")->AddComponent<UIPurchaseBonusPage>();
 
-    scene.CreateObject("PriceFollowsPage")->AddComponent<PriceFollowsPage>();
+    scene.CreateObject("PriceFollowsPage")->AddComponent<PriceFollowsPage>()->offer = pageButton;
 
     // The controller after the buttons, which it gathers when it wakes; the score filler after the controller,
     // so that its first pass follows the lock pass.
@@ -810,6 +887,12 @@ void BuildLeaderboards(Scene& scene) {
         Picture(scene, row, "Mark", PackMark(r.pack), {0.f, 0.5f}, {30.f, 0.f}, {100.f, 100.f}, Rgba(PackColor(r.pack)));
         Label(scene, row, "Name", r.name, {0.f, 0.5f}, {160.f, 0.f}, {240.f, 100.f}, 50.f, true, colors::text,
               TextAlign::MiddleLeft);
+        // A total counts only once every level of the pack is finished: until then the row says so.
+        if (!time && !moves) {
+            Label(scene, row, "NotYet", "Finish every level of the pack to set its totals", {1.f, 0.5f}, {-30.f, 0.f},
+                  {460.f, 120.f}, 34.f, false, colors::text, TextAlign::MiddleRight);
+            continue;
+        }
         Label(scene, row, "TimeCaption", "TIME", {1.f, 1.f}, {-290.f, -14.f}, {200.f, 50.f}, 28.f, true, colors::caption);
         Label(scene, row, "Time", time ? FormatTime(float(*time) / 1000.f) : "N/A", {1.f, 0.f}, {-290.f, 18.f},
               {220.f, 70.f}, 44.f, true);
@@ -882,14 +965,15 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     };
     GameObject* resume = nullptr;
     if (pausePanel) {
-        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 110.f},
+        // A finger high each, with a clear gap between them.
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 120.f},
                             Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
                             },
                             46.f);
-        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -220.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -250.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); }, 46.f);
-        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -340.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -400.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); }, 46.f);
     }
 

@@ -15,7 +15,7 @@ engine::Routine NoticeTimer::Run() {
     GetGameObject()->SetActive(false);
 }
 
-void ShowNotice(const std::string& text) {
+void ShowNotice(const std::string& text, float seconds) {
     engine::Scene& scene = engine::ActiveScene();
     engine::GameObject* root = scene.CreateObject("Notice");
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -32,7 +32,7 @@ void ShowNotice(const std::string& text) {
     auto* label = line->AddComponent<engine::Text>();
     label->Value = text;
     label->FontSize = 34.f;
-    root->AddComponent<NoticeTimer>();
+    root->AddComponent<NoticeTimer>()->Seconds = seconds;
 }
 
 void ShowFrameRate(engine::Scene& scene) {

@@ -21,7 +21,7 @@ private:
 };
 
 // Shows the text in the active scene; it goes with the scene, or after its time.
-void ShowNotice(const std::string& text);
+void ShowNotice(const std::string& text, float seconds = 8.f);
 
 // The frame-rate readout in the lower left corner of the scene, small and above every other canvas.
 void ShowFrameRate(engine::Scene& scene);

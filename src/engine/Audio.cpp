@@ -47,6 +47,7 @@ HeadlessAudioDevice& Headless() {
 
 IAudioDevice& Audio::Device() { return current ? *current : Headless(); }
 void Audio::SetDevice(IAudioDevice* device) { current = device; }
+bool Audio::Available() { return current != nullptr; }
 
 void AudioSource::Awake() {
     if (PlayOnAwake) Play();

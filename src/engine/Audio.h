@@ -83,6 +83,8 @@ class Audio {
 public:
     static IAudioDevice& Device();
     static void SetDevice(IAudioDevice* device);  // null restores the headless device
+    // True while a real sound device is set: false when none could be opened (Settings says "no sound device").
+    static bool Available();
 };
 
 class AudioSource : public Component {

@@ -2,7 +2,6 @@
 // change, music across scenes and level reloads, the coin sequence and its dropped fifth coin, muting.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_mixer.h>
 
 #include <atomic>
 #include <chrono>
@@ -337,18 +336,13 @@ private:
 // What the mixer sends to the (dummy) device, collected after mixing.
 std::mutex heardLock;
 std::vector<std::int16_t> heard;
-void SDLCALL Listen(void*, Uint8* stream, int len) {
+void Listen(const std::int16_t* s, std::size_t samples) {
     std::lock_guard<std::mutex> lock(heardLock);
-    const auto* s = reinterpret_cast<const std::int16_t*>(stream);
-    heard.insert(heard.end(), s, s + len / 2);
+    heard.insert(heard.end(), s, s + samples);
 }
 
 TEST_F(AudioTest, StreamedClipsPlayTheirSamplesExactlyAcrossTheLoopAndLetGoWhenStopped) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
-    if (rate != 44100 || channels != 2 || format != AUDIO_S16SYS) GTEST_SKIP() << "the device is not CD format";
-    Mix_HaltChannel(-1);  // nothing else in the mix
+    mixer.StopAll();  // nothing else in the mix
     mixer.Update(0.f);
     auto clip = std::make_shared<engine::AudioClip>();
     clip->Name = "counting";
@@ -358,7 +352,7 @@ TEST_F(AudioTest, StreamedClipsPlayTheirSamplesExactlyAcrossTheLoopAndLetGoWhenS
         std::lock_guard<std::mutex> lock(heardLock);
         heard.clear();
     }
-    Mix_SetPostMix(Listen, nullptr);
+    mixer.SetListener(Listen);
     const int voice = mixer.Play(clip, 1.f, true);
     ASSERT_NE(voice, 0);
     EXPECT_EQ(mixer.StreamPlays(), 1u);
@@ -372,7 +366,7 @@ TEST_F(AudioTest, StreamedClipsPlayTheirSamplesExactlyAcrossTheLoopAndLetGoWhenS
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(mixer.IsPlaying(voice));
-    Mix_SetPostMix(nullptr, nullptr);
+    mixer.SetListener(nullptr);
     {
         // Silence until the play starts, then the counting from its first frame on, looping, no sample lost.
         std::lock_guard<std::mutex> lock(heardLock);

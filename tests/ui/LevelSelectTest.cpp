@@ -102,9 +102,68 @@ TEST_F(LevelChoice, LocksNewMarksAndScoreLabelsFollowTheStore) {
         EXPECT_EQ(Ui().TimerText[i]->Value, "") << i;
     }
     EXPECT_EQ(Ui().LevelsLockedOnCurrentPage, 10);
-    // Locked levels have no name and cannot be pressed; the buy mark is the Bonus pack's only.
+    // Locked levels have no name and cannot be pressed; each has a buy mark, in every pack.
     EXPECT_EQ(Find("3"), nullptr);
-    EXPECT_EQ(Find("Buy"), nullptr);
+    EXPECT_NE(Find("Buy"), nullptr);
+}
+
+// A bought level among locked ones shows "N/A" as every open level without a score does, from the first
+// frame and right after it is bought.
+TEST_F(LevelChoice, ABoughtLevelAmongLockedOnesShowsItsScores) {
+    Buy(LevelPack::Medium, 5);
+    Complete(LevelPack::Medium, 0);  // so that the pack is not the point: level 2 stays locked
+    OpenLevelChoice(LevelPack::Medium);
+    EXPECT_TRUE(Shown(Ui().LockImages[2]));
+    EXPECT_EQ(Ui().TimerText[5]->Value, "N/A");
+    EXPECT_EQ(Ui().TurnCountText[5]->Value, "N/A");
+    SetCoins(5);
+    Ui().LevelBeingPurchasedIndex = 8;
+    Ui().PurchaseLevel();
+    EXPECT_EQ(Ui().TimerText[8]->Value, "N/A");
+    EXPECT_EQ(Ui().TurnCountText[8]->Value, "N/A");
+}
+
+// Lock rule 4 holds in every pack: a locked Medium level is bought for 5 coins (with exactly 5) and opens;
+// with 4 the panel says so before the press, and a press anyway names the refusal.
+TEST_F(LevelChoice, ALockedMediumLevelIsBoughtForFiveCoins) {
+    for (int i = 0; i < LevelNameData::Instance().GetLevelPack(LevelPack::Easy).Count(); ++i) Complete(LevelPack::Easy, i);
+    SetCoins(4);
+    OpenLevelChoice(LevelPack::Medium);
+    ASSERT_TRUE(Press("Buy"));
+    EXPECT_EQ(Ui().LevelBeingPurchasedIndex, 1);
+    harness.Frame();
+    EXPECT_EQ(Named("PurchasePanelCard")->FindChild("Body")->GetComponent<engine::Text>()->Value,
+              "Not enough coins: a level costs 5, you have 4.");
+    ASSERT_TRUE(Press("Confirm"));
+    harness.Frame();
+    EXPECT_EQ(Stored(Key(LevelPack::Medium, 1) + "p"), "<absent>");
+    engine::GameObject* notice = Named("NoticeText");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetComponent<engine::Text>()->Value, "Not enough coins: this costs 5, you have 4");
+
+    SetCoins(5);
+    ASSERT_TRUE(Press("Buy"));
+    harness.Frame();
+    EXPECT_EQ(Named("PurchasePanelCard")->FindChild("Body")->GetComponent<engine::Text>()->Value,
+              "Unlock this level for 5 coins?");
+    ASSERT_TRUE(Press("Confirm"));
+    EXPECT_EQ(save.Coins(), 0);
+    EXPECT_EQ(Stored(Key(LevelPack::Medium, 1) + "p"), "1");
+    EXPECT_EQ(Ui().LevelButtonText[1]->Value, "2");
+    ASSERT_TRUE(Press("2"));
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), Key(LevelPack::Medium, 1));
+}
+
+// An arrow with nowhere to go is dimmed; one that turns the page is not.
+TEST_F(LevelChoice, ARefusedArrowLooksDisabled) {
+    OpenLevelChoice(LevelPack::Easy);
+    harness.Frame();
+    auto alpha = [&](const char* name) { return Named(name)->FindChild("Icon")->GetComponent<engine::Image>()->Color.a; };
+    EXPECT_LT(alpha("PreviousPage"), 0.5f);
+    EXPECT_LT(alpha("NextPage"), 0.5f);  // the 12th Easy level is locked
+    for (int i = 0; i < 12; ++i) Complete(LevelPack::Easy, i);
+    harness.Frame();
+    EXPECT_GT(alpha("NextPage"), 0.9f);
 }
 
 TEST_F(LevelChoice, PressingAnOpenLevelStartsItAndALockedOneDoesNothing) {
@@ -168,6 +227,9 @@ TEST_F(LevelChoice, TheBonusPagePriceIsFiveCoinsPerLockedLevelAndBuysThemAll) {
     EXPECT_EQ(Ui().LevelButtonText[11]->Value, "12");
     EXPECT_EQ(Ui().LevelsLockedOnCurrentPage, 0);
     EXPECT_EQ(price->Value, "0");
+    // Nothing left to buy on the page: no offer of "Buy page 0".
+    harness.Frame();
+    EXPECT_EQ(Find("Buy page"), nullptr);
 
     // The next page: twelve locked, sixty coins, and too few coins buy nothing.
     ASSERT_TRUE(Press("Next page"));

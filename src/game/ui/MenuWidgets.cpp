@@ -18,6 +18,7 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "game/save/Settings.h"
+#include "game/ui/ScoreDisplays.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvel {
@@ -182,6 +183,7 @@ void UIPurchaseWrapper::OnPointerDown() {
     if (!ui) return;
     Show(ui->purchaseLevelHolderPanel, false);
     if (ui->coinDisplay) ui->coinDisplay->UpdateDisplay();
+    if (afterPurchase) afterPurchase();
 }
 
 void UIPurchaseBonusPage::OnPointerDown() {
@@ -189,6 +191,7 @@ void UIPurchaseBonusPage::OnPointerDown() {
     if (!ui) return;
     SaveManager::Instance().PurchaseBonusPage();
     ui->LockLevels();
+    if (ui->displayScores) ui->displayScores->UpdateScores();
     if (ui->coinDisplay) {
         if (auto* coins = ui->coinDisplay->GetComponent<DisplayCoins>()) coins->UpdateDisplay();
     }

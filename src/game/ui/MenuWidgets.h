@@ -2,6 +2,7 @@
 // bound buttons, the purchase panel's buttons, the bonus page purchase, a scene changer and a layout adjuster.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
 // The purchase panel's confirm button.
 class UIPurchaseWrapper : public engine::Component {
 public:
+    // Run once the press is dealt with (the panel is closed by then, so no click follows): the screen says
+    // whether the level was bought.
+    std::function<void()> afterPurchase;
     void Purchase();
     void OnPointerDown() override;
 };

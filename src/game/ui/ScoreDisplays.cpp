@@ -42,7 +42,9 @@ void DisplayScores::UpdateScores() {
     const LevelMap& levels = LevelNameData::Instance().GetLevelPack(LevelManager::Instance().Pack);
     for (size_t i = 0; i < ui->TurnCountText.size(); ++i) {
         int n = 0;
-        if (i >= ui->LevelButtonText.size() || !LabelNumber(ui->LevelButtonText[i], n)) return;
+        if (i >= ui->LevelButtonText.size()) return;
+        // A locked slot's label is empty: the slots after it (a bought level among locked ones) still fill.
+        if (!LabelNumber(ui->LevelButtonText[i], n)) continue;
         const std::string key = n >= 0 && n - 1 < levels.Count() ? levels.KeyAt(n - 1) : std::string();
         engine::Text* time = i < ui->TimerText.size() ? ui->TimerText[i] : nullptr;
         engine::Text* turns = ui->TurnCountText[i];

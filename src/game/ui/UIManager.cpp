@@ -189,6 +189,8 @@ void UIManager::PurchaseLevel() {
     if (slot < LevelButtonText.size() && LevelButtonText[slot])
         LevelButtonText[slot]->Value = std::to_string(LevelBeingPurchasedIndex + 1);
     LockLevels();
+    // The bought level shows its scores (N/A) as every open level does.
+    if (displayScores) displayScores->UpdateScores();
 }
 
 void UIManager::UpdatePageText() {
@@ -198,15 +200,8 @@ void UIManager::UpdatePageText() {
 // ---- Page arrows ---------------------------------------------------------------------------------------
 
 void ShiftTextByAmount::ShiftLevels(int amount) {
-    if (amount == 0) return;
+    if (!CanShift(amount)) return;
     UIManager* ui = UIManager::Instance();
-    const LevelPack pack = Pack();
-    const int n = UIManager::PackCount();
-    if (amount > 0 && n <= levelsPerPage * (page + 1)) return;
-    if (amount < 0 && page == 0) return;
-    SaveManager& save = SaveManager::Instance();
-    if (!save.Completed) save.LoadScoresIntoManager();
-    if (amount > 0 && pack != LevelPack::Bonus && save.IsLocked(levelsPerPage * (page + 1) - 1, pack)) return;
 
     levelsPerPage = std::abs(amount);
     page += amount > 0 ? 1 : -1;
@@ -220,6 +215,18 @@ void ShiftTextByAmount::ShiftLevels(int amount) {
     ui->UpdatePageText();
     if (ui->displayScores) ui->displayScores->UpdateScores();
     ui->LockLevels();
+}
+
+bool ShiftTextByAmount::CanShift(int amount) const {
+    if (amount == 0) return false;
+    const LevelPack pack = Pack();
+    const int n = UIManager::PackCount();
+    if (amount > 0 && n <= levelsPerPage * (page + 1)) return false;
+    if (amount < 0 && page == 0) return false;
+    SaveManager& save = SaveManager::Instance();
+    if (!save.Completed) save.LoadScoresIntoManager();
+    if (amount > 0 && pack != LevelPack::Bonus && save.IsLocked(levelsPerPage * (page + 1) - 1, pack)) return false;
+    return true;
 }
 
 // ---- Level buttons -------------------------------------------------------------------------------------

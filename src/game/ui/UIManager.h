@@ -75,6 +75,9 @@ public:
     int page = 0;
     int levelsPerPage = UIManager::LevelsPerPage;
     void ShiftLevels(int amount);
+    // Whether ShiftLevels(amount) would turn the page: there is a page that way, and a next page of a pack
+    // other than Bonus opens only once the shown page's last level is unlocked.
+    bool CanShift(int amount) const;
 };
 
 // A level button: starts its level, and on desktop names it in the level-name label while hovered.

@@ -1,245 +1,291 @@
-// SDL2_mixer device: converts each clip once to the device format and plays it on a free channel.
+// The game's own mixer over one SDL audio device: voices summed in floats on SDL's audio thread.
 #include "platform/sdl/MixerAudio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/Log.h"
 
 namespace quorvel::platform {
 
-struct MixerAudio::StreamPlay {
-    std::weak_ptr<engine::AudioClip> clip;
-    int channel = -1;
-    int sampleRate = 44100;
+namespace {
+constexpr std::size_t kNoEnd = std::numeric_limits<std::size_t>::max();
+
+// SDL holds the device's lock while it runs the callback; the game thread takes it for every change.
+struct DeviceLock {
+    explicit DeviceLock(SDL_AudioDeviceID d) : device(d) {
+        if (device) SDL_LockAudioDevice(device);
+    }
+    ~DeviceLock() {
+        if (device) SDL_UnlockAudioDevice(device);
+    }
+    SDL_AudioDeviceID device;
+};
+}  // namespace
+
+// One play. The game thread sets it up and lets it go; the audio thread only reads it and marks it finished.
+struct MixerAudio::Voice {
+    int id = 0;  // 0: a free slot
+    bool finished = false;
+    bool loop = false;
+    float volume = 1.f;
+    std::shared_ptr<engine::AudioClip> clip;  // alive while it plays
+    // A clip in memory: its samples (the clip's own, or a converted copy), mono or stereo at kRate.
+    std::shared_ptr<const std::vector<std::int16_t>> converted;
+    const std::int16_t* data = nullptr;
+    std::size_t frames = 0, at = 0;
+    int channels = 2;
+    // A streamed clip: its reader, a converter when it is not stereo at kRate, the frames read so far and
+    // the frame (of the clip's) where the play ends.
     std::unique_ptr<engine::ClipReader> reader;
-    int clipChannels = 2;
-    std::size_t clipFrames = 0;
-    SDL_AudioStream* convert = nullptr;  // when the device's format is not the clip's
+    SDL_AudioStream* convert = nullptr;
+    std::size_t clipFrames = 0, read = 0, endAt = kNoEnd;
     std::vector<std::int16_t> block;
-    std::atomic<std::size_t> position{0};  // the reader's, for the main thread
-    std::atomic<bool> released{false};     // the mixer has let go of the effect: the state may go
 
-    ~StreamPlay() {
+    void Release() {
+        id = 0;
+        finished = false;
+        clip.reset();
+        converted.reset();
+        data = nullptr;
+        reader.reset();
         if (convert) SDL_FreeAudioStream(convert);
+        convert = nullptr;
+        block.clear();
     }
 
-    // On the audio thread, with the mixer's lock held.
-    void Fill(Uint8* out, int len) {
-        if (len <= 0) return;
-        const std::size_t frameBytes = sizeof(std::int16_t) * std::size_t(clipChannels);
-        if (!convert) {
-            const std::size_t frames = std::size_t(len) / frameBytes;
-            reader->Read(reinterpret_cast<std::int16_t*>(out), frames);
-            std::memset(out + frames * frameBytes, 0, std::size_t(len) - frames * frameBytes);
-        } else {
-            constexpr std::size_t kFrames = 1024;
-            block.resize(kFrames * std::size_t(clipChannels));
-            while (SDL_AudioStreamAvailable(convert) < len) {
-                reader->Read(block.data(), kFrames);
-                if (SDL_AudioStreamPut(convert, block.data(), int(kFrames * frameBytes)) != 0) break;
+    // Adds `frames` stereo frames of this voice to `out`; on the audio thread.
+    void AddTo(float* out, std::size_t frames) {
+        if (reader) return AddStream(out, frames);
+        for (std::size_t f = 0; f < frames; ++f) {
+            if (at >= this->frames) {
+                if (!loop || this->frames == 0) {
+                    finished = true;
+                    return;
+                }
+                at = 0;
             }
-            const int got = std::max(0, SDL_AudioStreamGet(convert, out, len));
-            if (got < len) std::memset(out + got, 0, std::size_t(len - got));
+            const std::int16_t* s = data + at * std::size_t(channels);
+            out[2 * f] += s[0] * volume;
+            out[2 * f + 1] += s[channels > 1 ? 1 : 0] * volume;
+            ++at;
         }
-        position.store(reader->Position(), std::memory_order_relaxed);
     }
 
-    static void SDLCALL Effect(int, void* stream, int len, void* self) {
-        static_cast<StreamPlay*>(self)->Fill(static_cast<Uint8*>(stream), len);
+    // Reads up to n frames of the clip (its own form) into block; fewer at the end of the play.
+    std::size_t ReadClip(std::size_t n) {
+        if (endAt != kNoEnd) n = std::min(n, endAt > read ? endAt - read : 0);
+        block.resize(n * std::size_t(channels));
+        if (n) reader->Read(block.data(), n);
+        read += n;
+        return n;
     }
-    static void SDLCALL Done(int, void* self) {
-        static_cast<StreamPlay*>(self)->released.store(true, std::memory_order_release);
+
+    void AddStream(float* out, std::size_t frames) {
+        if (!convert) {
+            const std::size_t n = ReadClip(frames);
+            for (std::size_t i = 0; i < 2 * n; ++i) out[i] += block[i] * volume;
+            if (n < frames) finished = true;
+            return;
+        }
+        const int want = int(frames * 2 * sizeof(std::int16_t));
+        while (SDL_AudioStreamAvailable(convert) < want) {
+            const std::size_t n = ReadClip(1024);
+            if (n == 0) {
+                SDL_AudioStreamFlush(convert);
+                break;
+            }
+            if (SDL_AudioStreamPut(convert, block.data(), int(n * std::size_t(channels) * sizeof(std::int16_t))) != 0) break;
+        }
+        std::vector<std::int16_t> mixed(frames * 2);
+        const int got = std::max(0, SDL_AudioStreamGet(convert, mixed.data(), want));
+        const std::size_t samples = std::size_t(got) / sizeof(std::int16_t);
+        for (std::size_t i = 0; i < samples; ++i) out[i] += mixed[i] * volume;
+        if (got < want) finished = true;
     }
 };
 
-MixerAudio::MixerAudio() = default;
+MixerAudio::MixerAudio() {
+    for (int i = 0; i < kChannels; ++i) voices_.push_back(std::make_unique<Voice>());
+}
+
 MixerAudio::~MixerAudio() { Close(); }
 
 bool MixerAudio::Open(std::string* error) {
-    if (open_) return true;
+    if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        *error = Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    // About 12 ms a block: effects start with little delay, and closing waits at most for one block.
+    want.samples = 512;
+    want.callback = &MixerAudio::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts for a device of another form
+    if (!device_) {
+        *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_QuerySpec(&rate_, &format_, &channels_);
-    Mix_AllocateChannels(kChannels);
-    channelVoice_.assign(kChannels, 0);
-    // What a streamed clip's channel plays under its effect: a short silence in the device's format, looped.
-    silence_.assign(std::size_t(4096) * std::size_t(std::max(channels_, 1)) * SDL_AUDIO_BITSIZE(format_) / 8, 0);
-    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), Uint32(silence_.size()));
-    open_ = true;
+    ApplyPause();
     return true;
 }
 
 void MixerAudio::Close() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);  // lets go of every stream's effect
-    streamPlays_.clear();
-    if (silentChunk_) Mix_FreeChunk(silentChunk_);
-    silentChunk_ = nullptr;
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // the audio thread has ended when this returns
+    device_ = 0;
+    for (auto& v : voices_) v->Release();
+    converted_.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
 }
 
-Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<engine::AudioClip>& clip) {
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end()) {
-        if (it->second.clip.lock() == clip) return it->second.chunk;
-        // The address was reused by a new clip: the old conversion is stale.
-        Mix_FreeChunk(it->second.chunk);
-        chunks_.erase(it);
+void MixerAudio::Callback(void* self, unsigned char* stream, int len) {
+    static_cast<MixerAudio*>(self)->Mix(reinterpret_cast<std::int16_t*>(stream), std::size_t(len) / 4);
+}
+
+void MixerAudio::Mix(std::int16_t* out, std::size_t frames) {
+    accumulator_.resize(frames * 2);  // sized once: the device's block does not change
+    float* sum = accumulator_.data();
+    std::fill(sum, sum + frames * 2, 0.f);
+    for (auto& v : voices_)
+        if (v->id && !v->finished) v->AddTo(sum, frames);
+    for (std::size_t i = 0; i < frames * 2; ++i) {
+        const float s = std::clamp(sum[i], -32768.f, 32767.f);
+        out[i] = std::int16_t(s >= 0 ? s + 0.5f : s - 0.5f);
     }
-    if (clip->Samples.empty() || clip->Channels <= 0 || clip->SampleRate <= 0) return nullptr;
+    if (listener_) listener_(out, frames * 2);
+}
+
+std::shared_ptr<const std::vector<std::int16_t>> MixerAudio::SamplesFor(const std::shared_ptr<engine::AudioClip>& clip,
+                                                                        int* channels) {
+    auto it = converted_.find(clip.get());
+    if (it != converted_.end() && it->second.clip.lock() == clip) {
+        *channels = 2;
+        return it->second.samples;
+    }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->Channels), clip->SampleRate, format_, Uint8(channels_),
-                          rate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->Channels), clip->SampleRate, AUDIO_S16SYS, 2, kRate) < 0) {
         engine::Log::Warning("Cannot convert sound '" + clip->Name + "': " + SDL_GetError());
         return nullptr;
     }
-    Converted c;
-    c.clip = clip;
     const int inBytes = int(clip->Samples.size() * sizeof(std::int16_t));
-    if (!cvt.needed) {
-        // Already the device's format: the mixer reads the clip's own samples (kept alive here), no copy.
-        c.borrowed = clip;
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->Samples.data()), Uint32(inBytes));
-        if (!c.chunk) return nullptr;
-        Mix_Chunk* chunk = c.chunk;
-        chunks_.emplace(clip.get(), std::move(c));
-        return chunk;
-    }
-    c.bytes.resize(size_t(inBytes) * size_t(std::max(1, cvt.len_mult)));
-    std::memcpy(c.bytes.data(), clip->Samples.data(), size_t(inBytes));
-    cvt.buf = c.bytes.data();
+    std::vector<std::int16_t> bytes(clip->Samples.size() * std::size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(bytes.data(), clip->Samples.data(), std::size_t(inBytes));
+    cvt.buf = reinterpret_cast<Uint8*>(bytes.data());
     cvt.len = inBytes;
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         engine::Log::Warning("Cannot convert sound '" + clip->Name + "': " + SDL_GetError());
         return nullptr;
     }
-    c.bytes.resize(size_t(cvt.needed ? cvt.len_cvt : inBytes));
-    // The room SDL asks for is a loose bound: from a mono clip, four times it for a stereo device at the same
-    // rate, sixteen for one at 48 kHz. The sound keeps only what the conversion filled.
-    c.bytes.shrink_to_fit();
-    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), Uint32(c.bytes.size()));
-    if (!c.chunk) return nullptr;
-    Mix_Chunk* chunk = c.chunk;
-    chunks_.emplace(clip.get(), std::move(c));
-    return chunk;
-}
-
-MixerAudio::StreamPlay* MixerAudio::LiveStream(int channel) const {
-    for (const auto& play : streamPlays_)
-        if (play->channel == channel && !play->released.load(std::memory_order_acquire)) return play.get();
-    return nullptr;
-}
-
-int MixerAudio::PlayStream(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
-    if (!silentChunk_ || clip->Channels <= 0 || clip->SampleRate <= 0 || clip->Stream->Frames() == 0) return -1;
-    const int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) return -1;  // every channel busy: dropped
-    auto play = std::make_unique<StreamPlay>();
-    play->clip = clip;
-    play->reader = clip->Stream->Open();
-    play->clipChannels = clip->Channels;
-    play->clipFrames = clip->Stream->Frames();
-    play->channel = channel;
-    play->sampleRate = clip->SampleRate;
-    if (!play->reader) return -1;
-    if (clip->SampleRate != rate_ || clip->Channels != channels_ || format_ != AUDIO_S16SYS) {
-        play->convert = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip->Channels), clip->SampleRate, format_,
-                                           Uint8(channels_), rate_);
-        if (!play->convert) {
-            engine::Log::Warning("Cannot convert sound '" + clip->Name + "': " + SDL_GetError());
-            return -1;
-        }
-    }
-    // The effect goes on first, so that not one block of the silence is heard.
-    if (!Mix_RegisterEffect(channel, &StreamPlay::Effect, &StreamPlay::Done, play.get())) return -1;
-    const int ms = int(1000.0 * double(play->clipFrames) / clip->SampleRate);
-    if (Mix_PlayChannelTimed(channel, silentChunk_, -1, loop ? -1 : std::max(ms, 1)) != channel) {
-        Mix_UnregisterAllEffects(channel);
-        return -1;
-    }
-    streamPlays_.push_back(std::move(play));
-    return channel;
+    // SDL asks for a loose bound; the sound keeps only what the conversion filled.
+    bytes.resize(std::size_t(cvt.needed ? cvt.len_cvt : inBytes) / sizeof(std::int16_t));
+    bytes.shrink_to_fit();
+    auto samples = std::make_shared<const std::vector<std::int16_t>>(std::move(bytes));
+    converted_[clip.get()] = {clip, samples};
+    *channels = 2;
+    return samples;
 }
 
 int MixerAudio::Play(const std::shared_ptr<engine::AudioClip>& clip, float volume, bool loop) {
-    if (!open_ || !clip) return 0;
-    int channel = -1;
+    if (!device_ || !clip || clip->Channels <= 0 || clip->SampleRate <= 0) return 0;
+    // Set up outside the lock: nothing of this is seen by the audio thread yet.
+    auto fresh = std::make_unique<Voice>();
+    Voice& v = *fresh;
+    v.clip = clip;
+    v.loop = loop;
+    v.volume = std::clamp(volume, 0.f, 1.f);
+    v.channels = clip->Channels;
     if (clip->Stream) {
-        channel = PlayStream(clip, loop);
-    } else if (Mix_Chunk* chunk = ChunkFor(clip)) {
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        v.clipFrames = clip->Stream->Frames();
+        v.reader = clip->Stream->Open();
+        if (!v.reader || v.clipFrames == 0) return 0;
+        v.endAt = loop ? kNoEnd : v.clipFrames;
+        if (clip->SampleRate != kRate || clip->Channels != 2) {
+            v.convert = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip->Channels), clip->SampleRate, AUDIO_S16SYS, 2, kRate);
+            if (!v.convert) {
+                engine::Log::Warning("Cannot convert sound '" + clip->Name + "': " + SDL_GetError());
+                return 0;
+            }
+        }
+        v.block.reserve(1024 * std::size_t(clip->Channels));
+    } else if (clip->SampleRate == kRate && clip->Channels <= 2) {
+        v.data = clip->Samples.data();  // the clip's own samples, kept alive by the voice
+        v.frames = clip->Frames();
     } else {
-        return 0;
+        v.converted = SamplesFor(clip, &v.channels);
+        if (!v.converted) return 0;
+        v.data = v.converted->data();
+        v.frames = v.converted->size() / 2;
     }
-    if (channel < 0 || channel >= int(channelVoice_.size())) return 0;  // every channel busy: dropped
-    Mix_Volume(channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
-    // A channel started while everything is paused waits with the rest.
-    if (Paused()) Mix_Pause(channel);
-    const int voice = nextVoice_++;
-    channelVoice_[size_t(channel)] = voice;
-    return voice;
+    if (!v.reader && v.frames == 0) return 0;
+    DeviceLock lock(device_);
+    for (auto& slot : voices_) {
+        if (slot->id && !slot->finished) continue;
+        v.id = nextVoice_++;
+        std::swap(slot, fresh);  // the old state goes with `fresh`, freed here on the game thread
+        return slot->id;
+    }
+    return 0;  // every voice busy: dropped
 }
 
-int MixerAudio::ChannelOf(int voice) const {
-    if (voice <= 0) return -1;
-    for (size_t i = 0; i < channelVoice_.size(); ++i)
-        if (channelVoice_[i] == voice) return int(i);
-    return -1;
+MixerAudio::Voice* MixerAudio::VoiceOf(int voice) const {
+    if (voice <= 0) return nullptr;
+    for (const auto& v : voices_)
+        if (v->id == voice) return v.get();
+    return nullptr;
 }
 
 void MixerAudio::Stop(int voice) {
-    const int channel = ChannelOf(voice);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    channelVoice_[size_t(channel)] = 0;
+    DeviceLock lock(device_);
+    if (Voice* v = VoiceOf(voice)) v->Release();
 }
 
 bool MixerAudio::IsPlaying(int voice) const {
-    const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;  // a paused channel still counts as playing
+    DeviceLock lock(device_);
+    const Voice* v = VoiceOf(voice);
+    return v && !v->finished;  // a paused voice still counts as playing
 }
 
 void MixerAudio::SetVolume(int voice, float volume) {
-    const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+    DeviceLock lock(device_);
+    if (Voice* v = VoiceOf(voice)) v->volume = std::clamp(volume, 0.f, 1.f);
 }
 
 void MixerAudio::SetLoop(int voice, bool loop) {
-    // The mixer fixes the repeat count when a channel starts; ending a loop lets the current pass finish.
-    const int channel = ChannelOf(voice);
-    if (channel < 0 || loop) return;
-    if (StreamPlay* play = LiveStream(channel)) {
-        // A stream ends where its current pass does.
-        const std::size_t at = play->position.load(std::memory_order_relaxed) % play->clipFrames;
-        Mix_ExpireChannel(channel, std::max(1, int(1000.0 * double(play->clipFrames - at) / play->sampleRate)));
-        return;
-    }
-    Mix_Chunk* chunk = Mix_GetChunk(channel);
-    if (chunk && rate_ > 0 && channels_ > 0)
-        Mix_ExpireChannel(channel, int(1000.0 * chunk->alen / (rate_ * channels_ * 2)));
+    // Ending a loop lets the current pass finish.
+    DeviceLock lock(device_);
+    Voice* v = VoiceOf(voice);
+    if (!v) return;
+    v->loop = loop;
+    if (v->reader && v->clipFrames) v->endAt = loop ? kNoEnd : (v->read / v->clipFrames + 1) * v->clipFrames;
+}
+
+void MixerAudio::StopAll() {
+    DeviceLock lock(device_);
+    for (auto& v : voices_) v->Release();
+}
+
+size_t MixerAudio::StreamPlays() const {
+    DeviceLock lock(device_);
+    return size_t(std::count_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->id && v->reader; }));
+}
+
+void MixerAudio::SetListener(std::function<void(const std::int16_t*, std::size_t)> listener) {
+    DeviceLock lock(device_);
+    listener_ = std::move(listener);
 }
 
 void MixerAudio::ApplyPause() {
-    if (!open_) return;
-    if (Paused())
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    if (device_) SDL_PauseAudioDevice(device_, Paused() ? 1 : 0);
 }
 
 void MixerAudio::PauseAll(bool paused) {
@@ -253,31 +299,15 @@ void MixerAudio::SetPaused(bool paused) {
     ApplyPause();
 }
 
-void MixerAudio::DropExpiredClips() {
-    for (const auto& play : streamPlays_)
-        if (play->clip.expired() && LiveStream(play->channel) == play.get()) Mix_HaltChannel(play->channel);
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        if (!it->second.clip.expired()) {
-            ++it;
-            continue;
-        }
-        // Halt whatever still plays the bytes before freeing them.
-        for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-            if (Mix_GetChunk(int(ch)) == it->second.chunk && Mix_Playing(int(ch))) Mix_HaltChannel(int(ch));
-        Mix_FreeChunk(it->second.chunk);
-        it = chunks_.erase(it);
-    }
-}
-
 void MixerAudio::Update(float) {
-    if (!open_) return;
-    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] && !Mix_Playing(int(ch))) channelVoice_[ch] = 0;
-    // Clips are few and long-lived; checking once a second keeps this cheap.
-    if (++updates_ % 60 == 0) DropExpiredClips();
-    std::erase_if(streamPlays_, [](const std::unique_ptr<StreamPlay>& p) {
-        return p->released.load(std::memory_order_acquire);
-    });
+    if (!device_) return;
+    {
+        // Finished plays let go of their clips here, on the game thread.
+        DeviceLock lock(device_);
+        for (auto& v : voices_)
+            if (v->id && v->finished) v->Release();
+    }
+    std::erase_if(converted_, [](const auto& entry) { return entry.second.clip.expired(); });
 }
 
 }  // namespace quorvel::platform
