@@ -72,9 +72,9 @@ else()
   target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
 endif()
 
-# Sounds and music made in code: the standard library only (SynthEngine.h hands them to the engine).
+# Sounds and music made in code; they reach the engine only to hand over clips and write sound files.
 quorvel_folder_sources(SYNTH_SOURCES synth)
-quorvel_library(quorvel_synth SOURCES ${SYNTH_SOURCES})
+quorvel_library(quorvel_synth SOURCES ${SYNTH_SOURCES} LINK quorvel_engine)
 # Pictures drawn in code need cairo. They still stand in src/content, picked out by name, until they
 # become a build-time tool of their own.
 file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp)
