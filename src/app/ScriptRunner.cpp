@@ -48,6 +48,8 @@ std::optional<Key> KeyNamed(const std::string& name) {
         {"a", Key::A},           {"s", Key::S},           {"d", Key::D},           {"e", Key::E},
         {"r", Key::R},           {"z", Key::Z},           {"x", Key::X},           {"f1", Key::F1},
         {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},       {"h", Key::H},
+        // A phone's back button (SDLK_AC_BACK), which the window reads as Escape.
+        {"ac back", Key::Escape},
     };
     const std::string n = Lower(name);
     for (const auto& [k, key] : table)

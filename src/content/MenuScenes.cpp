@@ -6,6 +6,7 @@
 
 #include "content/MenuKit.h"
 #include "content/Notice.h"
+#include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -143,11 +144,21 @@ public:
     GameObject* X = nullptr;
     GameObject* check = nullptr;
     engine::Text* state = nullptr;
+    const char* unavailable = nullptr;  // said instead of On/Off when the switch cannot do anything here
     void LateUpdate() override {
         const bool off = X && X->ActiveSelf();
-        Show(check, !off);
-        if (state) state->Value = off ? "Off" : "On";
+        Show(check, !off && !unavailable);
+        if (unavailable) Show(X, false);
+        if (state) state->Value = unavailable ? unavailable : off ? "Off" : "On";
     }
+};
+
+// The desktop window's full-screen switch (F11 and Alt+Enter do the same).
+class FullscreenSwitch : public engine::Component {
+public:
+    GameObject* X = nullptr;
+    void OnPointerDown() override { engine::Platform::SetFullscreen(!engine::Platform::Fullscreen()); }
+    void Update() override { Show(X, !engine::Platform::Fullscreen()); }
 };
 
 // A settings row that is one big button: caption on the left, the switch's state on the right.
@@ -302,6 +313,19 @@ void BuildMainMenu(Scene& scene) {
         if (!presentRoot->ActiveInHierarchy()) return playRef.Get();
         return openRef && openRef->GetGameObject()->ActiveInHierarchy() ? openRef.Get() : closeRef.Get();
     };
+
+    // A phone has no Quit entry and its back button would end the game from here: it asks first.
+    if (engine::Platform::IsMobile()) {
+        Modal ask = MakeModal(s, "QuitPrompt", "Leave quorvel?", "Your progress is kept.", {900.f, 520.f});
+        GameObject* askRoot = ask.root;
+        TextButton(scene, ask.card, "Quit", "Quit", {0.5f, 0.f}, {-215.f, 60.f}, {390.f, 140.f}, colors::muted,
+                   [] { engine::Platform::Quit(); });
+        GameObject* stay = TextButton(scene, ask.card, "Stay", "Stay", {0.5f, 0.f}, {215.f, 60.f}, {390.f, 140.f},
+                                      Rgba(art::palette::green.Darker(0.25f)), [askRoot] { Show(askRoot, false); });
+        MarkBack(stay);
+        s.focus->onBack = [askRoot] { Show(askRoot, true); };
+        entry->stopIfTheseAreActive.push_back(askRoot);
+    }
 
     // Last, so that it finds the present panel made above when it checks the day. A present offered once in
     // this run and closed is not offered again on every return to the menu (with no date stored yet the
@@ -704,6 +728,19 @@ void BuildSettings(Scene& scene) {
     auto* muteMusic = music->AddComponent<UIMute>();
     muteMusic->audioType = AudioType::Music;
     muteMusic->X = X;
+    // Without a sound device both switches would claim "On" over silence.
+    if (!engine::Audio::Available()) {
+        for (GameObject* row : {sound, music}) {
+            auto* mirror = row->GetComponent<SwitchMirror>();
+            mirror->unavailable = "No device";
+            mirror->state->GetComponent<engine::RectTransform>()->SizeDelta = {420.f, 90.f};
+            mirror->state->GetComponent<engine::RectTransform>()->AnchoredPosition = {-20.f, 0.f};
+        }
+    }
+    if (engine::Platform::HasFullscreenSwitch()) {
+        GameObject* fullscreen = SwitchRow(scene, area, "Full screen", X);
+        fullscreen->AddComponent<FullscreenSwitch>()->X = X;
+    }
 
     GameObject* adverts = SwitchRow(scene, area, "Adverts", X);
     auto* toggleAds = adverts->AddComponent<UIToggleAds>();
@@ -937,7 +974,9 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
     // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
-    tutorialCanvas->AddComponent<engine::Canvas>()->SortingOrder = 5;
+    auto* tutorialLayer = tutorialCanvas->AddComponent<engine::Canvas>();
+    tutorialLayer->SortingOrder = 5;
+    tutorialLayer->InSafeArea = true;
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
     Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
                 {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
@@ -1033,6 +1072,7 @@ void ShowPlaceholderAdvert() {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 50;
     canvas->FitWhole = true;
+    canvas->InSafeArea = true;
     auto* shade = canvasObject->AddComponent<engine::Image>();
     shade->Color = {0.f, 0.f, 0.f, 0.8f};
     shade->RaycastTarget = true;
