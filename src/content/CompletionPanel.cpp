@@ -282,7 +282,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     // Continue first; under it, the same level again or the level choice.
     GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -410.f}, {600.f, 140.f},
-                                     Rgba(art::palette::green.Darker(0.45f)));
+                                     Rgba(art::palette::green.Darker(0.5f)));
     GameObject* choices = Box(scene, card, "PackButtons", {0.f, -555.f}, {860.f, 110.f});
     animation->packButtons = choices;
     GameObject* replay = CaptionButton(scene, choices, "ReplayButton", "Replay", {-215.f, 0.f}, {400.f, 110.f},
