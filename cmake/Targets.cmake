@@ -54,7 +54,9 @@ if(QUORVEL_PORTABLE_ONLY)
     LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE)
 else()
   quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
-    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::OPENSSL PkgConfig::SDL2)
+    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  # libcurl is opened at run time, when the first download is asked for: its headers only at build time.
+  target_include_directories(quorvel_platform_services PRIVATE ${CURL_INCLUDE_DIRS})
   file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
   quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
     LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY)

@@ -32,7 +32,20 @@ if(XVFB_RUN)
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_overwrite_button)
   set_tests_properties(menus_editor_overwrite_button PROPERTIES PASS_REGULAR_EXPRESSION "saved\n"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # As on a phone, with a notch and a gesture bar: the back button on the main menu asks first; Stay keeps
+  # the game, Quit ends it cleanly.
+  add_test(NAME menus_phone_back_asks_before_quitting COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\nkey AC Back\\npress Stay\\nexpect-scene MainMenu\\nkey AC Back\\npress Quit\\n' > \"$1/s.txt\" && \"$0\" --phone --safe-area 130,0,90,0 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo quit"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_back_asks_before_quitting)
+  set_tests_properties(menus_phone_back_asks_before_quitting PROPERTIES PASS_REGULAR_EXPRESSION "quit\n"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on
+# pack choice to the main menu.
+menu_check(back_button_goes_back
+  "printf 'press Close\\npress Play\\npress Pause\\npress Level choice\\nexpect-scene MobileLevelSelect\\nkey AC Back\\nexpect-scene MobilePackSelect\\nkey AC Back\\nexpect-scene MainMenu\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --data-dir \"$1/data\" && echo done")
+set_tests_properties(menus_back_button_goes_back PROPERTIES PASS_REGULAR_EXPRESSION "done\n$")
 
 # A script that goes wrong stops with status 3 and one line naming its line.
 menu_check(script_failure_names_the_line

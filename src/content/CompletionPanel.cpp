@@ -200,6 +200,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     GameObject* canvasObject = scene.CreateObject("CompletionCanvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 10;
+    canvas->InSafeArea = true;
     // The card stays whole on a landscape desktop window too, and fills most of the screen's height there,
     // so its words are sized by the screen.
     canvas->FitWhole = true;

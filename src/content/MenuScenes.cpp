@@ -6,6 +6,7 @@
 
 #include "content/MenuKit.h"
 #include "content/Notice.h"
+#include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
@@ -143,11 +144,21 @@ public:
     GameObject* X = nullptr;
     GameObject* check = nullptr;
     engine::Text* state = nullptr;
+    const char* unavailable = nullptr;  // said instead of On/Off when the switch cannot do anything here
     void LateUpdate() override {
         const bool off = X && X->ActiveSelf();
-        Show(check, !off);
-        if (state) state->Value = off ? "Off" : "On";
+        Show(check, !off && !unavailable);
+        if (unavailable) Show(X, false);
+        if (state) state->Value = unavailable ? unavailable : off ? "Off" : "On";
     }
+};
+
+// The desktop window's full-screen switch (F11 and Alt+Enter do the same).
+class FullscreenSwitch : public engine::Component {
+public:
+    GameObject* X = nullptr;
+    void OnPointerDown() override { engine::Platform::SetFullscreen(!engine::Platform::Fullscreen()); }
+    void Update() override { Show(X, !engine::Platform::Fullscreen()); }
 };
 
 // A settings row that is one big button: caption on the left, the switch's state on the right.
@@ -212,7 +223,8 @@ void BuildMainMenu(Scene& scene) {
     // The name over the four colours, each with its own mark.
     GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
     // The name on top, the entries below: one column on a phone, two on a wide or square window.
-    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -30.f}, {1000.f, 420.f}});
+    // On a landscape window the name's top clears the coin count's row, whose right end it would reach.
+    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -100.f}, {1000.f, 420.f}});
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
@@ -235,7 +247,7 @@ void BuildMainMenu(Scene& scene) {
     taglines->AddComponent<EnableRandomChildOnStart>();
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
-    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -220.f}, {-200.f, -500.f}, true});
+    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -255.f}, {-200.f, -550.f}, true});
     auto* grid = list->AddComponent<GridLayout>();
     grid->cell = {720.f, 140.f};
     grid->spacing = {40.f, 30.f};
@@ -262,6 +274,8 @@ void BuildMainMenu(Scene& scene) {
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
     // object wins a press.
     Modal present = MakeModal(s, "DailyPresent", "Daily present", "", {900.f, 980.f});
+    // On a wide window the screen is only 1080 units high: the card leaves the menu showing around it.
+    Responsive2(present.card, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 980.f}}, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f}});
     // A soft star turning slowly behind the present, as behind the one a first completion gives.
     auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
     glow->Color = Rgba(art::palette::gold, 0.2f);
@@ -299,6 +313,19 @@ void BuildMainMenu(Scene& scene) {
         if (!presentRoot->ActiveInHierarchy()) return playRef.Get();
         return openRef && openRef->GetGameObject()->ActiveInHierarchy() ? openRef.Get() : closeRef.Get();
     };
+
+    // A phone has no Quit entry and its back button would end the game from here: it asks first.
+    if (engine::Platform::IsMobile()) {
+        Modal ask = MakeModal(s, "QuitPrompt", "Leave quorvel?", "Your progress is kept.", {900.f, 520.f});
+        GameObject* askRoot = ask.root;
+        TextButton(scene, ask.card, "Quit", "Quit", {0.5f, 0.f}, {-215.f, 60.f}, {390.f, 140.f}, colors::muted,
+                   [] { engine::Platform::Quit(); });
+        GameObject* stay = TextButton(scene, ask.card, "Stay", "Stay", {0.5f, 0.f}, {215.f, 60.f}, {390.f, 140.f},
+                                      Face(art::palette::green, 0.25f), [askRoot] { Show(askRoot, false); });
+        MarkBack(stay);
+        s.focus->onBack = [askRoot] { Show(askRoot, true); };
+        entry->stopIfTheseAreActive.push_back(askRoot);
+    }
 
     // Last, so that it finds the present panel made above when it checks the day. A present offered once in
     // this run and closed is not offered again on every return to the menu (with no date stored yet the
@@ -701,6 +728,19 @@ void BuildSettings(Scene& scene) {
     auto* muteMusic = music->AddComponent<UIMute>();
     muteMusic->audioType = AudioType::Music;
     muteMusic->X = X;
+    // Without a sound device both switches would claim "On" over silence.
+    if (!engine::Audio::Available()) {
+        for (GameObject* row : {sound, music}) {
+            auto* mirror = row->GetComponent<SwitchMirror>();
+            mirror->unavailable = "No device";
+            mirror->state->GetComponent<engine::RectTransform>()->SizeDelta = {420.f, 90.f};
+            mirror->state->GetComponent<engine::RectTransform>()->AnchoredPosition = {-20.f, 0.f};
+        }
+    }
+    if (engine::Platform::HasFullscreenSwitch()) {
+        GameObject* fullscreen = SwitchRow(scene, area, "Full screen", X);
+        fullscreen->AddComponent<FullscreenSwitch>()->X = X;
+    }
 
     GameObject* adverts = SwitchRow(scene, area, "Adverts", X);
     auto* toggleAds = adverts->AddComponent<UIToggleAds>();
@@ -944,7 +984,9 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
     // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
-    tutorialCanvas->AddComponent<engine::Canvas>()->SortingOrder = 5;
+    auto* tutorialLayer = tutorialCanvas->AddComponent<engine::Canvas>();
+    tutorialLayer->SortingOrder = 5;
+    tutorialLayer->InSafeArea = true;
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
     Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
                 {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
@@ -972,14 +1014,15 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     };
     GameObject* resume = nullptr;
     if (pausePanel) {
-        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 110.f},
+        // A finger high each, with a clear gap between them.
+        resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 120.f},
                             Face(art::palette::green, 0.3f), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
                             },
                             46.f);
-        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -220.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "LevelChoice", "Level choice", {0.5f, 0.5f}, {0.f, -250.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(LevelSelectScene()); }, 46.f);
-        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -340.f}, {520.f, 110.f},
+        TextButton(scene, pausePanel, "MainMenuButton", "Main menu", {0.5f, 0.5f}, {0.f, -400.f}, {520.f, 120.f},
                    colors::muted, [] { GameManager::RequestSceneChange.Invoke(SceneNames::MainMenu); }, 46.f);
     }
 
@@ -1039,6 +1082,7 @@ void ShowPlaceholderAdvert() {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 50;
     canvas->FitWhole = true;
+    canvas->InSafeArea = true;
     auto* shade = canvasObject->AddComponent<engine::Image>();
     shade->Color = {0.f, 0.f, 0.f, 0.8f};
     shade->RaycastTarget = true;

@@ -20,6 +20,7 @@ void ShowNotice(const std::string& text, float seconds) {
     engine::GameObject* root = scene.CreateObject("Notice");
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 100;
+    canvas->InSafeArea = true;
     engine::GameObject* band = scene.CreateObject("NoticeBand", root);
     auto* rect = band->AddComponent<engine::RectTransform>();
     rect->AnchorMin = {0.f, 1.f};

@@ -192,7 +192,8 @@ void BuildPlayScene(Scene& scene) {
     Player* player = AddToken(scene, board, shownToken);
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
+    // The HUD keeps clear of a phone's notch and gesture bar.
+    canvasObject->AddComponent<engine::Canvas>()->InSafeArea = true;
     const glm::vec2 top{0.5f, 1.f}, topLeft{0.f, 1.f}, topRight{1.f, 1.f}, bottom{0.5f, 0.f};
     player->moveCounterText = Label(scene, canvasObject, "MoveCounter", topLeft, {60.f, -200.f}, engine::TextAlign::MiddleLeft);
     player->touchCounterText = Label(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);
@@ -255,7 +256,8 @@ void BuildPlayScene(Scene& scene) {
 
     // The hint: a small text button above the level title, its price on it; the answer shows above it.
     GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);
-    UiRect(hintObject, bottom, {0.f, 235.f}, {300.f, 80.f});
+    // A finger high on a phone.
+    UiRect(hintObject, bottom, {0.f, 245.f}, {320.f, 100.f});
     auto* hintPlate = hintObject->AddComponent<engine::Image>();
     hintPlate->Color = {1.f, 1.f, 1.f, 0.14f};
     hintPlate->CornerRadius = 20.f;
@@ -265,7 +267,7 @@ void BuildPlayScene(Scene& scene) {
     hintCaption->AddComponent<engine::RectTransform>()->Stretch();
     hint->caption = hintCaption->AddComponent<engine::Text>();
     hint->caption->FontSize = 34.f;
-    hint->message = Label(scene, canvasObject, "HintMessage", bottom, {0.f, 330.f}, engine::TextAlign::MiddleCenter);
+    hint->message = Label(scene, canvasObject, "HintMessage", bottom, {0.f, 345.f}, engine::TextAlign::MiddleCenter);
     hint->message->FontSize = 38.f;
     hint->message->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {1000.f, 60.f};
     // The hinted move's cell gets a gold ring in the move indicators' style, over the white ones.

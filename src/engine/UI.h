@@ -18,6 +18,8 @@ public:
     float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     bool FitWhole = false;            // instead: the whole reference area fits on the screen, any shape
     int SortingOrder = 0;
+    // Its children lay out inside the screen's safe area (clear of a notch and a gesture bar), not the whole.
+    bool InSafeArea = false;
     float ScaleFactor() const;  // pixels per canvas unit
     glm::vec4 ScreenRect() const;  // x, y (bottom-left), width, height in pixels
 

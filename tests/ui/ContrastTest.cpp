@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/Platform.h"
 #include "engine/Render.h"
 #include "game/flow/GameManager.h"
 #include "ui/MenuFixture.h"
@@ -92,6 +93,12 @@ TEST_F(Contrast, EveryTextOnEveryScreenReadsAtFourAndAHalfToOne) {
     };
     const Screen screens[] = {
         {SceneNames::MainMenu, [this] { Open(SceneNames::MainMenu); }},
+        // A phone's menu has panels of its own (the question before the back button leaves the game).
+        {"MainMenu on a phone", [this] {
+             engine::Platform::SetMobile(true);
+             Open(SceneNames::MainMenu);
+             engine::Platform::SetMobile(false);
+         }},
         {SceneNames::MobilePackSelect, [this] { Open(SceneNames::MobilePackSelect); }},
         {"Easy level choice", [this] { OpenLevelChoice(LevelPack::Easy); }},
         {"Bonus level choice", [this] { OpenLevelChoice(LevelPack::Bonus); }},
