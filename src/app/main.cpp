@@ -109,12 +109,16 @@ int main(int argc, char** argv) {
 
     // 2. The platform: window with its GL context, renderer, sound.
     // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
-    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    // A replay of given moves is a demonstration: without --data-dir it keeps nothing (no store, no window).
+    const bool replayOnly = !options.moves.empty() && options.dataDir.empty();
+    const std::string windowDir = replayOnly            ? std::string()
+                                  : options.dataDir.empty() ? platform::DefaultDataDir()
+                                                            : options.dataDir;
     platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
                                             options.gles, true};
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
-    if (options.width <= 0 && !options.fullscreen && !options.phone)
+    if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)
         windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
     if (!window.Open(windowSettings, &error))
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
     startOptions.feed = options.feed;
+    startOptions.inMemory = replayOnly;
     if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
