@@ -74,3 +74,9 @@ endif()
 desktop_check(weekly_update_without_a_feed_address "\"$0\" weekly update --data-dir d; echo \"status $?\"")
 set_tests_properties(desktop_weekly_update_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
   "quorvel weekly: this build has no weekly feed address; give one with --feed URL.*status 2")
+
+# A player of an earlier version: the old folder (quorvel/quorvel) moves up once; the program says where.
+desktop_check(old_save_folder_moves_once
+  "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir home/share/quorvel/quorvel >/dev/null && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save dump 2>&1 >dump | sed \"s|$2/||g\" && grep -c '\"Coins\": \"13\"' dump && test ! -e home/share/quorvel/quorvel && test -s home/share/quorvel/store.db && echo gone && \"$0\" save dump 2>&1 >/dev/null | wc -l")
+set_tests_properties(desktop_old_save_folder_moves_once PROPERTIES PASS_REGULAR_EXPRESSION
+  "^quorvel save: warning: Your saved progress was moved from home/share/quorvel/quorvel to home/share/quorvel\n1\ngone\n0\n$")

@@ -236,7 +236,11 @@ int main(int argc, char** argv) {
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
         // Said once, on the first screen the player sees.
-        if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
+        if (frame == 0) {
+            std::string notice = platform::TakeDataDirMoveNotice();
+            if (!startup.StoreNotice().empty()) notice += (notice.empty() ? "" : "\n") + startup.StoreNotice();
+            if (!notice.empty()) content::ShowNotice(notice);
+        }
         if (const std::string notice = writeNotice.Take(); !notice.empty()) {
             engine::Log::Error(notice);
             content::ShowNotice(notice);
