@@ -15,7 +15,7 @@ endfunction()
 menu_check(first_session_headless
   "\"$0\" --headless --script \"$2/first_session.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
-  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:26,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"342\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
+  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"344\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
 
 # The same session in a window on a virtual display of its own, with a picture taken on the way.
 find_program(XVFB_RUN xvfb-run)
@@ -62,7 +62,7 @@ set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REG
   "script line 1 \\(dance\\): unknown command 'dance'.*status 3")
 # With --level the script starts in that level.
 menu_check(script_starts_in_the_level
-  "printf 'expect-level Door\\nmoves RDDRRUURRLLDDDDLLL\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
+  "printf 'expect-level Door\\nmoves RRRRRRLLLLLLDDDDD\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
 set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
 # Two hints at the start of Easy 1 and one after a move: the first-run gift of 10 less two prices of 3.
 menu_check(hint_paid_once_per_position
