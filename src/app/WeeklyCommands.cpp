@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelNameData.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"

@@ -38,7 +38,7 @@
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"

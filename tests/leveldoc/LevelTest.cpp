@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "store/TempFolder.h"
 
 namespace quorvel {

@@ -4,15 +4,11 @@
 #include "TempFolder.h"
 #include "platform/crypto/NettleCipher.h"
 #include "engine/Files.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::test {
 namespace {
-
-using platform::DumpStore;
-using platform::ExportProgress;
-using platform::ImportProgress;
 
 class SaveTransfer : public ::testing::Test {
 protected:
@@ -75,7 +71,7 @@ TEST_F(SaveTransfer, DamagedEntriesAreShownByTheirBytesAndTravelWithTheExport) {
         }
     }
     EXPECT_TRUE(sawFace);
-    EXPECT_FALSE(platform::DumpText(dump).empty());
+    EXPECT_FALSE(DumpText(dump).empty());
 
     // Exported and imported elsewhere, every stored row comes back byte for byte.
     const std::string file = ExportProgress(source, cipher);
@@ -118,7 +114,7 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
 
 TEST_F(SaveTransfer, AFileOverTheLimitIsRefusedUnread) {
     std::string error;
-    EXPECT_FALSE(ImportProgress(std::string(platform::MaxSaveFileBytes + 1, ' '), source, cipher, &error));
+    EXPECT_FALSE(ImportProgress(std::string(MaxSaveFileBytes + 1, ' '), source, cipher, &error));
     EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
 }
 

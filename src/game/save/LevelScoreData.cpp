@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 namespace quorvel {
 

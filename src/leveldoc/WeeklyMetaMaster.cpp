@@ -1,12 +1,12 @@
 // Reading and writing the weekly feed document.
-#include "game/weekly/WeeklyMetaMaster.h"
+#include "leveldoc/WeeklyMetaMaster.h"
 
 #include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 namespace quorvel {
 

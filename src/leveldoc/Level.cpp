@@ -1,5 +1,5 @@
 // Reading and writing level documents, with a clear message for every malformed one.
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

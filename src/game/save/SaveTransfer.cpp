@@ -1,12 +1,11 @@
 // Dump, export and import of the save store; the cipher makes the readable form and takes it back.
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/crypto/NettleCipher.h"
 
-namespace quorvel::platform {
+namespace quorvel {
 
 using Json = nlohmann::ordered_json;
 
@@ -67,7 +66,7 @@ nlohmann::ordered_json DumpStore(engine::IKeyValueStore& store, engine::IStoreCi
     Json damaged = Json::array();
     const auto damage = [&](const std::string& storedKey, const std::string& storedValue, std::string why) {
         if (problems) problems->push_back(why);
-        damaged.push_back(Json{{"key", Base64Encode(storedKey)}, {"value", Base64Encode(storedValue)}, {"why", std::move(why)}});
+        damaged.push_back(Json{{"key", cipher.BytesToText(storedKey)}, {"value", cipher.BytesToText(storedValue)}, {"why", std::move(why)}});
     };
     for (auto& [storedKey, storedValue] : store.All()) {
         const auto key = storedKey.empty() ? std::nullopt : cipher.Decipher(storedKey);
@@ -173,8 +172,8 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
             if (!entry.is_object() || key == entry.end() || value == entry.end() || !key->is_string() ||
                 !value->is_string())
                 return fail("a damaged entry is not a {\"key\", \"value\"} pair of Base64 texts");
-            auto k = Base64Decode(key->get_ref<const std::string&>());
-            auto v = Base64Decode(value->get_ref<const std::string&>());
+            auto k = cipher.TextToBytes(key->get_ref<const std::string&>());
+            auto v = cipher.TextToBytes(value->get_ref<const std::string&>());
             if (!k || !v || k->empty()) return fail("a damaged entry is not a {\"key\", \"value\"} pair of Base64 texts");
             rows.emplace_back(std::move(*k), std::move(*v));
         }
@@ -184,4 +183,4 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
     return true;
 }
 
-}  // namespace quorvel::platform
+}  // namespace quorvel

@@ -9,7 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/StoreCipher.h"
 
-namespace quorvel::platform {
+namespace quorvel {
 
 // The largest save file import reads: far beyond any real save, small enough to stay cheap.
 constexpr std::size_t MaxSaveFileBytes = 16u << 20;
@@ -33,4 +33,4 @@ std::string ExportProgress(engine::IKeyValueStore& store, engine::IStoreCipher& 
 bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                     std::string* error, int* imported = nullptr);
 
-}  // namespace quorvel::platform
+}  // namespace quorvel
