@@ -46,7 +46,7 @@ if(XVFB_RUN)
   # A replay of given moves, windowed or headless, keeps nothing in the per-user folder; with --data-dir it
   # keeps its result there.
   desktop_window_check(replay_keeps_nothing_without_a_data_folder
-    "mkdir home && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && ${desktop_screen} \"$0\" --level Introduction --moves RUULUURUULL --screenshot shot.png --frames 400 && \"$0\" --headless --level Introduction --moves RUULUURUULL >/dev/null && test -s shot.png && find home -mindepth 1 | wc -l && ${desktop_screen} \"$0\" --data-dir kept --level Introduction --moves RUULUURUULL --frames 400 && \"$0\" save dump --data-dir kept | grep -c '\"Door\": \"{'")
+    "mkdir home && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && ${desktop_screen} \"$0\" --level Introduction --moves RUULUURUULL --screenshot shot.png --frames 400 && \"$0\" --headless --level Introduction --moves RUULUURUULL >/dev/null && test -s shot.png && find home -mindepth 1 | wc -l && ${desktop_screen} \"$0\" --data-dir kept --level Introduction --moves RUULUURUULL --frames 400 && \"$0\" save dump --data-dir kept | grep -c '\"Introduction\": \"{'")
   set_tests_properties(desktop_replay_keeps_nothing_without_a_data_folder PROPERTIES PASS_REGULAR_EXPRESSION "^0\n1\n$")
 
   # Without a feed address the game opens no connection; the same run given one (--feed) tries it. Every
