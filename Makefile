@@ -1,11 +1,11 @@
 # Thin wrapper over the CMake presets: `make play`, `make test`, `make test PRESET=asan`, `make bench`,
-# `make install PREFIX=DIR`, `make test-arm64`.
+# `make install PREFIX=DIR`, `make test-arm64`, `make android-check`.
 PRESET ?= default
 PREFIX ?= /usr/local
 ARGS ?=
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test test-arm64 bench install format clean
+.PHONY: deps configure build play test test-arm64 android-check bench install format clean
 
 deps:
 	@scripts/ensure-deps.sh
@@ -35,6 +35,12 @@ test-arm64: deps
 	@cmake --preset arm64 >/dev/null
 	@cmake --build --preset arm64
 	ctest --preset arm64
+
+# The Android project's manifest and resources (with the launcher icons the art code draws) packed against the
+# platform's framework-res.apk with Debian's aapt, its badging printed, then signed and verified (docs/android.md).
+android-check: configure
+	@cmake --build --preset $(PRESET) --target android_res
+	@scripts/android-check.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -25,8 +25,10 @@ quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json:
 set(QUORVEL_BUILT_ASSETS_DIR ${PROJECT_BINARY_DIR}/assets)
 set(QUORVEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The TTF shipped as the game's font")
 set(QUORVEL_FONT_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "The licence shipped beside the font")
-configure_file(${QUORVEL_FONT_FILE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/DejaVuSans.ttf COPYONLY)
-configure_file(${QUORVEL_FONT_LICENCE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/LICENSE-DejaVu.txt COPYONLY)
+if(NOT ANDROID)  # the APK packs the desktop build's copy (android/app/build.gradle)
+  configure_file(${QUORVEL_FONT_FILE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/DejaVuSans.ttf COPYONLY)
+  configure_file(${QUORVEL_FONT_LICENCE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/LICENSE-DejaVu.txt COPYONLY)
+endif()
 
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/*.cpp)
 quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_json::nlohmann_json)
@@ -47,6 +49,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY
 # The services without a window (store, crypto, http, ads, game services, paths) and the SDL/GL front end.
 file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
+if(ANDROID)
+  # The weekly downloads go through the platform's own HTTP client on a phone (docs/android.md), not curl.
+  list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/http/")
+endif()
 if(QUORVEL_PORTABLE_ONLY)
   # The store, its cipher and the local stand-ins for adverts and game services; no SDL paths, no network.
   list(FILTER PLATFORM_SERVICE_SOURCES INCLUDE REGEX "/platform/(store|crypto|ads|gameservices)/")
@@ -54,7 +60,9 @@ if(QUORVEL_PORTABLE_ONLY)
     LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE)
 else()
   quorvel_library(quorvel_platform_services SOURCES ${PLATFORM_SERVICE_SOURCES} ${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp
-    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::CURL PkgConfig::OPENSSL PkgConfig::SDL2)
+    LINK quorvel_engine PkgConfig::SQLITE3 PkgConfig::NETTLE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  # libcurl is opened at run time, when the first download is asked for: its headers only at build time.
+  target_include_directories(quorvel_platform_services PRIVATE ${CURL_INCLUDE_DIRS})
   file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
   quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
     LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY)
@@ -72,14 +80,19 @@ endif()
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
-if(APP_SOURCES AND NOT QUORVEL_PORTABLE_ONLY)
+if(APP_SOURCES AND ANDROID)
+  # SDL's Java activity loads the game as libmain.so and calls its main(), which SDL's header names SDL_main.
+  add_library(main SHARED ${APP_SOURCES})
+  target_link_libraries(main PRIVATE quorvel_content quorvel_platform android log)
+  target_compile_definitions(main PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")
+elseif(APP_SOURCES AND NOT QUORVEL_PORTABLE_ONLY)
   add_executable(quorvel ${APP_SOURCES})
   target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
   target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}"
     QUORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" QUORVEL_BUILT_ASSETS_DIR="${QUORVEL_BUILT_ASSETS_DIR}")
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp AND NOT ANDROID)
   add_executable(quorvel-levels ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp)
   target_link_libraries(quorvel-levels PRIVATE quorvel_solver quorvel_engine)
   target_compile_definitions(quorvel-levels PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")

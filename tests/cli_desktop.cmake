@@ -51,6 +51,17 @@ if(XVFB_RUN)
     "${watched} ${desktop_screen} \"$0\" --data-dir d --frames 240 2>/dev/null; ${unwatched}; ${watched} ${desktop_screen} \"$0\" --data-dir d --feed https://feed.invalid/weeklymetadata --frames 240 2>/dev/null; ${unwatched}")
   set_tests_properties(desktop_no_connection_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
     "^connections 0\nconnections [1-9][0-9]*\n$")
+
+  # The window under a window manager (openbox) on a laptop-sized screen: see desktop/window_check.sh.
+  find_program(OPENBOX openbox)
+  find_program(XDOTOOL xdotool)
+  if(OPENBOX AND XDOTOOL)
+    add_test(NAME desktop_window_under_a_window_manager COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24 -noreset"
+      ${CMAKE_CURRENT_SOURCE_DIR}/desktop/window_check.sh $<TARGET_FILE:quorvel> ${QUORVEL_APP_ID}
+      ${DESKTOP_CHECKS}/window)
+    set_tests_properties(desktop_window_under_a_window_manager PROPERTIES PASS_REGULAR_EXPRESSION "window checks passed"
+      FAIL_REGULAR_EXPRESSION "FAIL:" RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
 endif()
 
 # The command-line feed check asks for an address when the build has none.

@@ -11,7 +11,8 @@ if(XVFB_RUN)
   add_test(NAME render_gles_screenshot_run
     COMMAND ${gles_xvfb} $<TARGET_FILE:quorvel> --verbose --gles --data-dir ${PROJECT_BINARY_DIR}/render_gles_data
             --level Introduction --screenshot ${gles_shot} --frames 120)
-  set_tests_properties(render_gles_screenshot_run PROPERTIES FIXTURES_SETUP render_gles_shot TIMEOUT 120
+  set_tests_properties(render_gles_screenshot_run PROPERTIES FIXTURES_SETUP render_gles_shot
+    FIXTURES_REQUIRED render_quiet_background TIMEOUT 120
     RESOURCE_LOCK xvfb ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
     PASS_REGULAR_EXPRESSION "Drawing with OpenGL ES [3-9]")
   add_test(NAME render_gles_screenshot_check COMMAND $<TARGET_FILE:test_render> --gtest_filter=ScreenshotFile.*)

@@ -15,7 +15,7 @@ endfunction()
 menu_check(first_session_headless
   "\"$0\" --headless --script \"$2/first_session.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
-  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:26,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"342\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
+  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"344\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
 
 # The same session in a window on a virtual display of its own, with a picture taken on the way.
 find_program(XVFB_RUN xvfb-run)
@@ -32,7 +32,20 @@ if(XVFB_RUN)
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_overwrite_button)
   set_tests_properties(menus_editor_overwrite_button PROPERTIES PASS_REGULAR_EXPRESSION "saved\n"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # As on a phone, with a notch and a gesture bar: the back button on the main menu asks first; Stay keeps
+  # the game, Quit ends it cleanly.
+  add_test(NAME menus_phone_back_asks_before_quitting COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\nkey AC Back\\npress Stay\\nexpect-scene MainMenu\\nkey AC Back\\npress Quit\\n' > \"$1/s.txt\" && \"$0\" --phone --safe-area 130,0,90,0 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo quit"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_back_asks_before_quitting)
+  set_tests_properties(menus_phone_back_asks_before_quitting PROPERTIES PASS_REGULAR_EXPRESSION "quit\n"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on
+# pack choice to the main menu.
+menu_check(back_button_goes_back
+  "printf 'press Close\\npress Play\\npress Pause\\npress Level choice\\nexpect-scene MobileLevelSelect\\nkey AC Back\\nexpect-scene MobilePackSelect\\nkey AC Back\\nexpect-scene MainMenu\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --data-dir \"$1/data\" && echo done")
+set_tests_properties(menus_back_button_goes_back PROPERTIES PASS_REGULAR_EXPRESSION "done\n$")
 
 # A script that goes wrong stops with status 3 and one line naming its line.
 menu_check(script_failure_names_the_line
@@ -49,7 +62,7 @@ set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REG
   "script line 1 \\(dance\\): unknown command 'dance'.*status 3")
 # With --level the script starts in that level.
 menu_check(script_starts_in_the_level
-  "printf 'expect-level Door\\nmoves RDDRRUURRLLDDDDLLL\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
+  "printf 'expect-level Door\\nmoves RRRRRRLLLLLLDDDDD\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
 set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
 # Two hints at the start of Easy 1 and one after a move: the first-run gift of 10 less two prices of 3.
 menu_check(hint_paid_once_per_position
@@ -70,3 +83,7 @@ if(XVFB_RUN)
   set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
+# Replay on the completion card: the same level again, paid as a replay (10 + 3 for the first completion + 1).
+menu_check(replay_from_the_completion_card
+  "\"$0\" --headless --script \"$2/replay_from_completion.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_replay_from_the_completion_card PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"14\",")

@@ -5,7 +5,8 @@ add_test(NAME game_version COMMAND quorvel --version)
 set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [0-9]+\\.[0-9]+")
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
 foreach(bad "--bogus" "--moves;UQ" "--frame-stats" "--frame-stats;/no/such/folder/frames.csv" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
-            "--fullscreen;--windowed;800x600")
+            "--fullscreen;--windowed;800x600" "--safe-area;10,0,0" "--safe-area;a,b,c,d" "--safe-area;-1,0,0,0"
+            "--safe-area;1,2,3,4,5" "--safe-area")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> "-DARGS=${bad}" -DEXPECT=2
@@ -29,12 +30,19 @@ if(XVFB_RUN)
   # xvfb-run -a picks its display number racily when two start at once: one at a time.
   set_tests_properties(render_gl_under_xvfb PROPERTIES FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED" TIMEOUT 120
     RESOURCE_LOCK xvfb ENVIRONMENT "${no_driver_leaks}")
-  # The game's own screenshot of the first level, then a check of that picture against the level.
+  # The game's own screenshot of the first level, then a check of that picture against the level. The
+  # drifting background shapes are switched off first: where one passes behind a wall cell, the cell is
+  # not the plain background the check looks for, whichever way the board is laid out.
+  add_test(NAME render_screenshot_settings COMMAND sh -c
+    "for d in render_data render_gles_data; do \"$0\" save import \"$1\" --data-dir \"$2/$d\" || exit 1; done"
+    $<TARGET_FILE:quorvel> ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/render/no_background_shapes.json ${PROJECT_BINARY_DIR})
+  set_tests_properties(render_screenshot_settings PROPERTIES FIXTURES_SETUP render_quiet_background)
   set(shot ${PROJECT_BINARY_DIR}/render_introduction.png)
   add_test(NAME render_screenshot_run
     COMMAND ${xvfb} $<TARGET_FILE:quorvel> --data-dir ${PROJECT_BINARY_DIR}/render_data --level Introduction
             --screenshot ${shot} --frames 120)
-  set_tests_properties(render_screenshot_run PROPERTIES FIXTURES_SETUP render_shot TIMEOUT 120 RESOURCE_LOCK xvfb
+  set_tests_properties(render_screenshot_run PROPERTIES FIXTURES_SETUP render_shot FIXTURES_REQUIRED render_quiet_background
+    TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}")
   add_test(NAME render_screenshot_check COMMAND $<TARGET_FILE:test_render> --gtest_filter=ScreenshotFile.*)
   set_tests_properties(render_screenshot_check PROPERTIES FIXTURES_REQUIRED render_shot

@@ -69,3 +69,10 @@ safety_check(a_read_only_store_is_reported_at_start
   "as() { if [ \"$(id -u)\" = 0 ]; then chown -R 65534:65534 . && setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"; else \"$@\"; fi; } && \"$0\" --headless --level Introduction --moves RU --data-dir data >/dev/null && chmod 444 data/store.db && as \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null; echo \"status $?\"; ls data; chmod 644 data/store.db && as \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null && \"$0\" save dump --data-dir data | grep -c '\"Introduction\"'")
 set_tests_properties(safety_a_read_only_store_is_reported_at_start PROPERTIES PASS_REGULAR_EXPRESSION
   "cannot be written \\(store.db is read-only\\); play goes on, but progress is not saved.\nstatus 1\nquorvel.lock\nstore.db\n1\n")
+
+# The tools write only regular files: a feed written --out to a link, a FIFO or a device is refused and
+# the target left as it was; a script that is a FIFO or an endless device is refused at once.
+safety_check(feed_out_and_script_refuse_special_files
+  "cp \"${CMAKE_CURRENT_SOURCE_DIR}/../assets/levels/Introduction.txt\" intro.json && ln -s victim link && mkfifo fifo && for out in link fifo /dev/full; do \"$1\" feed --out $out intro.json Intro https://example.invalid/intro; echo \"feed $out $?\"; done; [ ! -e victim ] && [ -L link ] && [ -p fifo ] && [ -c /dev/full ] && echo untouched; for s in fifo /dev/zero; do timeout 20 \"$0\" --headless --script $s; echo \"script $s $?\"; done 2>&1")
+set_tests_properties(safety_feed_out_and_script_refuse_special_files PROPERTIES PASS_REGULAR_EXPRESSION
+  "link: it exists and is not a regular file\nfeed link 1\n.*fifo: it exists and is not a regular file\nfeed fifo 1\n.*/dev/full: it exists and is not a regular file\nfeed /dev/full 1\nuntouched\n.*fifo is not a regular file.*script fifo 2\n.*/dev/zero is not a regular file.*script /dev/zero 2\n")

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "solver/Board.h"
 #include "solver/Curve.h"
@@ -242,20 +243,10 @@ int Feed(int argc, char** argv) {
         return 1;
     }
     const std::string text = WriteWeeklyFeed(feed);
-    const std::string temp = out + ".writing";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.close();
-        if (!file) {
-            std::remove(temp.c_str());
-            engine::Log::Error("cannot write " + out);
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), out.c_str()) != 0) {
-        std::remove(temp.c_str());
-        engine::Log::Error("cannot write " + out);
+    // Never through a planted link or over a device: the target is a regular file or nothing yet.
+    std::string error;
+    if (!engine::WriteFileAtomically(out, text, &error)) {
+        engine::Log::Error(error);
         return 1;
     }
     std::printf("%s: %zu levels, %s bytes\n", out.c_str(), feed.data.size(), std::to_string(text.size()).c_str());

@@ -25,6 +25,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// "130,0,90,0": four whole numbers of pixels, top, right, bottom, left.
+bool ParseInsets(const std::string& text, Options& o) {
+    float* out[] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        const std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+        int value = 0;
+        if (part != "0" && (!ParsePositive(part, value) || value > 4096)) return false;
+        *out[i] = float(value);
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -32,8 +48,12 @@ const char* UsageText() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "  --fullscreen         fill the screen\n"
-           "  --windowed WxH       window of W by H pixels (default 540x1170)\n"
+           "  --windowed WxH       window of W by H pixels (default: the last run's window, else a portrait\n"
+           "                       window of 90% of the screen's height; F11 or Alt+Enter: full screen)\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
+           "  --phone              play as on a phone: mobile screens, touch wording, a portrait window\n"
+           "  --safe-area T,R,B,L  keep the screens clear of bands along the edges (pixels: top, right,\n"
+           "                       bottom, left), as a notch and a gesture bar do\n"
            "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
            "  --level-file PATH    start on a level document\n"
            "  --data-dir DIR       keep progress in DIR instead of the per-user folder\n"
@@ -48,7 +68,7 @@ const char* UsageText() {
            "  --script FILE        run a session from FILE, one command a line, then exit:\n"
            "                         press TEXT, key NAME, moves SEQ, wait SECONDS, shot FILE,\n"
            "                         expect-scene NAME, expect-level KEY (exit status 3 names a failing line)\n"
-           "  --editor             open the level editor\n"
+           "  --editor             open the level editor (a landscape window unless --windowed)\n"
            "  --debug              show the editor's debug readouts (the cell and world point under the pointer)\n"
            "  --levels-dir DIR     the editor's level folder (default: assets/levels in the source tree,\n"
            "                       else the levels folder of the data folder)\n"
@@ -82,6 +102,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             options.fullscreen = true;
         } else if (a == "--gles") {
             options.gles = true;
+        } else if (a == "--phone") {
+            options.phone = true;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseInsets(v, options)) {
+                message = "--safe-area needs four whole numbers of pixels, top,right,bottom,left (like 130,0,90,0), "
+                          "not '" + v + "'";
+                return ParseResult::Error;
+            }
+            options.safeArea = true;
         } else if (a == "--windowed") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseSize(v, options.width, options.height)) {

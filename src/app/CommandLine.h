@@ -9,7 +9,7 @@ namespace quorvel::app {
 struct Options {
     bool fullscreen = false;
     bool gles = false;               // --gles: draw on a GLES 3.0 context, as on a phone
-    int width = 540, height = 1170;  // portrait, the shape the game was made for
+    int width = 0, height = 0;       // --windowed WxH; 0: the last run's window, else one that fits the display
     std::string levelKey;            // --level KEY
     std::string levelFile;           // --level-file PATH
     std::string dataDir;             // --data-dir DIR
@@ -24,6 +24,9 @@ struct Options {
     bool editor = false;             // --editor: open the level editor
     bool debugReadouts = false;      // --debug: the editor's pointer readouts
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
+    bool phone = false;              // --phone: mobile mode, a portrait window, touch as the input in use
+    bool safeArea = false;           // --safe-area T,R,B,L: unsafe bands along the edges, in pixels
+    float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
     std::string feed;                // --feed URL: the weekly feed's https:// address (default: the build's)
 };
 

@@ -129,7 +129,7 @@ int RunHeadlessScript(const std::vector<std::string>& args) {
     std::unique_ptr<platform::NettleCipher> cipher;
     StartupOptions start;
     start.dataDir = dataDir;
-    start.music = false;
+    start.silent = true;  // nothing is heard: the sounds' lengths are enough
     if (dataDir.empty()) {
         // No data folder: a fresh one that goes with the run, so a script never touches the player's progress.
         start.dataDir = TemporaryDataDir();
@@ -204,7 +204,7 @@ int RunHeadlessReplay(const std::vector<std::string>& args) {
     StartupOptions start;
     start.dataDir = options.dataDir;
     start.inMemory = options.dataDir.empty();
-    start.music = false;
+    start.silent = true;  // nothing is heard: the sounds' lengths are enough
     if (!startup.Begin(start, &error)) return Fail(error, startup.AnotherCopy() ? kUsage : kFailed);
     // The game plays on without saving; a replay asked to keep its progress has nothing to do then.
     if (!startup.StoreNotice().empty()) return Fail(startup.StoreNotice(), kFailed);

@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/editor/PlayHint.h"
 #include "game/ui/FocusNavigation.h"
@@ -47,6 +48,8 @@ std::optional<Key> KeyNamed(const std::string& name) {
         {"a", Key::A},           {"s", Key::S},           {"d", Key::D},           {"e", Key::E},
         {"r", Key::R},           {"z", Key::Z},           {"x", Key::X},           {"f1", Key::F1},
         {"f2", Key::F2},         {"f3", Key::F3},         {"f12", Key::F12},       {"h", Key::H},
+        // A phone's back button (SDLK_AC_BACK), which the window reads as Escape.
+        {"ac back", Key::Escape},
     };
     const std::string n = Lower(name);
     for (const auto& [k, key] : table)
@@ -87,18 +90,14 @@ glm::vec2 CentreOf(engine::Button* b) {
 }  // namespace
 
 bool ScriptRunner::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the script " + path;
+    // Bounded and regular files only: a FIFO or /dev/zero given as the script is refused at once.
+    std::string why;
+    const auto text = ReadRegularFile(path, 1u << 20, &why);
+    if (!text) {
+        *error = "the script " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > (1u << 20)) {
-        *error = "the script " + path + " is larger than 1 MiB";
-        return false;
-    }
-    return Parse(text.str(), error);
+    return Parse(*text, error);
 }
 
 bool ScriptRunner::Parse(const std::string& text, std::string* error) {

@@ -153,7 +153,10 @@ bool Startup::Begin(const StartupOptions& options, std::string* error) {
     begun_ = true;
 
     content::RegisterContent();
-    content::RegisterSounds(options.music);
+    if (options.silent)
+        content::RegisterSilentSounds();
+    else
+        content::RegisterSounds(options.music);
     InstallServices(options);
     return true;
 }

@@ -23,6 +23,9 @@ struct StartupOptions {
     std::string assetsRoot;
     // Register the music tracks too (their notes; the samples are made as they play).
     bool music = true;
+    // A run that plays nothing (headless): the effects as silent clips of their lengths, so that what plays
+    // and for how long is as in a real run, without making a sample; no music.
+    bool silent = false;
     // The local advert stand-in pretends an advert is ready and shows a placeholder card (for watching the
     // pacing on desktop; QUORVEL_TEST_ADVERTS=1 turns it on too).
     bool testAdverts = false;

@@ -23,13 +23,17 @@
 #include "app/ScriptRunner.h"
 #include "app/Startup.h"
 #include "app/WeeklyCommands.h"
+#include "app/WindowIcon.h"
+#include "app/WindowMemory.h"
 #include "content/Notice.h"
 #include "content/MoveReplay.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Time.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
@@ -41,10 +45,12 @@
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/BuildSettings.h"
+#include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlLog.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/store/SqliteStore.h"
 
 using namespace quorvel;
 
@@ -86,21 +92,42 @@ int main(int argc, char** argv) {
         case app::ParseResult::Run: break;
     }
 
+    // A phone plays on its mobile screens from the start; --phone shows the same on a desktop.
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    options.phone = true;
+#endif
+    if (options.phone) engine::Platform::SetMobile(true);
+
     app::ScriptRunner runner;
     if (!options.script.empty() && !runner.Load(options.script, &error))
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The pictures are drawn, the sound effects made and the web client set up on workers while the
-    // window and its GL context open.
+    // The pictures are drawn and the sound effects made on workers while the window and its GL context open.
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
-    auto httpAhead = std::async(std::launch::async, [] { return std::make_unique<platform::CurlHttpClient>(); });
 
     // 2. The platform: window with its GL context, renderer, sound.
+    // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
+    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
+                                            options.gles, true};
+    windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
+    windowSettings.appId = platform::build::ApplicationId();
+    if (options.width <= 0 && !options.fullscreen && !options.phone)
+        windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
-    if (!window.Open({"quorvel", options.width, options.height, options.fullscreen, true, options.gles, true}, &error))
+    if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    app::SetWindowIcon(window);
+    engine::Platform::SetFullscreenSwitch([&window] { return window.Fullscreen(); },
+                                          [&window](bool on) {
+                                              window.SetFullscreen(on);
+                                              app::FollowResize();
+                                          });
+    // A simulated notch and gesture bar: the bands stay as the window changes size.
+    if (options.safeArea)
+        engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
     renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
@@ -140,10 +167,10 @@ int main(int argc, char** argv) {
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
-    // The weekly feed is fetched from the first scene; its downloads go on while the player plays.
-    const std::unique_ptr<platform::CurlHttpClient> http = httpAhead.get();
-    engine::Http::SetClient(http.get());
-    PlaceWeeklyReader(engine::ActiveScene());
+    // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
+    // first frame is shown, so nothing of the network is loaded before that frame.
+    platform::CurlHttpClient http;
+    engine::Http::SetClient(&http);
 
     // The frame-rate readout, when asked for, on every screen.
     int frameRateShown = 0;
@@ -163,6 +190,15 @@ int main(int argc, char** argv) {
         };
     // Going away pauses play, holds the sound until the player resumes, and writes the store through.
     BackgroundPause background;
+    // SDL may block the loop as soon as the app goes away: the store is written through as SDL queues that,
+    // on the game's thread through its own connection, from a phone's UI thread through one of its own.
+    const std::string dataDir = startup.DataDir();
+    window.SetGoingAwayWatch([dataDir](bool onGameThread) {
+        if (onGameThread)
+            engine::Prefs::Store().Flush();
+        else if (!dataDir.empty())
+            platform::SqliteStore::FlushFolder(dataDir);
+    });
     content::MoveScript script(options.moves);
     // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
     // second: the pacer sleeps instead, and idles while the game waits in the background.
@@ -213,7 +249,10 @@ int main(int argc, char** argv) {
         const double drawMs = renderer.LastFrame().drawMs;
         frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
                         drawn);
-        if (frame == 0) last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        if (frame == 0) {
+            PlaceWeeklyReader(engine::ActiveScene());  // its downloads go on while the player plays
+            last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+        }
         // Scripted and screenshot runs step fixed frames as fast as they can.
         if (!fixedFrames && !drawn) {
             // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
@@ -225,6 +264,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!frameRecord.Close(&error)) engine::Log::Warning(error);
+    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
+    if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
+    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
 
     int status = 0;
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());

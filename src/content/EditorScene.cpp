@@ -381,6 +381,7 @@ void BuildEditorScene(Scene& scene) {
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->ReferenceResolution = CanvasSize(ScreenAspect());
     canvas->FitWhole = true;
+    canvas->InSafeArea = true;
     GameObject* ui = canvasObject;
     std::vector<Part> parts;
     // Landscape spots are given from the middle of a 1920 x 1080 area that keeps to the left edge; portrait

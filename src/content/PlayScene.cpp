@@ -192,7 +192,8 @@ void BuildPlayScene(Scene& scene) {
     Player* player = AddToken(scene, board, shownToken);
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
-    canvasObject->AddComponent<engine::Canvas>();
+    // The HUD keeps clear of a phone's notch and gesture bar.
+    canvasObject->AddComponent<engine::Canvas>()->InSafeArea = true;
     const glm::vec2 top{0.5f, 1.f}, topLeft{0.f, 1.f}, topRight{1.f, 1.f}, bottom{0.5f, 0.f};
     player->moveCounterText = Label(scene, canvasObject, "MoveCounter", topLeft, {60.f, -200.f}, engine::TextAlign::MiddleLeft);
     player->touchCounterText = Label(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);

@@ -1,6 +1,7 @@
 // Sound content: the synthesized clips, and the objects that play them in each scene.
 #include "content/Sounds.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <vector>
@@ -34,6 +35,41 @@ void MakeSoundEffectsAhead() {
             }
         return clips;
     });
+}
+
+namespace {
+// Silence of a given length.
+class SilentStream final : public engine::ClipStream {
+public:
+    explicit SilentStream(std::size_t frames) : frames_(frames) {}
+    std::size_t Frames() const override { return frames_; }
+    std::unique_ptr<engine::ClipReader> Open() const override {
+        struct Reader final : engine::ClipReader {
+            std::size_t frames, at = 0;
+            explicit Reader(std::size_t n) : frames(n) {}
+            void Read(std::int16_t* out, std::size_t n) override {
+                std::fill(out, out + n, std::int16_t(0));
+                at = frames ? (at + n) % frames : 0;
+            }
+            std::size_t Position() const override { return at; }
+        };
+        return std::make_unique<Reader>(frames_);
+    }
+
+private:
+    std::size_t frames_;
+};
+}  // namespace
+
+void RegisterSilentSounds() {
+    for (const std::string& name : synth::SoundEffectNames()) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->Name = name;
+        clip->SampleRate = synth::kSampleRate;
+        clip->Channels = 1;
+        clip->Stream = std::make_shared<SilentStream>(synth::SoundEffectFrames(name));
+        engine::Resources::RegisterClip(name, std::move(clip));
+    }
 }
 
 void RegisterSounds(bool withMusic) {

@@ -19,6 +19,9 @@ namespace quorvel::content {
 // Synthesizes the effects (one clip per effect slot, under the slot's name) and, when asked, the music
 // ("menu", "game", "game2") and registers them as clips. Safe to call again.
 void RegisterSounds(bool withMusic = true);
+// Registers, under each effect slot's name, a clip as long as that effect that holds no samples and reads
+// as silence: for runs that play nothing (headless), which still need to know how long each sound plays.
+void RegisterSilentSounds();
 // Starts making the effects on a worker thread, so that start-up goes on while they are made; the next
 // RegisterSounds registers them (waiting for the worker if it is not done yet).
 void MakeSoundEffectsAhead();

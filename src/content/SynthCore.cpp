@@ -1,6 +1,8 @@
 // Note rendering, mixing and WAV encoding for the sounds made at start-up.
 #include "content/SynthCore.h"
 
+#include "engine/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -65,11 +67,10 @@ std::vector<std::uint8_t> EncodeWav(const Sound& s) {
 }
 
 bool WriteWav(const Sound& sound, const std::string& path) {
-    std::ofstream f(path, std::ios::binary);
-    if (!f) return false;
     const auto bytes = EncodeWav(sound);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(f);
+    std::string error;
+    return engine::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
 }
 
 std::uint32_t Noise::NextU32() {

@@ -243,6 +243,33 @@ std::optional<Sound> MakeSoundEffect(std::string_view slot) {
     return std::nullopt;
 }
 
+std::size_t SoundEffectFrames(std::string_view slot) {
+    // Checked against the made effects by the synth test.
+    static const std::map<std::string_view, std::size_t> frames = {
+        {"menuSound1", 5292},
+        {"levelComplete", 66150},
+        {"pushTile", 8820},
+        {"colorChange", 10584},
+        {"teleport", 22050},
+        {"touchPuzzleComplete", 37485},
+        {"resetLevel", 19845},
+        {"touchTile", 13230},
+        {"coin0", 14112},
+        {"coin1", 14112},
+        {"coin2", 14112},
+        {"coin3", 14112},
+        {"present", 44100},
+        {"moveSound", 3528},
+        {"undo", 8820},
+        {"menuSound2", 5292},
+        {"menuSong", 56448},
+        {"gameSong", 45864},
+        {"notification", 22050},
+    };
+    const auto it = frames.find(slot);
+    return it == frames.end() ? 0 : it->second;
+}
+
 float EffectVolume(const std::string& slot) {
     // Each effect's loudest sample lands near 0.25-0.5 of full scale: with the music's peak (0.4) on top
     // nothing clips, and even the softest (touch tiles, coins) stands above the music's body. The sounds

@@ -18,6 +18,10 @@ const std::vector<std::string>& SoundEffectNames();
 // The effect for a slot (mono, 44.1 kHz); nothing for a name that is no slot.
 std::optional<Sound> MakeSoundEffect(std::string_view slot);
 
+// The length in frames of a slot's effect, known without making it: a run that plays nothing needs only
+// how long each sound lasts. 0 for a name that is no slot.
+std::size_t SoundEffectFrames(std::string_view slot);
+
 // The source volume the scenes give an effect slot: the mix of effects over the music (1 for slots not in
 // it).
 float EffectVolume(const std::string& slot);

@@ -3,16 +3,22 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace quorvel::engine {
 namespace {
 bool mobile = false;
 bool quit = false;
 std::string dataPath = ".";
 std::function<bool(const std::string&)> urlOpener;
+std::function<bool()> fullscreenGet;
+std::function<void(bool)> fullscreenSet;
 int screenW = 540, screenH = 1170;
 float screenDpi = 96.f;
 bool customSafeArea = false;
 glm::vec4 safeArea{0, 0, 540, 1170};
+bool safeInsets = false;
+glm::vec4 insets{0, 0, 0, 0};  // top, right, bottom, left
 }  // namespace
 
 bool Platform::IsMobile() { return mobile; }
@@ -23,6 +29,15 @@ void Platform::OpenURL(const std::string& url) {
     if (!urlOpener || !urlOpener(url)) Log::Warning("Cannot open link: " + url);
 }
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+bool Platform::HasFullscreenSwitch() { return fullscreenGet && fullscreenSet; }
+bool Platform::Fullscreen() { return fullscreenGet && fullscreenGet(); }
+void Platform::SetFullscreen(bool on) {
+    if (fullscreenSet) fullscreenSet(on);
+}
+void Platform::SetFullscreenSwitch(std::function<bool()> get, std::function<void(bool)> set) {
+    fullscreenGet = std::move(get);
+    fullscreenSet = std::move(set);
+}
 void Platform::Quit() { quit = true; }
 bool Platform::QuitRequested() { return quit; }
 void Platform::ClearQuit() { quit = false; }
@@ -31,6 +46,11 @@ int Screen::Width() { return screenW; }
 int Screen::Height() { return screenH; }
 float Screen::Dpi() { return screenDpi; }
 glm::vec4 Screen::SafeArea() {
+    if (safeInsets) {
+        const float w = std::max(1.f, float(screenW) - insets.y - insets.w);
+        const float h = std::max(1.f, float(screenH) - insets.x - insets.z);
+        return {std::min(insets.w, float(screenW) - 1.f), std::min(insets.z, float(screenH) - 1.f), w, h};
+    }
     return customSafeArea ? safeArea : glm::vec4(0, 0, static_cast<float>(screenW), static_cast<float>(screenH));
 }
 void Screen::Set(int width, int height, float dpi) {
@@ -40,7 +60,12 @@ void Screen::Set(int width, int height, float dpi) {
 }
 void Screen::SetSafeArea(glm::vec4 area) {
     customSafeArea = true;
+    safeInsets = false;
     safeArea = area;
+}
+void Screen::SetSafeInsets(float top, float right, float bottom, float left) {
+    safeInsets = true;
+    insets = {std::max(0.f, top), std::max(0.f, right), std::max(0.f, bottom), std::max(0.f, left)};
 }
 
 }  // namespace quorvel::engine

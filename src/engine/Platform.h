@@ -18,6 +18,11 @@ public:
     // Opens a link in the system browser; logs when the platform cannot.
     static void OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    // The desktop window's full-screen switch; a phone has none (Settings then shows no such row).
+    static bool HasFullscreenSwitch();
+    static bool Fullscreen();
+    static void SetFullscreen(bool on);
+    static void SetFullscreenSwitch(std::function<bool()> get, std::function<void(bool)> set);
     static void Quit();
     static bool QuitRequested();
     static void ClearQuit();
@@ -32,6 +37,9 @@ public:
     static glm::vec4 SafeArea();
     static void Set(int width, int height, float dpi = 96.f);
     static void SetSafeArea(glm::vec4 area);
+    // The unsafe bands along each edge in pixels (a notch, a gesture bar), kept as the screen changes size;
+    // a later SetSafeArea replaces them, and these replace a fixed area.
+    static void SetSafeInsets(float top, float right, float bottom, float left);
 };
 
 }  // namespace quorvel::engine

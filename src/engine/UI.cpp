@@ -9,7 +9,9 @@
 namespace quorvel::engine {
 
 float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    // Sized by the room its children have: the safe area when they keep inside it.
+    const glm::vec4 room = ScreenRect();
+    const float w = std::max(1.f, room.z), h = std::max(1.f, room.w);
     const glm::vec4 inputs(w, h, ReferenceResolution.x, ReferenceResolution.y);
     const glm::vec2 inputs2(MatchWidthOrHeight, FitWhole ? 1.f : 0.f);
     if (inputs == scaledFor_ && inputs2 == scaledFor2_) return scale_;
@@ -25,6 +27,7 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec4 Canvas::ScreenRect() const {
+    if (InSafeArea) return Screen::SafeArea();
     return {0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
@@ -97,10 +100,15 @@ void Button::LateUpdate() {
     if (state == 0) {
         picture->Color = base_;
     } else if (state == 1) {
-        picture->Color = glm::vec4(glm::vec3(base_) * 0.5f + glm::vec3(HoverTint) * 0.5f, base_.a);
+        picture->Color = HoverColor(base_, HoverTint);
     } else {
         picture->Color = glm::vec4(glm::vec3(base_) * 0.6f, base_.a);
     }
+}
+
+// A touch darker and warmer: lightening a face would take from the contrast of the white text on it.
+glm::vec4 Button::HoverColor(glm::vec4 base, glm::vec4 tint) {
+    return glm::vec4(glm::vec3(base) * 0.8f + glm::vec3(tint) * 0.08f, base.a);
 }
 
 void Button::OnDisable() {

@@ -18,6 +18,8 @@ public:
     float MatchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     bool FitWhole = false;            // instead: the whole reference area fits on the screen, any shape
     int SortingOrder = 0;
+    // Its children lay out inside the screen's safe area (clear of a notch and a gesture bar), not the whole.
+    bool InSafeArea = false;
     float ScaleFactor() const;  // pixels per canvas unit
     glm::vec4 ScreenRect() const;  // x, y (bottom-left), width, height in pixels
 
@@ -103,6 +105,9 @@ public:
     void OnPointerUp() override { pressed_ = false; }
     void OnDisable() override;
     void LateUpdate() override;
+    // The picture's colour while the pointer is over it: a little darker, with a little of the tint, so that
+    // text on it reads at least as well as on the face at rest.
+    static glm::vec4 HoverColor(glm::vec4 base, glm::vec4 tint);
     // 0 idle, 1 under the pointer, 2 held down.
     int State() const { return !Interactable ? 0 : pressed_ ? 2 : hovered_ ? 1 : 0; }
     std::string AccessibleName() const;

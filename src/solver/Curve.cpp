@@ -114,7 +114,8 @@ std::string TeachingFeatures(const Board& b) {
 std::string MeasuresText(const Measures& m) {
     switch (m.outcome) {
         case Measures::Outcome::measured:
-            return "mistakes " + std::to_string(m.mistakes) + "  silent " + std::to_string(m.silent) + "  forced " +
+            return "mistakes " + std::to_string(m.mistakes) + "  silent " + std::to_string(m.silent) +
+                   "  stuck within " + std::to_string(m.stuckAfter) + "  forced " +
                    Percent(m.Forced()) + "  dead floor " + Percent(m.DeadFloor()) + "  positions " +
                    std::to_string(m.positions);
         case Measures::Outcome::tooBig:
@@ -293,24 +294,24 @@ std::vector<Target> Targets(const std::vector<LevelReport>& reports) {
         add("each mechanic alone", shortfalls, figures);
     }
 
-    // 4. Early Easy levels say when they are lost.
+    // 4. Early Easy levels say when they are lost: never a loss the token can walk away from, and soon stuck.
     {
-        std::vector<std::string> shortfalls;
+        std::vector<std::string> silent, late;
         int most = 0;
         for (const Entry& e : all) {
             if (e.pack != "Easy" || e.position < 3) continue;
             if (!Measured(e.report)) {
-                shortfalls.push_back(unmeasured(e));
+                silent.push_back(unmeasured(e));
                 continue;
             }
             const Measures& m = e.report->measures;
             const std::string where = Where(e.pack, e.position, e.report->key);
-            if (m.silent > 0) shortfalls.push_back(where + " silent " + std::to_string(m.silent));
-            if (m.stuckAfter > 3)
-                shortfalls.push_back(where + " a lost token moves " + std::to_string(m.stuckAfter) + " times before stuck");
+            if (m.silent > 0) silent.push_back(where + " silent " + std::to_string(m.silent));
+            if (m.stuckAfter > 3) late.push_back(where + " " + std::to_string(m.stuckAfter));
             most = std::max(most, m.stuckAfter);
         }
-        add("Easy 3-16 tell every loss", shortfalls, "silent 0, stuck within " + std::to_string(most) + " moves");
+        add("Easy 3-16 never silent", silent, "silent 0");
+        add("Easy 3-16 stuck within 3 moves of a loss", late, "at most " + std::to_string(most));
     }
 
     // 5. Few forced steps and little unused floor.

@@ -15,7 +15,7 @@ namespace quorvel::solver {
 // key, touch, nogoal, push, drop, 3colours, 4colours, double, twocolour, teleporter, oneway, manytoone, plain.
 std::string TeachingFeatures(const Board& board);
 
-// "mistakes M  silent S  forced F%  dead floor D%  positions P" or why there are no figures.
+// "mistakes M  silent S  stuck within N  forced F%  dead floor D%  positions P", or why there are none.
 std::string MeasuresText(const Measures& m);
 
 // Spearman's rank correlation (ties take their mean rank); empty when either side has no spread.

@@ -83,6 +83,16 @@ TEST(SynthEffects, SoundsThatRepeatOftenStayShortAndCoinsDiffer) {
                       MakeSoundEffect("coin" + std::to_string(j))->Samples);
 }
 
+TEST(SynthEffects, EachSlotsKnownLengthIsTheLengthOfItsEffect) {
+    // Headless runs use the lengths instead of making the effects: a changed effect shows here.
+    for (const std::string& slot : SoundEffectNames()) {
+        const auto s = MakeSoundEffect(slot);
+        ASSERT_TRUE(s) << slot;
+        EXPECT_EQ(SoundEffectFrames(slot), s->Frames()) << slot;
+    }
+    EXPECT_EQ(SoundEffectFrames("gameSong2"), 0u);
+}
+
 TEST(SynthEffects, SameSoundOnEveryStartAndNothingForAnUnknownSlot) {
     EXPECT_EQ(MakeSoundEffect("present")->Samples, MakeSoundEffect("present")->Samples);
     EXPECT_FALSE(MakeSoundEffect("gameSong2"));

@@ -1,5 +1,7 @@
 // The editor scene run headless: painting, erasing, picking, links and their lines, saving, listing,
 // loading, resizing, undo and redo, Verify and the test run, each through the real components.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -360,6 +362,49 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
     EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
+}
+
+// What else may lie in the levels folder: weekly downloads (no extension) and FIFOs are not listed; a huge
+// file named like a level is refused before it is read; a link planted at the level's name or at the
+// name an earlier release wrote through is never written through. A name of exactly 64 bytes saves.
+TEST_F(EditorScene, TheFolderIsReadBoundedAndWrittenNeverThroughALink) {
+    const fs::path dir(levels);
+    std::ofstream(dir / "WeekA") << "x";
+    {
+        std::ofstream big(dir / "Big.txt");
+        big.seekp((600ll << 20) - 1);
+        big << 'x';  // sparse: 600 MB that take no room
+    }
+    ASSERT_EQ(mkfifo((dir / "Pipe.txt").c_str(), 0644), 0);
+    EXPECT_EQ(ListLevelNames(levels), std::vector<std::string>{"Big"});
+    auto* files = Find<DisplayFiles>();
+    files->LoadAndDisplayFiles();
+    harness.Frame();
+    const auto before = EditorPaintTiles::CurrentState();
+    ASSERT_EQ(files->scrollViewContent->Children().size(), 1u);
+    files->scrollViewContent->Children()[0]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
+    EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
+    EXPECT_NE(files->message->Value.find("is larger than 1 MiB"), std::string::npos) << files->message->Value;
+
+    TempFolder outside;
+    fs::create_symlink(outside.File("victim"), dir / ".Loop.txt.saving");
+    fs::create_symlink(outside.File("victim2"), dir / "Linked.txt");
+    auto* save = Find<SaveLevel>();
+    save->ToggleOverwrite();
+    save->levelName->Value = "Loop";
+    save->SaveLevelJSON();
+    EXPECT_TRUE(ParseLevel(Read(dir / "Loop.txt"), nullptr));
+    save->levelName->Value = "Linked";
+    save->SaveLevelJSON();
+    EXPECT_NE(save->outputText->Value.find("is not a regular file"), std::string::npos) << save->outputText->Value;
+    EXPECT_FALSE(fs::exists(outside.File("victim")));
+    EXPECT_FALSE(fs::exists(outside.File("victim2")));
+    EXPECT_TRUE(fs::is_symlink(dir / "Linked.txt"));
+
+    const std::string longest(64, 'n');
+    save->levelName->Value = longest;
+    save->SaveLevelJSON();
+    EXPECT_TRUE(fs::exists(dir / (longest + ".txt"))) << save->outputText->Value;
 }
 
 // A folder of more levels than the panel holds lists them in the order a reader expects and scrolls by the

@@ -2,6 +2,9 @@
 // and what it says on a position with no way out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "board/BoardFixture.h"
 #include "game/editor/PlayHint.h"
 #include "game/flow/GameManager.h"
@@ -13,9 +16,20 @@ class HintOnThePlayScreen : public BoardScene {
 protected:
     PlayHint& Hint() { return *engine::ActiveScene().FindObjectOfType<PlayHint>(true); }
     int Coins() { return SaveManager::Instance().Coins(); }
+    // The search runs on a worker, which a loaded machine may hold back for thousands of (quick) frames:
+    // each frame gives it a millisecond, and the bound only keeps a broken search from hanging.
+    bool SearchEnds() {
+        return harness.RunUntil(
+            [&] {
+                if (!Hint().Searching()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            },
+            30000);
+    }
     std::string Ask() {
         Hint().AskHint();
-        EXPECT_TRUE(harness.RunUntil([&] { return !Hint().Searching(); }, 3000));
+        EXPECT_TRUE(SearchEnds());
         return Hint().message->Value;
     }
 };
@@ -109,7 +123,7 @@ TEST_F(HintOnThePlayScreen, HAndTheGamepadAsk) {
         Moves("X");
         harness.Frames(2);
         harness.TapKey(key);
-        ASSERT_TRUE(harness.RunUntil([&] { return !Hint().Searching(); }, 3000));
+        ASSERT_TRUE(SearchEnds());
         EXPECT_EQ(Hint().message->Value, "Next move: Left");
     }
     EXPECT_EQ(Coins(), 7);  // the same position both times

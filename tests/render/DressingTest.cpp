@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         engine::Screen::Set(540, 1170);
-        engine::Screen::SetSafeArea({0, 0, 540, 1170});
+        engine::Screen::SetSafeInsets(0, 0, 0, 0);  // the whole screen, whatever size a case sets
     }
     Player* Token() { return engine::ActiveScene().FindObjectOfType<Player>(true); }
     void Press(glm::vec2 at, bool finger) {

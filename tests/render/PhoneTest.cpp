@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "content/MoveReplay.h"
 #include "engine/Audio.h"
@@ -200,6 +201,21 @@ TEST_F(TouchPlayTest, AQuickTapMovesOnce) {
     EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
 }
 
+// The back button through the real window: the system is told to leave it to the game, and in play it
+// pauses and resumes as Escape does.
+TEST_F(TouchPlayTest, BackButtonPausesAndResumes) {
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON), "1");
+    ASSERT_TRUE(OpenLevel("Introduction"));
+    ASSERT_NE(PausePanel(), nullptr);
+    for (bool paused : {true, false}) {
+        Key(SDLK_AC_BACK, true);
+        Frame();
+        Key(SDLK_AC_BACK, false);
+        Frame();
+        EXPECT_EQ(PausePanel()->ActiveSelf(), paused);
+    }
+}
+
 class BackgroundTest : public PhoneWindow {
 protected:
     void SetUp() override {
@@ -270,6 +286,32 @@ TEST_F(BackgroundTest, RoundTripPausesSilencesFlushesAndLosesNothing) {
     EXPECT_NE(saved["Introduction"].get<std::string>().find("\"movesTaken\":11"), std::string::npos) << saved.dump();
     std::error_code ec;
     EXPECT_EQ(fs::file_size(folder.File("store.db-wal"), ec), 0u) << "the log was not written into store.db";
+}
+
+// SDL may block the loop as soon as it has queued the going away, before the game polls: the store is
+// written through from the event watch itself, whichever thread SDL queues the event on (a phone's UI thread
+// does, while the game's thread may be using the store).
+TEST_F(BackgroundTest, TheStoreIsWrittenThroughAsTheGoingAwayIsQueued) {
+    std::vector<bool> calls;
+    const std::string data = folder.Path();
+    window.SetGoingAwayWatch([&](bool onGameThread) {
+        calls.push_back(onGameThread);
+        if (onGameThread)
+            engine::Prefs::Store().Flush();
+        else
+            platform::SqliteStore::FlushFolder(data);
+    });
+    EncryptedPrefs::SetInt("Coins", 21);
+    Send(SDL_APP_WILLENTERBACKGROUND);  // not polled yet
+    EXPECT_EQ(CopyOfTheFileAlone().value("Coins", ""), "21");
+
+    EncryptedPrefs::SetInt("Coins", 34);
+    std::thread ui([this] { Send(SDL_APP_WILLENTERBACKGROUND); });
+    ui.join();
+    EXPECT_EQ(CopyOfTheFileAlone().value("Coins", ""), "34");
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    window.SetGoingAwayWatch(nullptr);
+    Frames(2);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(FaceShop, PricesAndTheStrictBalanceTest) {
 
     EncryptedPrefs::SetInt("Coins", 30);
     GoTo(5);
-    EXPECT_EQ(shop->purchasePanelText->Value, "30-30");
+    EXPECT_EQ(shop->purchasePanelText->Value, "30 coins - 30 = 0 left");
     shop->ButtonPress();
     EXPECT_FALSE(shop->purchasePanel->ActiveSelf());  // equal to the price is not enough
     shop->PurchaseFace();

@@ -124,7 +124,7 @@ TEST(Graph, TargetsWaitForTheWholeCatalogue) {
     std::vector<solver::LevelReport> some = {solver::VerifyText("Door", text, {}, &graph)};
     ASSERT_EQ(some[0].status, solver::LevelReport::Status::ok);
     EXPECT_TRUE(some[0].measured);
-    EXPECT_NE(some[0].Line().find("mistakes 0  silent 0  forced 50%  dead floor 0%  positions 2"), std::string::npos)
+    EXPECT_NE(some[0].Line().find("mistakes 0  silent 0  stuck within 0  forced 50%  dead floor 0%  positions 2"), std::string::npos)
         << some[0].Line();
     EXPECT_TRUE(solver::Targets(some).empty());
     EXPECT_NE(solver::ReportJson(some).find("\"mistakes\": 0"), std::string::npos);

@@ -296,10 +296,13 @@ TEST_F(Menus, TheFaceShopSellsAFaceForMoreCoinsThanItsPriceAndWearsIt) {
     ASSERT_TRUE(Press("Next face"));  // face 1 costs 10: ten coins are not enough
     ASSERT_TRUE(Press("Buy"));
     EXPECT_FALSE(Named("FacePurchasePanel"));
+    // The refusal is told, not silent.
+    ASSERT_NE(Named("NoticeText"), nullptr);
+    EXPECT_EQ(Named("NoticeText")->GetComponent<engine::Text>()->Value, "Not enough coins: you need more than 10, you have 10");
     SetCoins(11);
     ASSERT_TRUE(Press("Buy"));
     ASSERT_TRUE(Named("FacePurchasePanel"));
-    EXPECT_EQ(Named("Sum")->GetComponent<engine::Text>()->Value, "11-10");
+    EXPECT_EQ(Named("Sum")->GetComponent<engine::Text>()->Value, "11 coins - 10 = 1 left");
     ASSERT_TRUE(Press("Confirm"));
     EXPECT_EQ(save.Coins(), 1);
     EXPECT_EQ(EncryptedPrefs::GetInt("Face"), 1);

@@ -166,6 +166,36 @@ TEST_F(Reader, AFailedFetchFallsBackOnTheStoredDocumentAndARefusedOneChangesNoth
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
+// The folder keeps exactly the listed levels: after a feed that arrived, files of levels it no longer lists
+// go (the editor's NAME.txt levels stay), and a listed file the level reader refuses is fetched again. A
+// failed fetch removes nothing.
+TEST_F(Reader, TheFolderKeepsTheListedLevelsAndFetchesADamagedOneAgain) {
+    Write("levels/old", kWeeklyLevel);
+    Write("levels/kept", kWeeklyLevel);
+    Write("levels/damaged", "{\"levelDataBuffer\":[1,1");
+    Write("levels/Mine.txt", kWeeklyLevel);
+    const std::string feed = Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("kept") + "," + Entry("damaged"));
+    client.answers["https://host/damaged"] = {200, kWeeklyLevel};
+
+    Write("weeklymetadata", feed);
+    Run("https://host/feed");  // no answer: the fetch fails
+    EXPECT_EQ(reader->Report().feed, WeeklyUpdateReport::Feed::Failed);
+    EXPECT_TRUE(std::filesystem::exists(DataFile("levels/old"))) << "a failed fetch removes nothing";
+    EXPECT_EQ(reader->Report().downloaded, std::vector<std::string>{"damaged"});
+
+    Write("levels/damaged", "garbage");
+    client.answers["https://host/feed"] = {200, feed};
+    client.calls.clear();
+    const WeeklyUpdateReport report = Run("https://host/feed");
+    EXPECT_EQ(report.feed, WeeklyUpdateReport::Feed::Ok);
+    EXPECT_EQ(report.downloaded, std::vector<std::string>{"damaged"});
+    EXPECT_EQ(Read("levels/damaged"), kWeeklyLevel);
+    EXPECT_EQ(report.removed, 1);
+    EXPECT_FALSE(std::filesystem::exists(DataFile("levels/old")));
+    EXPECT_TRUE(std::filesystem::exists(DataFile("levels/Mine.txt")));
+    EXPECT_EQ(client.calls.size(), 2u) << "the good listed file is not fetched again";
+}
+
 // A run that ended mid-download (killed, power cut) left its temporary files; the next start clears them.
 TEST_F(Reader, TemporaryFilesOfAnEndedRunAreClearedAtTheNextStart) {
     Write(".download-AbC123", "half a feed");
@@ -197,7 +227,7 @@ TEST_F(Reader, WithNoDocumentAtAllNothingIsStoredAndThePackStaysEmpty) {
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 0);
 }
 
-// Removing an entry drops the level from the pack at the next start; its file and score stay.
+// Removing an entry drops the level from the pack at the next start; its file goes, its score stays.
 TEST_F(Reader, TheNextStartBuildsThePackFromTheNewDocument) {
     client.answers["https://host/one"] = {200, kWeeklyLevel};
     client.answers["https://host/two"] = {200, kWeeklyLevel};
@@ -214,7 +244,7 @@ TEST_F(Reader, TheNextStartBuildsThePackFromTheNewDocument) {
     LevelNameData::Rebuild();
     ASSERT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 1);
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.KeyAt(0), "two");
-    EXPECT_TRUE(Exists("levels/one"));
+    EXPECT_FALSE(Exists("levels/one"));
     EXPECT_NE(Stored("one"), "<absent>");
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "game/core/Level.h"
 #include "game/core/PlainName.h"
 
 namespace quorvel {
@@ -127,14 +128,15 @@ LevelNameData::LevelNameData(const std::string& dataFolder) {
     const std::filesystem::path feed = std::filesystem::path(dataFolder) / "weeklymetadata";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(feed, ec)) return;  // no feed yet: an empty Weekly pack, quietly
-    std::ifstream in(feed, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Warning("The weekly feed document " + feed.string() + " cannot be read; the Weekly pack is empty");
+    std::string why;
+    // Far above what a download may bring (the reader caps those), and never a whole device or a FIFO.
+    constexpr std::size_t MaxStoredFeedBytes = 1u << 20;
+    const auto text = ReadRegularFile(feed.string(), MaxStoredFeedBytes, &why);
+    if (!text) {
+        Log::Warning("The weekly feed document " + why + " The Weekly pack is empty");
         return;
     }
-    ReadWeeklyFeed(text.str());
+    ReadWeeklyFeed(*text);
 }
 
 bool LevelNameData::ReadWeeklyFeed(const std::string& text) {

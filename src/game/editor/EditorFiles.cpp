@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/board/LoadScene.h"
+#include "game/core/Level.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/editor/EditorExit.h"
@@ -25,38 +27,12 @@ namespace {
 TextField* focusedField = nullptr;
 std::int64_t escapeFrame = -1;
 
-bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
-
-// Writes beside the target and renames over it; the old file stays whole until the rename.
+// A new file of a random name made exclusively beside the target, renamed over it: the old file stays whole
+// until the rename, and a link planted at any name is never written through.
 bool WriteWhole(const fs::path& path, const std::string& text, std::string& error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".saving");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            out.close();
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot replace " + path.string() + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return engine::WriteFileAtomically(path.string(), text, &error);
 }
 
 // "touch2" before "touch10", "alpha" beside "Alpha"; names equal but for case keep one order.
@@ -191,8 +167,9 @@ std::vector<std::string> ListLevelNames(const std::string& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
+        // Level files only: the folder may hold others (the weekly downloads, which have no extension).
         const std::string file = it->path().filename().string();
-        if (file.empty() || file.back() == 'a' || file.size() <= 4) continue;
+        if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".txt") != 0) continue;
         std::string name = file.substr(0, file.size() - 4);
         std::replace(name.begin(), name.end(), '\\', '/');
         names.push_back(name);
@@ -351,10 +328,17 @@ void LoadLevelEditor::LoadLevelInEditor() {
         engine::Log::Error("The level '" + name + "' cannot be loaded: " + why);
         if (message) message->Value = "Cannot load " + name + ": " + why;
     };
-    if (!PlainLevelName(name) || !ReadFile(path, text)) {
+    if (!PlainLevelName(name)) {
         refuse("the file " + path.string() + " cannot be read");
         return;
     }
+    // Bounded before anything is read: a huge file or a FIFO put in the folder is refused, not read whole.
+    const auto read = ReadLevelFile(path.string(), &error);
+    if (!read) {
+        refuse(error);
+        return;
+    }
+    text = *read;
     const Level before = EditorPaintTiles::CurrentState();
     // A bad file leaves the board being edited as it was.
     if (!LevelManager::LoadFromText(name, text, &error)) {

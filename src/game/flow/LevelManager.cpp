@@ -137,6 +137,18 @@ void LevelManager::ChangeLevel(int index) {
     if (UseMobileScenes()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
 }
 
+void LevelManager::ReplayLevel() {
+    if (outsideLevel) {
+        ReplayOutsideLevel();
+        return;
+    }
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    LevelData::Instance().ClearDataForNextLevel();
+    const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
+    if (currentLevelIndex < 0 || currentLevelIndex >= pack.Count() || !LoadLevel(pack.KeyAt(currentLevelIndex))) return;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+}
+
 void LevelManager::GoToNextLevel() {
     ++currentLevelIndex;
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;

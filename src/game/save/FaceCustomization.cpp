@@ -57,7 +57,10 @@ void FaceCustomization::ShiftRight() {
 void FaceCustomization::UpdateButtonText() {
     const int balance = SaveManager::Instance().Coins();
     const int price = Price(currentFace);
-    if (purchasePanelText) purchasePanelText->Value = std::to_string(balance) + "-" + std::to_string(price);
+    // The sum the purchase makes, in words: "16 coins - 10 = 6 left".
+    if (purchasePanelText)
+        purchasePanelText->Value = std::to_string(balance) + " coins - " + std::to_string(price) + " = " +
+                                   std::to_string(balance - price) + " left";
     if (!Owned(currentFace)) {
         Show(bottomText ? bottomText->GetGameObject() : nullptr, false);
         Show(priceParent, true);

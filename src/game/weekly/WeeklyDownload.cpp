@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Files.h"
+#include "game/core/Level.h"
+
 namespace quorvel {
 
 namespace fs = std::filesystem;
@@ -26,23 +29,12 @@ std::string MakeTempFile(const std::string& path) {
     return pattern;
 }
 
-// The body is already capped by the transfer; reading one byte more catches a file that grew anyway.
+// The body is already capped by the transfer; the bounded reader catches a file that grew anyway.
 bool ReadCapped(const std::string& path, std::size_t cap, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return cap == 0 || out.size() <= cap;
-}
-
-// Flushed to the disk before the rename, so a power cut cannot leave the new name on an empty file.
-bool SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    auto text = ReadRegularFile(path, cap == 0 ? MaxLevelBytes : cap, nullptr);
+    if (!text) return false;
+    out = std::move(*text);
+    return true;
 }
 
 }  // namespace
@@ -86,12 +78,12 @@ void WeeklyDownload::Settle() {
         } else if (check_ && !check_(body, &why)) {
             outcome_ = Outcome::Refused;
             error_ = "the download for " + path_ + " is not usable: " + why;
-        } else if (!SyncFile(tempPath_) || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        } else if (std::string why; !engine::WriteFileAtomically(path_, body, &why)) {
+            // Written whole and synced, and never over a link or a device planted at the name.
             outcome_ = Outcome::NetworkError;
-            error_ = "cannot put the download in place at " + path_;
+            error_ = "cannot put the download in place: " + why;
         } else {
             outcome_ = Outcome::Saved;
-            tempPath_.clear();
         }
     }
     request_.reset();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace quorvel {
@@ -26,20 +27,10 @@ bool WeeklyLevelMetadataGenerator::OutputFile() {
     const std::string text = WriteWeeklyFeed(metafile);
     // Written beside and renamed over, so a full disk never leaves half a document.
     const std::string path = "weeklymetadata";
-    const std::string temp = path + ".writing";
-    bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        ok = static_cast<bool>(out);
-    }
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        engine::Log::Error("Cannot write the weekly feed document " + path);
-    }
-    return ok;
+    std::string error;
+    if (engine::WriteFileAtomically(path, text, &error)) return true;
+    engine::Log::Error("Cannot write the weekly feed document " + path + " (" + error + ")");
+    return false;
 }
 
 }  // namespace quorvel

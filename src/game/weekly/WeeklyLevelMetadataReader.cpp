@@ -147,10 +147,32 @@ void WeeklyLevelMetadataReader::ReadMetadata() {
             report_.refused.emplace_back(entry.filename, "listed twice");
             continue;
         }
-        if (fs::exists(levels / entry.filename, ec)) continue;
+        // A file already there is kept only when the level reader takes it; a damaged one is fetched again.
+        if (const auto there = ReadLevelFile((levels / entry.filename).string(), nullptr); there && ParseLevel(*there, nullptr))
+            continue;
         fs::create_directories(levels, ec);
         StartRoutine(DownloadMissingLevel(entry.link, entry.filename));
     }
+    if (report_.feed == WeeklyUpdateReport::Feed::Ok) RemoveUnlisted(levels.string(), seen);
+}
+
+void WeeklyLevelMetadataReader::RemoveUnlisted(const std::string& folder, const std::set<std::string>& listed) {
+    // Only after a feed that arrived whole, so that a failed fetch never empties the pack. The editor saves
+    // its levels in the same folder in an installed build, always as NAME.txt: those are never weekly
+    // downloads of an earlier feed and stay, as do hidden files (downloads under way).
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool editorLevel = name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+        if (name.empty() || name.front() == '.' || editorLevel || listed.count(name) || it->is_symlink(ec) ||
+            !it->is_regular_file(ec))
+            continue;
+        std::error_code removing;
+        if (fs::remove(it->path(), removing)) ++removed;
+    }
+    if (removed > 0) Log::Info("Removed " + std::to_string(removed) + " weekly level files the feed no longer lists");
+    report_.removed = removed;
 }
 
 engine::Routine WeeklyLevelMetadataReader::DownloadMissingLevel(std::string link, std::string filename) {

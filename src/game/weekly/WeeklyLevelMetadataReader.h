@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ struct WeeklyUpdateReport {
     // File name and why it was refused, in feed order.
     std::vector<std::pair<std::string, std::string>> refused;
     std::vector<std::string> failed;
+    // Files of levels the feed no longer lists, removed after it arrived.
+    int removed = 0;
 };
 
 class WeeklyLevelMetadataReader : public engine::Component {
@@ -57,6 +60,7 @@ public:
     const WeeklyUpdateReport& Report() const { return report_; }
 
 private:
+    void RemoveUnlisted(const std::string& folder, const std::set<std::string>& listed);
     WeeklyUpdateReport report_;
     bool feedStepDone_ = false;
     int levelsRunning_ = 0;

@@ -2,21 +2,88 @@
 #include "platform/http/CurlHttpClient.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
 namespace quorvel::platform {
 
 namespace {
+
+// libcurl, opened when the first transfer is asked for: its TLS, Kerberos, LDAP and SSH libraries (some thirty)
+// then load on a worker while play goes on, instead of before the first frame of every start.
+struct CurlApi {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    CURLM* (*multi_init)() = nullptr;
+    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
+    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
+    curl_version_info_data* (*version_info)(CURLversion) = nullptr;
+    std::string error;  // why it could not be opened
+};
+
+// Opened and initialised once for the run, never closed (curl's global state lives until exit).
+const CurlApi& Curl() {
+    static CurlApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            api.error = std::string("libcurl cannot be loaded: ") + (why ? why : "not found");
+            return;
+        }
+        bool all = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        bind(api.global_init, "curl_global_init");
+        bind(api.easy_init, "curl_easy_init");
+        bind(api.easy_setopt, "curl_easy_setopt");
+        bind(api.easy_getinfo, "curl_easy_getinfo");
+        bind(api.easy_cleanup, "curl_easy_cleanup");
+        bind(api.easy_strerror, "curl_easy_strerror");
+        bind(api.multi_init, "curl_multi_init");
+        bind(api.multi_cleanup, "curl_multi_cleanup");
+        bind(api.multi_add_handle, "curl_multi_add_handle");
+        bind(api.multi_remove_handle, "curl_multi_remove_handle");
+        bind(api.multi_perform, "curl_multi_perform");
+        bind(api.multi_info_read, "curl_multi_info_read");
+        bind(api.version_info, "curl_version_info");
+        if (!all) {
+            api.error = "libcurl lacks a function the game uses";
+            return;
+        }
+        // The certificate cache below needs 7.87; an older curl would ignore the option and read the
+        // certificates for every connection (slower, still verified): refused, so that no such build ships.
+        const curl_version_info_data* v = api.version_info(CURLVERSION_NOW);
+        if (!v || v->version_num < 0x075700) {
+            api.error = std::string("libcurl ") + (v ? v->version : "?") + " is older than 7.87";
+            return;
+        }
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) api.error = "libcurl cannot start";
+    });
+    return api;
+}
 
 struct Transfer {
     std::string url;
@@ -58,28 +125,6 @@ bool StartsWithHttps(const std::string& url) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// Every connection verifies against the one store made at start-up.
-CURLcode UseSharedStore(CURL*, void* sslContext, void* store) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
-    return CURLE_OK;
-}
-
-// True when the folder holds certificates under their subject-hash names ("5ad8a5d6.0"), the form
-// OpenSSL's folder lookup finds issuers by.
-bool HasHashedCertificates(const std::string& folder) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const auto dot = name.find('.');
-        if (dot != 8 || dot + 1 >= name.size()) continue;
-        const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-        const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-        if (std::all_of(name.begin(), name.begin() + 8, isHex) && std::all_of(name.begin() + 9, name.end(), isDigit))
-            return true;
-    }
-    return false;
-}
-
 std::string ReadWhole(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -93,21 +138,81 @@ std::string ReadWhole(const std::string& path, bool* ok) {
 struct CurlHttpClient::Multi {
     Options options;
     CURLM* handle = nullptr;
-    bool globalInit = false;
     std::string setupError;
-    // The system's certificates and the extra ones, set up once at start-up and shared by every connection:
-    // loading them per connection costs some 20 ms of the frame that opens it.
-    X509_STORE* caStore = nullptr;
+    // Set up on a worker when the first transfer is asked for (Start); nothing of curl is touched before.
+    std::future<void> starting;
+    bool started = false;
+    // Where the trusted certificates come from. From the system's bundle file alone, curl parses it once and
+    // keeps the result in the multi handle for every later connection (its CA cache); parsing it per
+    // connection costs some 20 ms of the frame that opens it.
+    std::string caFile, caFolder, caBlob;
     std::deque<std::shared_ptr<Transfer>> queued;
     std::vector<std::shared_ptr<Transfer>> running;
 
     ~Multi() {
+        if (starting.valid()) starting.wait();
         for (auto& t : running) Close(*t, false);
         running.clear();
         queued.clear();
-        if (handle) curl_multi_cleanup(handle);
-        if (caStore) X509_STORE_free(caStore);
-        if (globalInit) curl_global_cleanup();
+        if (handle) Curl().multi_cleanup(handle);
+    }
+
+    // On the worker: libcurl, the certificates' places, the multi handle.
+    void Setup() {
+        const CurlApi& api = Curl();
+        if (!api.error.empty()) {
+            setupError = api.error;
+            return;
+        }
+        // The system's certificates, where libcurl itself would look for them.
+        std::string systemFile, systemFolder;
+        if (CURL* probe = api.easy_init()) {
+            char* file = nullptr;
+            char* folder = nullptr;
+            if (api.easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) systemFile = file;
+            if (api.easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder) systemFolder = folder;
+            api.easy_cleanup(probe);
+        }
+        std::error_code ec;
+        const bool haveFile = !systemFile.empty() && std::filesystem::is_regular_file(systemFile, ec);
+        const bool haveFolder = !systemFolder.empty() && std::filesystem::is_directory(systemFolder, ec);
+        if (haveFile) caFile = systemFile;        // cached by curl
+        else if (haveFolder) caFolder = systemFolder;  // looked up an issuer at a time
+        if (!options.extraCaFile.empty()) {
+            bool ok = false;
+            const std::string extra = ReadWhole(options.extraCaFile, &ok);
+            if (!ok || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+                setupError = "cannot read certificates from " + options.extraCaFile;
+                return;
+            }
+            // Added to the system's certificates, never in their place: the extra file with the system's
+            // folder, or, with no folder, one bundle of both.
+            if (haveFolder) {
+                caFile = options.extraCaFile;
+                caFolder = systemFolder;
+            } else {
+                bool read = false;
+                caBlob = (haveFile ? ReadWhole(systemFile, &read) + "\n" : std::string()) + extra;
+                caFile.clear();
+                caFolder.clear();
+            }
+        }
+        handle = api.multi_init();
+        if (!handle) setupError = "libcurl cannot start";
+    }
+
+    void Start() {
+        if (started || starting.valid()) return;
+        starting = std::async(std::launch::async, [this] { Setup(); });
+    }
+    // True once set up (with or without an error); never waits unless told to.
+    bool Started(bool wait) {
+        if (started) return true;
+        Start();
+        if (!wait && starting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        starting.get();
+        started = true;
+        return true;
     }
 
     void Fail(Transfer& t, std::string why) {
@@ -119,8 +224,8 @@ struct CurlHttpClient::Multi {
     // Detaches the transfer from curl and closes its file; keeps its outcome.
     void Close(Transfer& t, bool keepOutcome) {
         if (t.easy) {
-            curl_multi_remove_handle(handle, t.easy);
-            curl_easy_cleanup(t.easy);
+            Curl().multi_remove_handle(handle, t.easy);
+            Curl().easy_cleanup(t.easy);
             t.easy = nullptr;
         }
         if (t.file) {
@@ -133,40 +238,41 @@ struct CurlHttpClient::Multi {
     void Begin(const std::shared_ptr<Transfer>& t) {
         t->file = std::fopen(t->path.c_str(), "wb");
         if (!t->file) return Fail(*t, "cannot write " + t->path);
-        t->easy = curl_easy_init();
+        t->easy = Curl().easy_init();
         if (!t->easy) {
             Close(*t, false);
             return Fail(*t, "cannot start a transfer");
         }
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_URL, t->url.c_str());
+        Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+        Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         // Cancelling during a name lookup must not wait for the lookup to end.
-        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "quorvel");
+        Curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+        Curl().easy_setopt(e, CURLOPT_USERAGENT, "quorvel");
         // HTTPS for the first request and for every redirect, with the peer and its name verified.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (caStore) {
-            curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-            curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, UseSharedStore);
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, caStore);
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+        Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(e, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
+        Curl().easy_setopt(e, CURLOPT_CAPATH, caFolder.empty() ? nullptr : caFolder.c_str());
+        if (!caBlob.empty()) {
+            curl_blob blob{caBlob.data(), caBlob.size(), CURL_BLOB_NOCOPY};
+            Curl().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
         }
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+        Curl().easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 24L * 60 * 60);
+        Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
         // An error status ends the transfer at once instead of downloading the error page.
-        curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-        if (t->maxBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
-        if (curl_multi_add_handle(handle, e) != CURLM_OK) {
+        Curl().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        if (t->maxBytes) Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBytes));
+        if (Curl().multi_add_handle(handle, e) != CURLM_OK) {
             Close(*t, false);
             return Fail(*t, "cannot start a transfer");
         }
@@ -175,7 +281,7 @@ struct CurlHttpClient::Multi {
 
     void Finish(Transfer& t, CURLcode result) {
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         t.code = code;
         t.done = true;
         if (result == CURLE_OK && code >= 200 && code < 300) {
@@ -190,7 +296,7 @@ struct CurlHttpClient::Multi {
             else if (t.writeFailed)
                 t.error = "cannot write " + t.path;
             else
-                t.error = (t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result))) +
+                t.error = (t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(Curl().easy_strerror(result))) +
                           " (" + t.url + ")";
         }
         Close(t, true);
@@ -205,16 +311,22 @@ struct CurlHttpClient::Multi {
     }
 
     void Poll() {
-        if (!handle) return;
+        if (!Started(false)) return;
+        if (!handle) {
+            // Transfers asked for before the set-up failed: they fail now, with its reason.
+            for (auto& t : queued) Fail(*t, "cannot fetch " + t->url + ": " + setupError);
+            queued.clear();
+            return;
+        }
         StartQueued();
         if (running.empty()) return;
         int stillRunning = 0;
-        curl_multi_perform(handle, &stillRunning);
+        Curl().multi_perform(handle, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(handle, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(handle, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode result = msg->data.result;
             const auto it = std::find_if(running.begin(), running.end(), [&](const auto& t) { return t.get() == raw; });
             if (it == running.end()) continue;
@@ -262,53 +374,13 @@ private:
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : multi_(std::make_shared<Multi>()) {
-    Multi& m = *multi_;
-    m.options = std::move(options);
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        m.setupError = "libcurl cannot start";
-        return;
-    }
-    m.globalInit = true;
-    // The system's certificates, where libcurl itself would look for them.
-    std::string systemFile, systemFolder;
-    if (CURL* probe = curl_easy_init()) {
-        char* file = nullptr;
-        char* folder = nullptr;
-        if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file) systemFile = file;
-        if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder) systemFolder = folder;
-        curl_easy_cleanup(probe);
-    }
-    m.caStore = X509_STORE_new();
-    if (m.caStore) {
-        std::error_code ec;
-        const bool haveFile = !systemFile.empty() && std::filesystem::is_regular_file(systemFile, ec);
-        const bool haveFolder = !systemFolder.empty() && std::filesystem::is_directory(systemFolder, ec);
-        // A hashed folder is read one certificate at a time as handshakes ask for issuers; the bundle file
-        // would be parsed whole (some 140 certificates, megabytes) before the first transfer needs any.
-        const bool lookUpFolder = haveFolder && HasHashedCertificates(systemFolder);
-        if (lookUpFolder)
-            X509_STORE_load_locations(m.caStore, nullptr, systemFolder.c_str());
-        else if (haveFile || haveFolder)
-            X509_STORE_load_locations(m.caStore, haveFile ? systemFile.c_str() : nullptr,
-                                      haveFolder ? systemFolder.c_str() : nullptr);
-    }
-    if (!m.options.extraCaFile.empty()) {
-        bool ok = false;
-        const std::string extra = ReadWhole(m.options.extraCaFile, &ok);
-        // Added to the system's certificates, never in their place.
-        if (!ok || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos || !m.caStore ||
-            X509_STORE_load_locations(m.caStore, m.options.extraCaFile.c_str(), nullptr) != 1) {
-            m.setupError = "cannot read certificates from " + m.options.extraCaFile;
-            return;
-        }
-    }
-    m.handle = curl_multi_init();
-    if (!m.handle) m.setupError = "libcurl cannot start";
+    multi_->options = std::move(options);
 }
 
 CurlHttpClient::~CurlHttpClient() = default;
 
 bool CurlHttpClient::Ready(std::string* why) const {
+    multi_->Started(true);
     if (why) *why = multi_->setupError;
     return multi_->setupError.empty() && multi_->handle;
 }
@@ -319,7 +391,8 @@ std::unique_ptr<engine::IHttpRequest> CurlHttpClient::Get(const std::string& url
     t->url = url;
     t->path = path;
     t->maxBytes = options.maxBytes;
-    if (!Ready())
+    multi_->Start();
+    if (multi_->started && !multi_->handle)
         multi_->Fail(*t, "cannot fetch " + url + ": " + multi_->setupError);
     else if (!StartsWithHttps(url))
         multi_->Fail(*t, "refused to fetch " + url + ": only https:// addresses are fetched");

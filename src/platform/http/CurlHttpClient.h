@@ -1,4 +1,6 @@
 // The HTTP client over libcurl's multi interface: HTTPS only, verified, bounded in time, size and number.
+// libcurl is opened (on a worker) when the first transfer is asked for, so a start that downloads nothing
+// later than its first frames loads none of its libraries before them.
 #pragma once
 
 #include <memory>
@@ -28,6 +30,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     // False with a reason when libcurl or the extra certificates could not be set up; every Get then fails.
+    // Sets libcurl up first if no transfer has yet (and waits for that).
     bool Ready(std::string* why = nullptr) const;
 
     std::unique_ptr<engine::IHttpRequest> Get(const std::string& url, const std::string& path,

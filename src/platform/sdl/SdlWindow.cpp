@@ -32,7 +32,8 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_DOWN: key = Key::Down; return true;
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
+        // A phone's back button is Escape everywhere: back on menus, pause in play, close a panel.
+        case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_SPACE: key = Key::Space; return true;
         case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Return; return true;
         case SDLK_BACKSPACE: key = Key::Backspace; return true;
@@ -85,10 +86,19 @@ PendingRelease pending;
 SdlWindow::~SdlWindow() { Close(); }
 
 bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
+    // The window's class is what docks match to the desktop entry (its StartupWMClass); SDL reads it from the
+    // environment when video starts. A class the user set stays.
+    if (!settings.appId.empty()) {
+        SDL_SetHint(SDL_HINT_APP_NAME, settings.appId.c_str());
+        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+            if (!SDL_getenv(name)) SDL_setenv(name, settings.appId.c_str(), 0);
+    }
     // The game pauses itself when it goes to the background; the screen saver may run meanwhile.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Fingers are read as touches below; SDL's own mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Android's back button comes to the game as SDLK_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = SDL_GetError();
         return false;
@@ -112,8 +122,25 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width, settings.height, flags);
+    // A size that was not asked for fits the display: the last run's window where it still fits one,
+    // else the default shape within the first display's usable area (no panel or title bar off screen).
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = settings.width, h = settings.height;
+    if (w <= 0 || h <= 0) {
+        std::vector<WindowRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        if (displays.empty()) displays.push_back({0, 0, 1280, 720});
+        const std::optional<WindowRect> kept =
+            settings.remembered ? FitToDisplays(settings.remembered->normal, displays) : std::nullopt;
+        const WindowRect r = kept ? *kept : DefaultWindowRect(displays.front(), settings.landscape);
+        x = r.x, y = r.y, w = r.width, h = r.height;
+        if (kept && settings.remembered->maximized) flags |= SDL_WINDOW_MAXIMIZED;
+        if (kept && settings.remembered->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    normal_ = {x, y, w, h};
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         *error = SDL_GetError();
         Close();
@@ -144,6 +171,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     UpdateSize();
+    KeepNormalRect();
     // Gamepads are optional: without the subsystem the game still plays by keyboard and pointer. Started
     // once the window stands, and left running for the process (see Close).
     if (settings.gamepads) {
@@ -154,7 +182,24 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     return true;
 }
 
+void SdlWindow::SetGoingAwayWatch(std::function<void(bool onGameThread)> watch) {
+    goingAway_ = std::move(watch);
+    gameThread_ = SDL_ThreadID();
+    if (goingAway_ && !watching_) SDL_AddEventWatch(WatchEvents, this);
+    if (!goingAway_ && watching_) SDL_DelEventWatch(WatchEvents, this);
+    watching_ = bool(goingAway_);
+}
+
+int SdlWindow::WatchEvents(void* self, SDL_Event* event) {
+    auto* window = static_cast<SdlWindow*>(self);
+    const Uint32 type = event->type;
+    if ((type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_TERMINATING) && window->goingAway_)
+        window->goingAway_(SDL_ThreadID() == window->gameThread_);
+    return 1;
+}
+
 void SdlWindow::Close() {
+    SetGoingAwayWatch(nullptr);
     // The subsystem itself stays up: stopping and starting it with each window made a later window's video
     // start fail now and then.
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
@@ -212,6 +257,50 @@ void SdlWindow::SetSize(int width, int height) {
     if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
     SDL_SetWindowSize(window_, width, height);
     UpdateSize();
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (!window_ || on == Fullscreen()) return;
+    if (on) KeepNormalRect();
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSize();
+}
+
+bool SdlWindow::Fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::KeepNormalRect() {
+    if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.width, &r.height);
+    // An X11 window manager places a new window's frame, title bar included, where it is asked to: the place
+    // kept is the frame's, or every run would open a title bar lower.
+    int top = 0, left = 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !std::strcmp(driver, "x11") && SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0)
+        r.x -= left, r.y -= top;
+    if (r.width > 0 && r.height > 0) normal_ = r;
+}
+
+WindowPlacement SdlWindow::Placement() const {
+    WindowPlacement p;
+    p.normal = normal_;
+    if (window_) {
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    }
+    return p;
+}
+
+void SdlWindow::SetIcon(int width, int height, const unsigned char* rgba) {
+    if (!window_ || !rgba || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::UpdateSize() {
@@ -273,8 +362,10 @@ WindowEvents SdlWindow::PollEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        KeepNormalRect();
                         out.resized = true;
                         break;
+                    case SDL_WINDOWEVENT_MOVED: KeepNormalRect(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         hidden_ = true;
@@ -297,6 +388,16 @@ WindowEvents SdlWindow::PollEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                // F11 and Alt+Enter switch full screen, as desktop programs do; that Enter presses nothing.
+                const bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                      (e.key.keysym.mod & KMOD_ALT);
+                if (e.key.keysym.sym == SDLK_F11 || altEnter) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                        SetFullscreen(!Fullscreen());
+                        out.resized = true;
+                    }
+                    break;
+                }
                 Key key;
                 if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) Input::SetKey(key, e.type == SDL_KEYDOWN);
                 break;

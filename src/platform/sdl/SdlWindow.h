@@ -1,21 +1,29 @@
 // The desktop window: SDL video, a GL 3.3 core context, and the events that become engine input.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/WindowPlacement.h"
+
 struct SDL_Window;
+union SDL_Event;
 struct _SDL_GameController;
 
 namespace quorvel::platform {
 
 struct WindowSettings {
     std::string title = "quorvel";
-    int width = 540, height = 1170;  // window units; high-DPI screens get more pixels
+    int width = 540, height = 1170;  // window units (high-DPI screens get more pixels); 0 x 0: fit the display
     bool fullscreen = false;
     bool vsync = true;
     bool gles = false;  // GLES 3.0 only, the phones' context, instead of desktop GL 3.3 first
     bool gamepads = false;  // read gamepads (plugged in now or later)
+    bool landscape = false;  // the shape of a window fitted to the display: the editor's
+    std::optional<WindowPlacement> remembered;  // the last run's window, used where it still fits a display
+    std::string appId;  // the window's class (X11) and app id (Wayland): the desktop entry's name
 };
 
 // What happened to the window since the last poll.
@@ -40,6 +48,9 @@ public:
     // settings.gles, when there is no GLES 3.0 context.
     bool Open(const WindowSettings& settings, std::string* error);
     void Close();
+    // Called as SDL queues the app's going away (to the background, or ending), on the thread that queues it
+    // (a phone's UI thread, or the game's own), before SDL may block the loop. onGameThread says which.
+    void SetGoingAwayWatch(std::function<void(bool onGameThread)> watch);
 
     // Feeds this frame's keys, pointer (pixels, origin bottom-left; a finger acts as mouse button 0),
     // scroll and typed text into engine::Input, and keeps engine::Screen at the drawable size.
@@ -49,13 +60,25 @@ public:
     void Present();
     // A new window size in screen units (not while full screen); engine::Screen follows at once.
     void SetSize(int width, int height);
+    // F11, Alt+Enter and the Settings switch; the window's own size and place come back when it ends.
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    // What the next run opens with.
+    WindowPlacement Placement() const;
+    // The icon docks and task bars show: width x height RGBA pixels, rows top first.
+    void SetIcon(int width, int height, const unsigned char* rgba);
 
     int PixelWidth() const { return pixelW_; }
     int PixelHeight() const { return pixelH_; }
     bool IsGles() const { return gles_; }
 
 private:
+    static int WatchEvents(void* self, SDL_Event* event);
+    std::function<void(bool)> goingAway_;
+    bool watching_ = false;
+    unsigned long gameThread_ = 0;
     void UpdateSize();
+    void KeepNormalRect();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -63,6 +86,7 @@ private:
     int windowW_ = 0, windowH_ = 0;  // window units (mouse coordinates)
     bool gles_ = false;
     bool hidden_ = false;
+    WindowRect normal_;  // the size and place while neither maximised nor full screen
     bool videoStarted_ = false;
     // Gamepads, opened as they are plugged in: the d-pad and left stick arrive as the arrow keys, the face,
     // start and back buttons as the engine's pad keys.

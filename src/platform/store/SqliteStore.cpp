@@ -463,6 +463,24 @@ bool SqliteStore::Flush() {
     return rc == SQLITE_OK || Failed(rc, "checkpoint");
 }
 
+bool SqliteStore::FlushFolder(const std::string& folder) {
+    const std::string path = (fs::path(folder) / FileName).string();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    // Short: the game's thread holds the file only for a write at a time.
+    sqlite3_busy_timeout(db, 500);
+    // A new connection opens the write-ahead log only when it first reads; a checkpoint before that does nothing.
+    int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
 std::vector<std::pair<std::string, std::string>> SqliteStore::All() {
     std::vector<std::pair<std::string, std::string>> out;
     if (!db_ || empty_) return out;

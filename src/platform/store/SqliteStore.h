@@ -56,6 +56,9 @@ public:
     // Every write is already durable in the write-ahead log; this moves the log into store.db itself, so that
     // the file alone (a backup, a copy) holds everything.
     bool Flush() override;
+    // The same for folder/store.db through a connection of its own, so that any thread may call it while the
+    // game's thread uses its store (a phone's UI thread, as the app goes away).
+    static bool FlushFolder(const std::string& folder);
     bool BeginBatch() override;
     void EndBatch() override;
 
