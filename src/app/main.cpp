@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -277,6 +278,14 @@ int main(int argc, char** argv) {
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);
     startup.End();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The store is written and closed: what is left (the sound device, the GL context, the window, the heap) is
+    // the system's to take back, at once. Closing them in order waits some 50 ms for the audio thread and the
+    // driver after the player has left. The sanitizer build closes them in order, so that its checks see it.
+    mixer.SetPaused(true);  // silence, not half a block, as the process goes
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
     engine::Audio::SetDevice(nullptr);
     mixer.Close();
     CursorReplacer::SystemPointer() = nullptr;
