@@ -39,7 +39,7 @@
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
@@ -264,12 +264,13 @@ int main(int argc, char** argv) {
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
-    if (!frameRecord.Close(&error)) engine::Log::Warning(error);
     // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
     if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
     engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
 
     int status = 0;
+    // A record that did not reach the disk (a full one) is a failed run, not an empty file and success.
+    if (!frameRecord.Close(&error)) status = Fail(error, 1);
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
