@@ -22,7 +22,7 @@
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelTitle.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/PauseGame.h"
 #include "game/fx/AmbientEffects.h"
 #include "game/player/Player.h"

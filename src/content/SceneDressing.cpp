@@ -17,7 +17,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/core/LevelData.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/fx/AmbientEffects.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel {
 
