@@ -10,7 +10,7 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "game/board/BoardMesh.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
 #include "game/save/EncryptedPrefs.h"

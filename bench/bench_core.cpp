@@ -15,7 +15,7 @@
 #include "engine/Resources.h"
 #include "game/board/Push.h"
 #include "game/core/IPlayer.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/core/PlayerController.h"

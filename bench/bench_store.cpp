@@ -19,7 +19,7 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/crypto/NettleCipher.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -170,17 +170,17 @@ engine::MemoryKeyValueStore& Entries(int n) {
 void BM_Dump(benchmark::State& state) {
     platform::NettleCipher cipher(Password, Salt);
     auto& store = Entries(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::DumpText(platform::DumpStore(store, cipher)));
+    for (auto _ : state) benchmark::DoNotOptimize(DumpText(DumpStore(store, cipher)));
 }
 BENCHMARK(BM_Dump)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
     platform::NettleCipher cipher(Password, Salt);
-    const std::string file = platform::ExportProgress(Entries(static_cast<int>(state.range(0))), cipher);
+    const std::string file = ExportProgress(Entries(static_cast<int>(state.range(0))), cipher);
     for (auto _ : state) {
         engine::MemoryKeyValueStore target;
         std::string error;
-        if (!platform::ImportProgress(file, target, cipher, &error)) state.SkipWithError(error.c_str());
+        if (!ImportProgress(file, target, cipher, &error)) state.SkipWithError(error.c_str());
     }
 }
 BENCHMARK(BM_Import)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -14,10 +14,21 @@ function(quorvel_library name)
   endif()
 endfunction()
 
-# The data half of the puzzle core: standard library and JSON only, so the level tools can use it.
-# The weekly feed document rides along: quorvel-levels writes feeds with the game's own writer.
-set(LEVELDOC_SOURCES ${PROJECT_SOURCE_DIR}/src/game/core/Tiles.cpp ${PROJECT_SOURCE_DIR}/src/game/core/Level.cpp
-  ${PROJECT_SOURCE_DIR}/src/game/weekly/WeeklyMetaMaster.cpp)
+# The sources of a library are the .cpp files of its folder (and of the folder's own subfolders with
+# RECURSE), so that a new file needs no edit here.
+function(quorvel_folder_sources out folder)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  else()
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The level document (tiles, the level, plain names, the packs, the weekly feed document): standard library
+# and JSON only, so the solver and the level tools use it without the engine.
+quorvel_folder_sources(LEVELDOC_SOURCES leveldoc)
 quorvel_library(quorvel_leveldoc SOURCES ${LEVELDOC_SOURCES} LINK nlohmann_json::nlohmann_json)
 
 # What the build adds to the shipped assets lives in one folder beside the levels: the font copied from
@@ -30,18 +41,17 @@ if(NOT ANDROID)  # the APK packs the desktop build's copy (android/app/build.gra
   configure_file(${QUORVEL_FONT_LICENCE} ${QUORVEL_BUILT_ASSETS_DIR}/fonts/LICENSE-DejaVu.txt COPYONLY)
 endif()
 
-file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/*.cpp)
+quorvel_folder_sources(ENGINE_SOURCES engine)
 quorvel_library(quorvel_engine SOURCES ${ENGINE_SOURCES} LINK glm::glm nlohmann_json::nlohmann_json)
 # Programs run from the build tree (tests, benchmarks) find the assets without being told.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/ShippedFiles.cpp PROPERTIES COMPILE_DEFINITIONS
   "QUORVEL_SOURCE_ASSETS_DIR=\"${PROJECT_SOURCE_DIR}/assets\";QUORVEL_BUILT_ASSETS_DIR=\"${QUORVEL_BUILT_ASSETS_DIR}\"")
 
-# The solver needs only the data half, so the level tools and the game share one copy of it.
-file(GLOB SOLVER_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/solver/*.cpp)
+# The solver needs only the level document, so the level tools and the game share one copy of it.
+quorvel_folder_sources(SOLVER_SOURCES solver)
 quorvel_library(quorvel_solver SOURCES ${SOLVER_SOURCES} LINK quorvel_leveldoc Threads::Threads)
 
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/game/*/*.cpp)
-list(REMOVE_ITEM GAME_SOURCES ${LEVELDOC_SOURCES})
+quorvel_folder_sources(GAME_SOURCES game RECURSE)
 quorvel_library(quorvel_game SOURCES ${GAME_SOURCES} LINK quorvel_engine quorvel_leveldoc quorvel_solver)
 
 # Build settings reach the code through one generated file, never through logs or headers.
@@ -70,12 +80,17 @@ else()
   target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
 endif()
 
-# Pictures and sounds made in code (src/content/Art*, Synth*) need only cairo and the standard library.
-file(GLOB ASSET_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp ${PROJECT_SOURCE_DIR}/src/content/Synth*.cpp)
-quorvel_library(quorvel_assets SOURCES ${ASSET_SOURCES} LINK PkgConfig::CAIRO)
-file(GLOB CONTENT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/*.cpp)
-if(ASSET_SOURCES)
-  list(REMOVE_ITEM CONTENT_SOURCES ${ASSET_SOURCES})
+# Sounds and music made in code; they reach the engine only to hand over clips and write sound files.
+quorvel_folder_sources(SYNTH_SOURCES synth)
+quorvel_library(quorvel_synth SOURCES ${SYNTH_SOURCES} LINK quorvel_engine)
+# Pictures drawn in code need cairo. They still stand in src/content, picked out by name, until they
+# become a build-time tool of their own.
+file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp)
+quorvel_library(quorvel_art SOURCES ${ART_SOURCES} LINK PkgConfig::CAIRO)
+quorvel_library(quorvel_assets LINK quorvel_art quorvel_synth)
+quorvel_folder_sources(CONTENT_SOURCES content)
+if(ART_SOURCES)
+  list(REMOVE_ITEM CONTENT_SOURCES ${ART_SOURCES})
 endif()
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
 

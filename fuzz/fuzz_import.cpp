@@ -5,7 +5,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "platform/crypto/NettleCipher.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Set("kept", "1");
     std::string error;
     int count = 0;
-    if (!platform::ImportProgress(text, store, cipher, &error, &count)) {
+    if (!ImportProgress(text, store, cipher, &error, &count)) {
         if (error.empty() || store.All().size() != 1) std::abort();
         return 0;
     }
     // What was imported exports and imports again to the same rows.
-    const std::string exported = platform::ExportProgress(store, cipher);
+    const std::string exported = ExportProgress(store, cipher);
     engine::MemoryKeyValueStore second;
-    if (!platform::ImportProgress(exported, second, cipher, &error)) std::abort();
+    if (!ImportProgress(exported, second, cipher, &error)) std::abort();
     if (second.All() != store.All()) std::abort();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "solver/Board.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

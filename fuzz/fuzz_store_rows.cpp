@@ -11,7 +11,7 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/crypto/NettleCipher.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto rows = store.All();
 
     // Dump and export never fail or leave a row out.
-    const std::string exported = platform::ExportProgress(store, cipher);
-    (void)platform::DumpText(platform::DumpStore(store, cipher));
+    const std::string exported = ExportProgress(store, cipher);
+    (void)DumpText(DumpStore(store, cipher));
     engine::MemoryKeyValueStore copy;
     std::string error;
-    if (!platform::ImportProgress(exported, copy, cipher, &error)) std::abort();
+    if (!ImportProgress(exported, copy, cipher, &error)) std::abort();
     if (copy.All() != rows) std::abort();
 
     // The game's start and one completion on these rows.

@@ -1,2 +1,5 @@
-# The include graph of src/game's folders keeps its order (no cycle, core at the bottom).
-add_test(NAME game_layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/GameLayers.cmake)
+# The include graph of src/ keeps its floors (no folder includes one above it; src/game's folders in order),
+# and the check refuses an upward include planted in a copy of the tree.
+add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Layers.cmake)
+add_test(NAME layers_refuse_a_planted_include COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+  -DWORK_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/LayersPlanted.cmake)

@@ -83,3 +83,7 @@ if(XVFB_RUN)
   set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
+# Replay on the completion card: the same level again, paid as a replay (10 + 3 for the first completion + 1).
+menu_check(replay_from_the_completion_card
+  "\"$0\" --headless --script \"$2/replay_from_completion.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
+set_tests_properties(menus_replay_from_the_completion_card PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"14\",")

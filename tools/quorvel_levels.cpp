@@ -14,8 +14,8 @@
 #include "solver/Curve.h"
 #include "solver/Solver.h"
 #include "solver/Verify.h"
-#include "game/core/PlainName.h"
-#include "game/weekly/WeeklyMetaMaster.h"
+#include "leveldoc/PlainName.h"
+#include "leveldoc/WeeklyMetaMaster.h"
 
 namespace {
 

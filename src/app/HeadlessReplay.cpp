@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/core/LevelNameData.h"
-#include "game/editor/PlayPosition.h"
+#include "game/play/PlayPosition.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "platform/BuildSettings.h"

@@ -6,12 +6,12 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/core/Level.h"
+#include "game/save/SaveTransfer.h"
+#include "leveldoc/Level.h"
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/FolderLock.h"
-#include "platform/store/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel {
@@ -89,12 +89,12 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
             return 1;
         }
         if (command == "dump") {
-            std::cout << platform::DumpText(platform::DumpStore(store, cipher, &problems)) << "\n";
+            std::cout << DumpText(DumpStore(store, cipher, &problems)) << "\n";
             Report(problems);
             return 0;
         }
         std::string error;
-        if (!engine::WriteFileAtomically(words[1], platform::ExportProgress(store, cipher, &problems), &error)) {
+        if (!engine::WriteFileAtomically(words[1], ExportProgress(store, cipher, &problems), &error)) {
             engine::Log::Error(error);
             return 1;
         }
@@ -105,7 +105,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
 
     // import: read and check the whole file before the store is touched.
     std::string error;
-    const auto text = ReadRegularFile(words[1], platform::MaxSaveFileBytes, &error);
+    const auto text = ReadRegularFile(words[1], MaxSaveFileBytes, &error);
     if (!text) {
         engine::Log::Error(error);
         return 1;
@@ -124,7 +124,7 @@ int RunSaveCommand(const std::vector<std::string>& argsIn) {
         return 1;
     }
     int count = 0;
-    if (!platform::ImportProgress(*text, store, cipher, &error, &count)) {
+    if (!ImportProgress(*text, store, cipher, &error, &count)) {
         engine::Log::Error(words[1] + " was not imported: " + error);
         return 1;
     }

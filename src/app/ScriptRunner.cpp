@@ -16,9 +16,9 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/ui/FocusNavigation.h"
 
 namespace quorvel::app {

@@ -2,7 +2,7 @@
 // and the choice of the first level.
 #include "app/Startup.h"
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 #include <SDL2/SDL.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 namespace quorvel::app {
 

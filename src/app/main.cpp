@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
@@ -263,12 +264,13 @@ int main(int argc, char** argv) {
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
-    if (!frameRecord.Close(&error)) engine::Log::Warning(error);
     // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
     if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
     engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
 
     int status = 0;
+    // A record that did not reach the disk (a full one) is a failed run, not an empty file and success.
+    if (!frameRecord.Close(&error)) status = Fail(error, 1);
     if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
 
     // 5. Shut down in reverse.
@@ -277,6 +279,14 @@ int main(int argc, char** argv) {
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);
     startup.End();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The store is written and closed: what is left (the sound device, the GL context, the window, the heap) is
+    // the system's to take back, at once. Closing them in order waits some 50 ms for the audio thread and the
+    // driver after the player has left. The sanitizer build closes them in order, so that its checks see it.
+    mixer.SetPaused(true);  // silence, not half a block, as the process goes
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
     engine::Audio::SetDevice(nullptr);
     mixer.Close();
     CursorReplacer::SystemPointer() = nullptr;

@@ -13,6 +13,9 @@
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
 #include "game/core/LevelData.h"
+#include "game/core/SceneNames.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/player/Player.h"
 #include "game/save/Coin.h"
 #include "game/save/DisplayCoins.h"
@@ -125,6 +128,14 @@ engine::Routine CompletionPanelAnimation::Play() {
     if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
     if (milestoneNote && !h->outside)
         milestoneNote->SetActive(LevelCompleteHandler::IsMilestone(h->pack, h->levelIndex, h->FirstComplete));
+    // What this completion earned (nothing when it could not be stored, or for a level outside the packs).
+    if (earned) {
+        const bool paid = !h->outside && !h->StoreFailed;
+        earned->GetGameObject()->SetActive(paid);
+        const int coins = LevelCompleteHandler::CompletionCoins(h->pack, h->FirstComplete);
+        earned->Value = "+" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
+    }
+    if (packButtons) packButtons->SetActive(!h->outside);
     co_await engine::WaitSeconds{PresentDelay};
     if (auto* caller = GetComponent<LevelCompleteAnimationEventCaller>()) caller->ShowPresent();
 }
@@ -260,14 +271,33 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     // There is no advert to offer on this build, so there are no reward buttons: the milestone reward of
     // every fifth level is paid anyway, and a plain line (not a button) says so.
-    GameObject* note = TextBox(scene, card, "MilestoneNote", {0.f, -330.f}, 46.f, "+10 coins: every fifth level",
+    GameObject* note = TextBox(scene, card, "MilestoneNote", {0.f, -300.f}, 46.f,
+                               "+" + std::to_string(LevelCompleteHandler::MilestoneCoins) + " coins: every fifth level",
                                Rgba(art::palette::gold), true)
                            ->GetGameObject();
     note->SetActive(false);
     animation->milestoneNote = note;
+    // Under the balance, what the level paid.
+    animation->earned = TextBox(scene, card, "Earned", {0.f, 45.f}, 50.f, "", Rgba(art::palette::gold), true);
+    animation->earned->GetGameObject()->SetActive(false);
 
-    GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -520.f}, {560.f, 150.f},
-                                     Rgba(art::palette::green));
+    // Continue first; under it, the same level again or the level choice.
+    GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -410.f}, {600.f, 140.f},
+                                     Rgba(art::palette::green.Darker(0.5f)));
+    GameObject* choices = Box(scene, card, "PackButtons", {0.f, -555.f}, {860.f, 110.f});
+    animation->packButtons = choices;
+    GameObject* replay = CaptionButton(scene, choices, "ReplayButton", "Replay", {-215.f, 0.f}, {400.f, 110.f},
+                                       Rgba(art::palette::blue.Darker(0.5f)));
+    replay->GetComponent<engine::Button>()->OnClick.Subscribe([] { LevelManager::Instance().ReplayLevel(); });
+    GameObject* choice = CaptionButton(scene, choices, "LevelChoiceButton", "Level choice", {215.f, 0.f},
+                                       {400.f, 110.f}, Rgba(art::palette::purple.Darker(0.5f)));
+    choice->GetComponent<engine::Button>()->OnClick.Subscribe([] {
+        GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect
+                                                                               : SceneNames::DesktopLevelSelect);
+    });
+    for (GameObject* b : {replay, choice})
+        for (GameObject* child : b->Children())
+            if (auto* caption = child->GetComponent<engine::Text>()) caption->FontSize = 44.f;
     for (GameObject* child : next->Children())
         if (auto* caption = child->GetComponent<engine::Text>()) handler->continueCaption = caption;
     next->GetComponent<engine::Button>()->OnClick.Subscribe([ref] {

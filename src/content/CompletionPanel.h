@@ -28,6 +28,9 @@ public:
     engine::GameObject* card = nullptr;
     engine::Image* shade = nullptr;
     engine::GameObject* milestoneNote = nullptr;
+    engine::Text* earned = nullptr;  // what this completion paid: "+3 coins"
+    // Replay and Level choice, which a level outside the packs does without (its Continue plays it again).
+    engine::GameObject* packButtons = nullptr;
     void OnEnable() override;
     void OnDisable() override;
 

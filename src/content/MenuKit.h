@@ -25,12 +25,15 @@ using engine::GameObject;
 using engine::Scene;
 
 glm::vec4 Rgba(const art::Rgba& c, float alpha = 1.f);
+// The face of a button or card in the colour c: darker by `darker`, then as much darker again as it takes for
+// white text and the captions to read on it at 4.5:1 or better (a bright green needs more than a blue).
+glm::vec4 Face(const art::Rgba& c, float darker);
 std::shared_ptr<engine::Sprite> UiSprite(const std::string& name);
 
 // Colours of the screens, taken from the play screen.
 namespace colors {
 inline const glm::vec4 text{1.f, 1.f, 1.f, 1.f};
-inline const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.9f};
+inline const glm::vec4 caption{0.80f, 0.82f, 0.94f, 0.95f};
 inline const glm::vec4 card{0.09f, 0.10f, 0.16f, 1.f};
 inline const glm::vec4 shade{0.f, 0.f, 0.f, 0.6f};
 inline const glm::vec4 muted{0.22f, 0.24f, 0.33f, 1.f};

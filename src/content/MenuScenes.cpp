@@ -85,7 +85,7 @@ void ConfirmCancel(Scene& scene, const Modal& m, glm::vec2 cardSize, std::functi
     no->AddComponent<UIDisablePanelWrapper>()->toDisable = root;
     MarkBack(no);
     TextButton(scene, m.card, "Confirm", "Confirm", {0.5f, 0.f}, {w * 0.5f + 20.f, 60.f}, {w, 140.f},
-               Rgba(art::palette::green.Darker(0.35f)), std::move(confirm));
+               Face(art::palette::green, 0.35f), std::move(confirm));
 }
 
 // The blocking and focus rules every screen shares: Enter presses `preferred` before any arrow was used.
@@ -254,7 +254,7 @@ void BuildMainMenu(Scene& scene) {
     grid->maxColumns = 2;
 
     GameObject* play = TextButton(scene, list, "PlayEntry", "Play", {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 140.f},
-                                  Rgba(art::palette::green.Darker(0.25f)), {}, 64.f);
+                                  Face(art::palette::green, 0.25f), {}, 64.f);
     auto* entry = play->AddComponent<PondrelMenuItem>();
     entry->sceneToLoad = SceneNames::MobilePackSelect;
 
@@ -262,7 +262,7 @@ void BuildMainMenu(Scene& scene) {
     int n = 0;
     for (const MainMenuEntry& e : MainMenuEntries()) {
         if (e.desktopOnly && engine::Platform::IsMobile()) continue;
-        const glm::vec4 color = e.caption == "Quit" ? colors::muted : Rgba(entryColors[n++ % 4].Darker(0.45f));
+        const glm::vec4 color = e.caption == "Quit" ? colors::muted : Face(entryColors[n++ % 4], 0.45f);
         const std::string sceneName = e.scene;
         const auto action = e.action;
         GameObject* b = TextButton(scene, list, e.caption + "Entry", e.caption, {0.5f, 0.5f}, {0.f, 0.f},
@@ -321,7 +321,7 @@ void BuildMainMenu(Scene& scene) {
         TextButton(scene, ask.card, "Quit", "Quit", {0.5f, 0.f}, {-215.f, 60.f}, {390.f, 140.f}, colors::muted,
                    [] { engine::Platform::Quit(); });
         GameObject* stay = TextButton(scene, ask.card, "Stay", "Stay", {0.5f, 0.f}, {215.f, 60.f}, {390.f, 140.f},
-                                      Rgba(art::palette::green.Darker(0.25f)), [askRoot] { Show(askRoot, false); });
+                                      Face(art::palette::green, 0.25f), [askRoot] { Show(askRoot, false); });
         MarkBack(stay);
         s.focus->onBack = [askRoot] { Show(askRoot, true); };
         entry->stopIfTheseAreActive.push_back(askRoot);
@@ -362,7 +362,7 @@ void BuildPackSelect(Scene& scene) {
         GameObject* card = Box(scene, area, name + "Pack", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 220.f});
         card->SetActive(false);  // filled first: the pack button reads its parts on its first frame
         auto* face = card->AddComponent<engine::Image>();
-        face->Color = Rgba(PackColor(p).Darker(0.55f));
+        face->Color = Face(PackColor(p), 0.55f);
         face->CornerRadius = 44.f;
         face->RaycastTarget = true;
         auto* button = card->AddComponent<engine::Button>();
@@ -599,7 +599,7 @@ void BuildLevelSelect(Scene& scene) {
     layout->maxColumns = 6;
     layout->minColumns = 2;
     layout->fixedCount = UIManager::LevelsPerPage;
-    const glm::vec4 color = Rgba(PackColor(int(pack)).Darker(0.5f));
+    const glm::vec4 color = Face(PackColor(int(pack)), 0.5f);
     GameObject* firstLevel = nullptr;
     for (int i = 0; i < UIManager::LevelsPerPage; ++i) {
         GameObject* b = LevelButton(scene, grid, i, color);
@@ -636,7 +636,7 @@ void BuildLevelSelect(Scene& scene) {
                 {{0.5f, 0.f}, {0.f, 50.f}, {300.f, 110.f}});
 
     GameObject* pageButton = TextButton(scene, s.safe, "BuyPage", "Buy page", {0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f},
-                                        Rgba(art::palette::purple.Darker(0.3f)), {}, 46.f);
+                                        Face(art::palette::purple, 0.3f), {}, 46.f);
     if (auto* caption = pageButton->FindChild("Caption")) {
         auto* rt = caption->GetComponent<engine::RectTransform>();
         rt->SizeDelta = {-220.f, 0.f};
@@ -768,7 +768,7 @@ void BuildSettings(Scene& scene) {
                         colors::caption, TextAlign::MiddleLeft);
     state->GetGameObject()->AddComponent<SignInState>()->text = state;
     GameObject* in = TextButton(scene, services, "SignIn", "Sign in", {1.f, 0.5f}, {-230.f, 0.f}, {215.f, 110.f},
-                                Rgba(art::palette::blue.Darker(0.4f)), {}, 34.f);
+                                Face(art::palette::blue, 0.4f), {}, 34.f);
     auto* signIn = in->AddComponent<SignIn>();
     ButtonOf(in)->OnClick.Subscribe([signIn] { signIn->DoSignIn(); });
     GameObject* out = TextButton(scene, services, "SignOut", "Sign out", {1.f, 0.5f}, {0.f, 0.f}, {215.f, 110.f},
@@ -778,11 +778,11 @@ void BuildSettings(Scene& scene) {
 
     GameObject* links = Box(scene, area, "LinksRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
     GameObject* rate = TextButton(scene, links, "Rate", "Rate the game", {0.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
-                                  Rgba(art::palette::gold.Darker(0.5f)), {}, 44.f);
+                                  Face(art::palette::gold, 0.5f), {}, 44.f);
     auto* rater = rate->AddComponent<UIRate>();
     rate->AddComponent<CustomButton>()->wasClicked.Subscribe([rater] { rater->Rate(); });
     GameObject* chat = TextButton(scene, links, "Community", "Community", {1.f, 0.5f}, {0.f, 0.f}, {430.f, 120.f},
-                                  Rgba(art::palette::purple.Darker(0.45f)), {}, 44.f);
+                                  Face(art::palette::purple, 0.45f), {}, 44.f);
     auto* discord = chat->AddComponent<UIOpenDiscord>();
     chat->AddComponent<CustomButton>()->wasClicked.Subscribe([discord] { discord->OpenLink(); });
 
@@ -814,7 +814,10 @@ void BuildFaceShop(Scene& scene) {
     Screen s = BeginScreen(scene, "Faces", SceneNames::MainMenu, true);
     GameObject* stage = Box(scene, s.safe, "Stage", {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f});
     Responsive2(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
-    auto* token = Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, Rgba(art::palette::purple), 120.f);
+    // The token as it stands on the board: the round purple body under the face.
+    auto* token = Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, glm::vec4(1.f), 230.f);
+    token->SpriteImage = engine::Resources::LoadSprite("player/playerPurple");
+    if (!token->SpriteImage) token->Color = Rgba(art::palette::purple);
     token->RaycastTarget = true;
     auto* face = Picture(scene, stage, "Face", "", {0.5f, 0.5f}, {0.f, 90.f}, {400.f, 400.f});
 
@@ -838,10 +841,17 @@ void BuildFaceShop(Scene& scene) {
                });
 
     GameObject* main = TextButton(scene, stage, "FaceButton", "In use", {0.5f, 0.f}, {0.f, 0.f}, {520.f, 150.f},
-                                  Rgba(art::palette::green.Darker(0.3f)), [ref] {
+                                  Face(art::palette::green, 0.3f), [ref] {
                                       if (!ref) return;
                                       ref->UpdateButtonText();  // the panel shows today's balance
                                       ref->ButtonPress();
+                                      // Too few coins: the panel stays shut, and the player is told why.
+                                      if (ref->buttonState == ButtonState::Purchase && ref->purchasePanel &&
+                                          !ref->purchasePanel->ActiveSelf())
+                                          ShowNotice("Not enough coins: you need more than " +
+                                                         std::to_string(ref->Price(ref->currentFace)) + ", you have " +
+                                                         std::to_string(SaveManager::Instance().Coins()),
+                                                     3.f);
                                   },
                                   60.f);
     shop->bottomText = main->FindChild("Caption")->GetComponent<engine::Text>();
@@ -856,9 +866,9 @@ void BuildFaceShop(Scene& scene) {
     PreferButton(s, main);
 
     const glm::vec2 cardSize{900.f, 720.f};
-    Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins - its price:", cardSize);
+    Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
     shop->purchasePanel = buy.root;
-    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {700.f, 110.f}, 72.f, true,
+    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 56.f, true,
                                     Rgba(art::palette::gold));
     GameObject* buyRoot = buy.root;
     ConfirmCancel(scene, buy, cardSize, [ref, buyRoot] {
@@ -900,7 +910,7 @@ void BuildAchievements(Scene& scene) {
     for (const Row& r : rows) {
         const bool unlocked = view.isUnlocked && view.isUnlocked(r.id);
         GameObject* row = Panel(scene, area, r.name, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 150.f},
-                                unlocked ? Rgba(PackColor(r.pack).Darker(0.55f)) : colors::muted, 40.f)
+                                unlocked ? Face(PackColor(r.pack), 0.55f) : colors::muted, 40.f)
                               ->GetGameObject();
         Picture(scene, row, "Mark", unlocked ? "trophy" : "lock", {0.f, 0.5f}, {30.f, 0.f}, {110.f, 110.f});
         Label(scene, row, "Name", r.name, {0.f, 0.5f}, {160.f, 0.f}, {560.f, 100.f}, 44.f, true, colors::text,
@@ -929,7 +939,7 @@ void BuildLeaderboards(Scene& scene) {
         const auto time = view.bestScore ? view.bestScore(r.time) : std::nullopt;
         const auto moves = view.bestScore ? view.bestScore(r.moves) : std::nullopt;
         GameObject* row = Panel(scene, area, r.name, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 150.f},
-                                Rgba(PackColor(r.pack).Darker(0.55f)), 40.f)
+                                Face(PackColor(r.pack), 0.55f), 40.f)
                               ->GetGameObject();
         Picture(scene, row, "Mark", PackMark(r.pack), {0.f, 0.5f}, {30.f, 0.f}, {100.f, 100.f}, Rgba(PackColor(r.pack)));
         Label(scene, row, "Name", r.name, {0.f, 0.5f}, {160.f, 0.f}, {240.f, 100.f}, 50.f, true, colors::text,
@@ -981,24 +991,29 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     if (!PlayGames::Started()) scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
 
     // The tutorial card of the first Easy level, on a canvas of its own so that the board's fit around the
-    // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
+    // play screen's labels does not make room for it: in the bottom band on a phone, in the left margin on a
     // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
     auto* tutorialLayer = tutorialCanvas->AddComponent<engine::Canvas>();
     tutorialLayer->SortingOrder = 5;
     tutorialLayer->InSafeArea = true;
-    auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
-    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
-                {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
-    auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f,
+    // On a phone it stands in the bottom band between the undo and reset buttons, under the hint (which a new
+    // player may want before the first move), in the room the band already has: the board does not move
+    // when the card goes.
+    auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}, colors::card, 40.f);
+    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}},
+                {{0.f, 0.5f}, {40.f, -170.f}, {420.f, 330.f}});
+    auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 34.f,
                         false, colors::text);
     words->GetGameObject()->AddComponent<InputWording>()->words = {
         "Press beside the token to move it. Reach the star to finish.",
         "Move with the arrow keys, or click beside the token. Reach the star to finish.",
         "Move with the d-pad or the left stick. Reach the star to finish."};
     words->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
-    words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-50.f, -30.f};
+    words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-40.f, -24.f};
     card->GetGameObject()->AddComponent<UITutorial>();
+    // It covers the level title for the moment it shows; a press on it is not one beside the token.
+    card->RaycastTarget = true;
     // On a phone the card lies under the board: the board makes room for it until the first move hides it.
     if (auto* fit = scene.FindObjectOfType<CameraResize>(true)) fit->portraitHud.push_back(tutorialCanvas);
 
@@ -1016,7 +1031,7 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     if (pausePanel) {
         // A finger high each, with a clear gap between them.
         resume = TextButton(scene, pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {0.f, -100.f}, {520.f, 120.f},
-                            Rgba(art::palette::green.Darker(0.3f)), [pauseRef] {
+                            Face(art::palette::green, 0.3f), [pauseRef] {
                                 if (auto* p = pauseRef.Get()) p->DoUnpauseGame();
                             },
                             46.f);
@@ -1030,14 +1045,14 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     if (pausePanel) {
         Label(scene, pausePanel, "BestCaption", "BEST", {0.5f, 0.5f}, {0.f, 115.f}, {400.f, 50.f}, 32.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 72.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 78.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 28.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 22.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTurns>();
-        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 72.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 78.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 28.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 22.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTime>();
     }
@@ -1088,7 +1103,7 @@ void ShowPlaceholderAdvert() {
     shade->RaycastTarget = true;
     canvasObject->AddComponent<engine::RectTransform>()->Stretch();
     GameObject* card =
-        Panel(scene, canvasObject, "AdvertCard", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 900.f}, Rgba(art::palette::gold.Darker(0.6f)), 48.f)
+        Panel(scene, canvasObject, "AdvertCard", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 900.f}, Face(art::palette::gold, 0.6f), 48.f)
             ->GetGameObject();
     card->GetComponent<engine::Image>()->RaycastTarget = true;
     Label(scene, card, "AdvertTitle", "Advert", {0.5f, 1.f}, {0.f, -60.f}, {760.f, 120.f}, 80.f, true);

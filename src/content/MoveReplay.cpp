@@ -6,7 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "game/board/LoadScene.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelCompleteHandler.h"

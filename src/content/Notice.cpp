@@ -30,6 +30,7 @@ void ShowNotice(const std::string& text, float seconds) {
     band->AddComponent<engine::Image>()->Color = {0.45f, 0.08f, 0.08f, 0.92f};
     engine::GameObject* line = scene.CreateObject("NoticeText", band);
     line->AddComponent<engine::RectTransform>()->Stretch();
+    line->GetComponent<engine::RectTransform>()->SizeDelta = {-60.f, 0.f};  // clear of the screen's edges
     auto* label = line->AddComponent<engine::Text>();
     label->Value = text;
     label->FontSize = 34.f;

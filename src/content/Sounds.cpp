@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "content/SynthEffects.h"
-#include "content/SynthEngine.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthEngine.h"
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "game/audio/AudioManager.h"

@@ -9,7 +9,7 @@
 #include "game/board/Push.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel::content {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel::content {
 

@@ -16,6 +16,10 @@ public:
     virtual std::string Encipher(std::string_view text) = 0;
     // The text back, or nullopt when the stored form is not one this cipher made (bad Base64, bad padding...).
     virtual std::optional<std::string> Decipher(std::string_view stored) = 0;
+    // Raw stored bytes as text and back, in the alphabet of the stored form (Base64), for bytes carried
+    // outside the store, such as an export's damaged entries. TextToBytes gives nullopt for any other text.
+    virtual std::string BytesToText(std::string_view bytes) = 0;
+    virtual std::optional<std::string> TextToBytes(std::string_view text) = 0;
 
     // The same for many at once (a start reads every level's entry); a cipher may do them together.
     virtual std::vector<std::string> EncipherMany(const std::vector<std::string_view>& texts) {

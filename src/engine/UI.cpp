@@ -100,10 +100,15 @@ void Button::LateUpdate() {
     if (state == 0) {
         picture->Color = base_;
     } else if (state == 1) {
-        picture->Color = glm::vec4(glm::vec3(base_) * 0.5f + glm::vec3(HoverTint) * 0.5f, base_.a);
+        picture->Color = HoverColor(base_, HoverTint);
     } else {
         picture->Color = glm::vec4(glm::vec3(base_) * 0.6f, base_.a);
     }
+}
+
+// A touch darker and warmer: lightening a face would take from the contrast of the white text on it.
+glm::vec4 Button::HoverColor(glm::vec4 base, glm::vec4 tint) {
+    return glm::vec4(glm::vec3(base) * 0.8f + glm::vec3(tint) * 0.08f, base.a);
 }
 
 void Button::OnDisable() {

@@ -105,6 +105,9 @@ public:
     void OnPointerUp() override { pressed_ = false; }
     void OnDisable() override;
     void LateUpdate() override;
+    // The picture's colour while the pointer is over it: a little darker, with a little of the tint, so that
+    // text on it reads at least as well as on the face at rest.
+    static glm::vec4 HoverColor(glm::vec4 base, glm::vec4 tint);
     // 0 idle, 1 under the pointer, 2 held down.
     int State() const { return !Interactable ? 0 : pressed_ ? 2 : hovered_ ? 1 : 0; }
     std::string AccessibleName() const;

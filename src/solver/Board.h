@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Level.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Level.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel::solver {
 

@@ -16,32 +16,22 @@
 #include <sched.h>
 #endif
 
+#include "leveldoc/LevelPack.h"
+
 namespace quorvel::solver {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The catalogue's built-in packs by name, as the summary reports them.
 const std::map<std::string, std::vector<std::string>>& Packs() {
-    static const std::map<std::string, std::vector<std::string>> packs = {
-        {"Easy",
-         {"Introduction", "Turns", "Door", "touch0", "helmet", "touch1", "pillars", "separated", "pointless", "snail",
-          "house", "push1", "chain2C", "twoSquare", "spiral2CF", "Color0", "Directional"}},
-        {"Medium",
-         {"RingsSmall4CF", "unnamed1", "snake4CF", "flipflop", "tetris1", "compact4C", "touch2", "Purchase3C", "Wrap4C",
-          "Division1", "Division2", "Twirl3C", "grid4C", "Pinwheel4CF", "traffic4C"}},
-        {"Hard",
-         {"Reinvention", "Plus", "plus3", "Boot", "Hourglass1", "Bluff", "dragonflyUnf", "Twist", "Plus2", "Slice",
-          "Fence", "Beams", "tricolor", "Corners", "Overlap", "Duality", "Angel", "X", "kitsune", "mouse", "unnamed",
-          "arrow", "TwinTowers4CF"}},
-        {"Bonus",
-         {"color4",    "Slime",    "logo1",       "keyboard", "Loss",     "foursquare4C", "Rings4C",    "noname",
-          "compact2",  "flower",   "poly2",       "top",      "checkers", "otagai",       "ame",        "yen",
-          "Packed",    "planning", "frog",        "hana1",    "cha1",     "poly3",        "vase",       "current",
-          "fish",      "building", "scissors",    "se",       "widerings", "nogame",      "polyminoes4", "fence2",
-          "Hashtag",   "plus4",    "recycle",     "roundabout", "sprite", "compacttwo",   "hourglass2", "leaf",
-          "tall",      "staircase", "stripes",    "luna",     "100"}},
-    };
+    static const std::map<std::string, std::vector<std::string>> packs = [] {
+        std::map<std::string, std::vector<std::string>> made;
+        for (const LevelPack pack : BuiltInPacks)
+            for (const PackRow& row : BuiltInPack(pack)) made[LevelPackName(pack)].push_back(row.key);
+        return made;
+    }();
     return packs;
 }
 

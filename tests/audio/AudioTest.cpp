@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "content/Sounds.h"
-#include "content/SynthEffects.h"
-#include "content/SynthMusic.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthMusic.h"
 #include "engine/Harness.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Resources.h"

@@ -17,7 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "game/board/LoadScene.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"

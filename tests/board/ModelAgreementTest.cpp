@@ -12,7 +12,7 @@
 
 #include "board/BoardFixture.h"
 #include "core/PlayFixture.h"
-#include "game/editor/PlayPosition.h"
+#include "game/play/PlayPosition.h"
 #include "solver/Solver.h"
 #include "solver/Verify.h"
 

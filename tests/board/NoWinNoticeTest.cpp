@@ -6,7 +6,7 @@
 
 #include "board/BoardFixture.h"
 #include "engine/UI.h"
-#include "game/editor/NoWinWatch.h"
+#include "game/play/NoWinWatch.h"
 #include "game/save/Settings.h"
 
 using namespace quorvel;

@@ -6,7 +6,7 @@
 
 #include "PixelProbe.h"
 #include "content/ArtTiles.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 using namespace quorvel::art;
 using namespace quorvel::art::probe;

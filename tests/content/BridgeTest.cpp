@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ArtEngine.h"
-#include "content/SynthEngine.h"
+#include "synth/SynthEngine.h"
 #include "engine/Resources.h"
 
 using namespace quorvel;

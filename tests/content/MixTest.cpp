@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/SynthEffects.h"
-#include "content/SynthMusic.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthMusic.h"
 
 using namespace quorvel;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "content/SynthEffects.h"
-#include "content/SynthMusic.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthMusic.h"
 
 using namespace quorvel::synth;
 

@@ -21,7 +21,7 @@
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
 #include "game/core/BoardEvents.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
@@ -40,6 +40,8 @@ class ClearCipher : public engine::IStoreCipher {
 public:
     std::string Encipher(std::string_view text) override { return std::string(text); }
     std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
+    std::string BytesToText(std::string_view bytes) override { return std::string(bytes); }
+    std::optional<std::string> TextToBytes(std::string_view text) override { return std::string(text); }
 };
 
 // Remembers the clip of every sound played, in order.

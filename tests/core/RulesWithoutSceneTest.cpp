@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "core/TestToken.h"
 #include "game/core/PlayerController.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "board/BoardFixture.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelNameData.h"
 #include "solver/Verify.h"
 

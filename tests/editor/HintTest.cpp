@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "board/BoardFixture.h"
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 #include "game/flow/GameManager.h"
 
 namespace quorvel::test {

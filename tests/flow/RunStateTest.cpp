@@ -20,6 +20,8 @@ class PlainCipher : public engine::IStoreCipher {
 public:
     std::string Encipher(std::string_view text) override { return std::string(text); }
     std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
+    std::string BytesToText(std::string_view bytes) override { return std::string(bytes); }
+    std::optional<std::string> TextToBytes(std::string_view text) override { return std::string(text); }
 };
 
 // Both ways a run begins: the engine of a new run, and a reset asked for without one (start-up, fixtures).

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 namespace {

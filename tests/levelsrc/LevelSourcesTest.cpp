@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 #include "store/TempFolder.h"
 #include "support/RunCommand.h"
 

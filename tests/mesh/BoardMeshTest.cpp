@@ -10,7 +10,7 @@
 #include "game/board/BoardMesh.h"
 #include "game/board/CameraResize.h"
 #include "game/board/UVMap.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 using namespace quorvel;
 using quorvel::engine::Mesh;

@@ -17,7 +17,7 @@
 #include "game/player/Player.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 #include "render/RenderFixture.h"
 #include "store/TempFolder.h"
@@ -235,7 +235,7 @@ protected:
         fs::copy_file(folder.File("store.db"), copy.File("store.db"));
         platform::SqliteStore read(copy.Path(), platform::SqliteStore::ReadOnly{});
         EXPECT_TRUE(read.IsOpen());
-        return platform::DumpStore(read, cipher);
+        return DumpStore(read, cipher);
     }
     TempFolder folder;
     std::unique_ptr<platform::SqliteStore> sqlite;

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "board/BoardFixture.h"
-#include "game/core/Level.h"
-#include "platform/store/SaveTransfer.h"
+#include "leveldoc/Level.h"
+#include "game/save/SaveTransfer.h"
 #include "solver/Verify.h"
 
 namespace quorvel::test {
@@ -76,7 +76,7 @@ TEST_F(ShippedReplays, RecordMatchesTheHostBuild) {
         const glm::vec3 token = Token().GetTransform().Position();
         const std::string view = Exact(camera->GetTransform().Position()) + " " + Exact(camera->WorldToScreenPoint(token));
 
-        nlohmann::ordered_json dump = platform::DumpStore(*store, cipher);
+        nlohmann::ordered_json dump = DumpStore(*store, cipher);
         for (auto it = dump.begin(); it != dump.end();)
             it = FollowsTheDate(it.key()) ? dump.erase(it) : std::next(it);
         std::string error;

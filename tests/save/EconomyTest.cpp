@@ -1,6 +1,7 @@
 // Daily present, completion present, face shop, coin text and the stored switches.
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "SaveFixture.h"
 #include "engine/GameObject.h"
@@ -173,6 +174,20 @@ TEST_F(FaceShop, ShiftsWrapAroundTwelveFaces) {
     EXPECT_FALSE(shop->priceParent->ActiveSelf());
 }
 
+// A tampered face number at the end of the integer range steps to a real face, without overflow.
+TEST_F(FaceShop, AFaceNumberAtTheEndOfTheRangeStepsToARealFace) {
+    for (const int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        EncryptedPrefs::SetInt("Face", stored);
+        shop->Start();
+        shop->ShiftRight();
+        EXPECT_GE(shop->currentFace, 0) << stored;
+        EXPECT_LT(shop->currentFace, 12) << stored;
+        shop->ShiftLeft();
+        EXPECT_GE(shop->currentFace, 0) << stored;
+        EXPECT_LT(shop->currentFace, 12) << stored;
+    }
+}
+
 TEST_F(FaceShop, PricesAndTheStrictBalanceTest) {
     const int expected[12] = {-1, 10, 10, 70, 70, 30, 50, 30, 50, 30, 30, 50};
     for (int face = 1; face < 12; ++face) {
@@ -183,7 +198,7 @@ TEST_F(FaceShop, PricesAndTheStrictBalanceTest) {
 
     EncryptedPrefs::SetInt("Coins", 30);
     GoTo(5);
-    EXPECT_EQ(shop->purchasePanelText->Value, "30-30");
+    EXPECT_EQ(shop->purchasePanelText->Value, "30 coins - 30 = 0 left");
     shop->ButtonPress();
     EXPECT_FALSE(shop->purchasePanel->ActiveSelf());  // equal to the price is not enough
     shop->PurchaseFace();

@@ -1,6 +1,8 @@
 // Save rules with stored effects: gift, coins, scores, locks, purchases, totals and the old-data conversion.
 #include <climits>
 
+#include <limits>
+
 #include "SaveFixture.h"
 #include "game/save/LevelScoreData.h"
 #include "game/save/StoreNotice.h"
@@ -164,6 +166,10 @@ TEST_F(SaveFixture, LevelsSinceRewardCounts) {
     save.IncreaseLevelsSinceReward();
     save.IncreaseLevelsSinceReward();
     EXPECT_EQ(save.LevelsSinceReward(), 2);
+    // A tampered counter at the end of the range saturates instead of wrapping negative.
+    EncryptedPrefs::SetInt("LevelsSinceReward", std::numeric_limits<int>::max());
+    save.IncreaseLevelsSinceReward();
+    EXPECT_EQ(save.LevelsSinceReward(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SaveFixture, ConversionMovesPlainEntriesOnce) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "solver/Board.h"
 #include "support/BoardPicture.h"
 

@@ -177,6 +177,8 @@ class PlainInterface final : public quorvel::engine::IStoreCipher {
 public:
     std::string Encipher(std::string_view text) override { return real.Encipher(text); }
     std::optional<std::string> Decipher(std::string_view stored) override { return real.Decipher(stored); }
+    std::string BytesToText(std::string_view bytes) override { return real.BytesToText(bytes); }
+    std::optional<std::string> TextToBytes(std::string_view text) override { return real.TextToBytes(text); }
     NettleCipher real{"lanternfox", "marbleknot"};
 };
 

@@ -4,15 +4,11 @@
 #include "TempFolder.h"
 #include "platform/crypto/NettleCipher.h"
 #include "engine/Files.h"
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 #include "platform/store/SqliteStore.h"
 
 namespace quorvel::test {
 namespace {
-
-using platform::DumpStore;
-using platform::ExportProgress;
-using platform::ImportProgress;
 
 class SaveTransfer : public ::testing::Test {
 protected:
@@ -75,7 +71,7 @@ TEST_F(SaveTransfer, DamagedEntriesAreShownByTheirBytesAndTravelWithTheExport) {
         }
     }
     EXPECT_TRUE(sawFace);
-    EXPECT_FALSE(platform::DumpText(dump).empty());
+    EXPECT_FALSE(DumpText(dump).empty());
 
     // Exported and imported elsewhere, every stored row comes back byte for byte.
     const std::string file = ExportProgress(source, cipher);
@@ -107,8 +103,18 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
         R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":[{"key":"not base64!","value":""}]})",
         R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":{}})",
         R"({"quorvel-save":1e400,"entries":{}})",
+        // A key given twice was read as one of its values; a second "entries" replaced the first.
+        R"({"quorvel-save":1,"entries":{"Coins":"999","Coins":"7"}})",
+        R"({"quorvel-save":1,"entries":{"Coins":"999"},"entries":{"Coins":"7"}})",
+        R"({"quorvel-save":1,"quorvel-save":1,"entries":{}})",
+        R"({"quorvel-save":1,"entries":{},"plain":{"a":"1","a":"2"}})",
+        R"({"quorvel-save":1,"entries":{},"damaged":[{"key":"YQ==","key":"Yg==","value":""}]})",
+        R"({"quorvel-save":1,"entries":{"Coins":"7"}} trailing)",
     };
-    for (const char* text : files) {
+    std::vector<std::string> texts(std::begin(files), std::end(files));
+    // The reader stops at a NUL byte: a valid export followed by one and anything else was imported.
+    texts.push_back(std::string(R"({"quorvel-save":1,"entries":{"Coins":"7"}})") + '\0' + "garbage");
+    for (const std::string& text : texts) {
         std::string error;
         EXPECT_FALSE(ImportProgress(text, source, cipher, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -116,9 +122,27 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
     }
 }
 
+// Import restores the moment of the export: entries made since (levels completed after it) go too, so the
+// store never holds a state that never existed (three levels done with the coins of one).
+TEST_F(SaveTransfer, ImportRestoresExactlyTheExportedEntries) {
+    Put("Coins", "13");
+    Put("touch0", R"({"levelIndex":0,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+    source.Set("Doorp", "1");
+    const std::string file = ExportProgress(source, cipher);
+    const auto exported = source.All();
+    Put("Coins", "19");
+    Put("touch1", R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+    source.Set("Turnsp", "1");
+    std::string error;
+    int count = 0;
+    ASSERT_TRUE(ImportProgress(file, source, cipher, &error, &count)) << error;
+    EXPECT_EQ(source.All(), exported);
+    EXPECT_EQ(count, 3);
+}
+
 TEST_F(SaveTransfer, AFileOverTheLimitIsRefusedUnread) {
     std::string error;
-    EXPECT_FALSE(ImportProgress(std::string(platform::MaxSaveFileBytes + 1, ' '), source, cipher, &error));
+    EXPECT_FALSE(ImportProgress(std::string(MaxSaveFileBytes + 1, ' '), source, cipher, &error));
     EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel::test {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/core/PlainName.h"
+#include "leveldoc/PlainName.h"
 #include "game/weekly/WeeklyLevelMetadataGenerator.h"
-#include "game/weekly/WeeklyMetaMaster.h"
+#include "leveldoc/WeeklyMetaMaster.h"
 #include "store/TempFolder.h"
 
 namespace quorvel::test {

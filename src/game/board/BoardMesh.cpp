@@ -1,7 +1,7 @@
 // Board meshes as lists of quads: counted first so every array is allocated once at its final size.
 #include "game/board/BoardMesh.h"
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/Render.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 class Trigger;

@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "game/core/BoardObject.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 
 namespace quorvel {

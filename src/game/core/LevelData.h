@@ -11,8 +11,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "game/core/Level.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Level.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

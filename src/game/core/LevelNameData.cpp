@@ -1,4 +1,4 @@
-// The four built-in level tables and the Weekly pack from the stored feed document.
+// The catalogue: the four built-in packs and the Weekly pack from the stored feed document.
 #include "game/core/LevelNameData.h"
 
 #include <filesystem>
@@ -10,8 +10,8 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "game/core/Level.h"
-#include "game/core/PlainName.h"
+#include "leveldoc/Level.h"
+#include "leveldoc/PlainName.h"
 
 namespace quorvel {
 
@@ -46,61 +46,8 @@ int LevelMap::IndexOf(const std::string& key) const {
 
 namespace {
 
-struct Row {
-    const char* key;
-    const char* name;
-};
-
-// Key order is also the unlocking order.
-constexpr Row EasyRows[] = {
-    {"Introduction", "Introduction"}, {"Turns", "Turns"},         {"Door", "Door"},
-    {"touch0", "A Trail"},            {"helmet", "Helmet"},       {"touch1", "Small Loop"},
-    {"pillars", "Pillars"},           {"separated", "Separated"}, {"pointless", "Misstep"},
-    {"snail", "Snail"},               {"house", "House"},         {"push1", "Offset"},
-    {"chain2C", "Link"},              {"twoSquare", "Two Square"}, {"spiral2CF", "DNA"},
-    {"Color0", "Ladder"},             {"Directional", "Directional"},
-};
-
-constexpr Row MediumRows[] = {
-    {"RingsSmall4CF", "Rings"},  {"unnamed1", "Pedal"},         {"snake4CF", "Snake"},
-    {"flipflop", "Flip Flop"},   {"tetris1", "Polyominoes 1"},  {"compact4C", "Compact"},
-    {"touch2", "Triangle"},      {"Purchase3C", "Purchase"},    {"Wrap4C", "Wrap"},
-    {"Division1", "Division 1"}, {"Division2", "Division 2"},   {"Twirl3C", "Twirl"},
-    {"grid4C", "Grid"},          {"Pinwheel4CF", "Pinwheel"},   {"traffic4C", "Traffic"},
-};
-
-constexpr Row HardRows[] = {
-    {"Reinvention", "Reinvention"}, {"Plus", "Plus"},        {"plus3", "Plus 2"},
-    {"Boot", "Boot"},               {"Hourglass1", "Hourglass 1"}, {"Bluff", "Bluff"},
-    {"dragonflyUnf", "Dragonfly"},  {"Twist", "Twist"},      {"Plus2", "Plus 3"},
-    {"Slice", "Slice"},             {"Fence", "Fence"},      {"Beams", "Beams"},
-    {"tricolor", "Cannon"},         {"Corners", "Corners"},  {"Overlap", "Overlap"},
-    {"Duality", "Duality"},         {"Angel", "Angel"},      {"X", "X"},
-    {"kitsune", "Fox"},             {"mouse", "Mouse"},      {"unnamed", "Pump"},
-    {"arrow", "Arrow"},             {"TwinTowers4CF", "Towers"},
-};
-
-constexpr Row BonusRows[] = {
-    {"color4", "Recursive"},      {"Slime", "Slime"},           {"logo1", "Legacy"},
-    {"keyboard", "Keyboard"},     {"Loss", "Is this"},          {"foursquare4C", "Four Square"},
-    {"Rings4C", "Rings+"},        {"noname", "Skull"},          {"compact2", "Claustrophobic"},
-    {"flower", "Flower 1"},       {"poly2", "Polyminoes 2"},    {"top", "Spinning top"},
-    {"checkers", "Checkers"},     {"otagai", "Together"},       {"ame", "Rain"},
-    {"yen", "Yen"},               {"Packed", "Packed"},         {"planning", "Planning"},
-    {"frog", "Frog"},             {"hana1", "Flower 2"},        {"cha1", "Tea"},
-    {"poly3", "Polyminoes 3"},    {"vase", "Vase"},             {"current", "Current"},
-    {"fish", "Fish"},             {"building", "Building"},     {"scissors", "Scissors"},
-    {"se", "Tumble"},             {"widerings", "Wide Rings"},  {"nogame", "Humanity"},
-    {"polyminoes4", "Packed 2"},  {"fence2", "Fence 2"},        {"Hashtag", "Hashtag"},
-    {"plus4", "Pond"},            {"recycle", "Recycle"},       {"roundabout", "Border"},
-    {"sprite", "Sprite"},         {"compacttwo", "Compact 2"},  {"hourglass2", "Hourglass 2"},
-    {"leaf", "Leaf"},             {"tall", "Tall"},             {"staircase", "Staircase"},
-    {"stripes", "Stripes"},       {"luna", "Luna"},             {"100", "100"},
-};
-
-template <std::size_t N>
-void Fill(LevelMap& map, const Row (&rows)[N]) {
-    for (const Row& row : rows) map.Add(row.key, row.name);
+void Fill(LevelMap& map, LevelPack pack) {
+    for (const PackRow& row : BuiltInPack(pack)) map.Add(row.key, row.name);
 }
 
 std::unique_ptr<LevelNameData>& Slot() {
@@ -119,10 +66,10 @@ LevelNameData& LevelNameData::Instance() {
 void LevelNameData::Rebuild() { Slot() = std::make_unique<LevelNameData>(engine::Platform::PersistentDataPath()); }
 
 LevelNameData::LevelNameData(const std::string& dataFolder) {
-    Fill(easyLevels, EasyRows);
-    Fill(mediumLevels, MediumRows);
-    Fill(hardLevels, HardRows);
-    Fill(bonusLevels, BonusRows);
+    Fill(easyLevels, LevelPack::Easy);
+    Fill(mediumLevels, LevelPack::Medium);
+    Fill(hardLevels, LevelPack::Hard);
+    Fill(bonusLevels, LevelPack::Bonus);
 
     if (dataFolder.empty()) return;
     const std::filesystem::path feed = std::filesystem::path(dataFolder) / "weeklymetadata";
@@ -141,7 +88,8 @@ LevelNameData::LevelNameData(const std::string& dataFolder) {
 
 bool LevelNameData::ReadWeeklyFeed(const std::string& text) {
     weeklyLevels.Clear();
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = text.find('\0') == std::string::npos ? nlohmann::json::parse(text, nullptr, false)
+                                                            : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("The stored weekly feed is not a JSON object; the Weekly pack is empty");
         return false;

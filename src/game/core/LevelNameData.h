@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel {
 

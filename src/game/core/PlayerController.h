@@ -5,7 +5,7 @@
 
 #include "engine/Routine.h"
 #include "game/core/IPlayer.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

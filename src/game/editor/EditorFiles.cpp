@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/board/LoadScene.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/editor/EditorExit.h"

@@ -9,7 +9,7 @@
 
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 namespace quorvel {
 

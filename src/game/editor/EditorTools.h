@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/UI.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/editor/EditorPaintTiles.h"
 #include "solver/Verify.h"
 

@@ -10,7 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 #include "game/editor/EditorPaintTiles.h"
 
 namespace quorvel {

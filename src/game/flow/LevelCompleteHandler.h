@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel::engine {
 class Text;

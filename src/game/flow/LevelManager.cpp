@@ -8,9 +8,9 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 #include "game/core/LevelData.h"
-#include "game/core/PlainName.h"
+#include "leveldoc/PlainName.h"
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
@@ -135,6 +135,18 @@ void LevelManager::ChangeLevel(int index) {
     }
     if (!LoadLevel(entry->first)) return;
     if (UseMobileScenes()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
+}
+
+void LevelManager::ReplayLevel() {
+    if (outsideLevel) {
+        ReplayOutsideLevel();
+        return;
+    }
+    if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    LevelData::Instance().ClearDataForNextLevel();
+    const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
+    if (currentLevelIndex < 0 || currentLevelIndex >= pack.Count() || !LoadLevel(pack.KeyAt(currentLevelIndex))) return;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
 void LevelManager::GoToNextLevel() {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel {
 
@@ -41,6 +41,8 @@ public:
     void ChangeLevel(int index);
     // The next level of the pack on a fresh board, or back to pack choice after the last one.
     void GoToNextLevel();
+    // The level just played, from its start again (a level outside the packs included).
+    void ReplayLevel();
 
     // The level loader. Reads the level document named by the key, from the resources or (weekly) the
     // persistent data folder, and hands it to LevelData. On any fault logs one line, leaves the level state as

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/LevelScoreData.h"
 

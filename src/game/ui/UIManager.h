@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/core/LevelPack.h"
+#include "leveldoc/LevelPack.h"
 
 namespace quorvel::engine {
 class Text;

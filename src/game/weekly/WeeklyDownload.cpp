@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "engine/Files.h"
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 namespace quorvel {
 

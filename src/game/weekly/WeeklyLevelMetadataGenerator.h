@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/weekly/WeeklyMetaMaster.h"
+#include "leveldoc/WeeklyMetaMaster.h"
 
 namespace quorvel {
 

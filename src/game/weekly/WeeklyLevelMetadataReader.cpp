@@ -12,11 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "game/core/Level.h"
-#include "game/core/PlainName.h"
+#include "leveldoc/Level.h"
+#include "leveldoc/PlainName.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/weekly/WeeklyDownload.h"
-#include "game/weekly/WeeklyMetaMaster.h"
+#include "leveldoc/WeeklyMetaMaster.h"
 
 namespace quorvel {
 

@@ -15,6 +15,10 @@
 
 namespace quorvel::platform {
 
+// Standard Base64 with padding; Decode returns nullopt on anything that is not exactly that.
+std::string Base64Encode(std::string_view bytes);
+std::optional<std::string> Base64Decode(std::string_view text);
+
 class NettleCipher final : public engine::IStoreCipher {
 public:
     static constexpr int Iterations = 555;
@@ -28,6 +32,8 @@ public:
 
     std::string Encipher(std::string_view text) override;
     std::optional<std::string> Decipher(std::string_view stored) override;
+    std::string BytesToText(std::string_view bytes) override { return Base64Encode(bytes); }
+    std::optional<std::string> TextToBytes(std::string_view text) override { return Base64Decode(text); }
     // Many at once: the same results as one by one, without a string per entry or a second encipherment.
     std::vector<std::optional<std::string>> DecipherOwn(const std::vector<std::string_view>& stored) override;
     void DecipherEach(const std::vector<std::string_view>& stored,
@@ -56,9 +62,5 @@ private:
     std::string bytes_;  // the decoded entry being deciphered, kept to spare an allocation per entry
     int derivations_ = 0;
 };
-
-// Standard Base64 with padding; Decode returns nullopt on anything that is not exactly that.
-std::string Base64Encode(std::string_view bytes);
-std::optional<std::string> Base64Decode(std::string_view text);
 
 }  // namespace quorvel::platform

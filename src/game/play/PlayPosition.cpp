@@ -1,6 +1,6 @@
 // Taken keys, opened doors and the touch door write floor into the level buffer; the board objects keep
 // the kinds they were made for, so the level as loaded is put back from them.
-#include "game/editor/PlayPosition.h"
+#include "game/play/PlayPosition.h"
 
 #include "engine/Scene.h"
 #include "game/board/SimpleTriggers.h"

@@ -1,5 +1,5 @@
 // The tile catalogue table and the name and offset lookups.
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "content/SynthEffects.h"
-#include "content/SynthMusic.h"
+#include "synth/SynthEffects.h"
+#include "synth/SynthMusic.h"
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/SynthCore.h"
+#include "synth/SynthCore.h"
 
 namespace quorvel::synth {
 

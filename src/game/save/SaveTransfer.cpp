@@ -1,12 +1,12 @@
 // Dump, export and import of the save store; the cipher makes the readable form and takes it back.
-#include "platform/store/SaveTransfer.h"
+#include "game/save/SaveTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
-#include "platform/crypto/NettleCipher.h"
 
-namespace quorvel::platform {
+namespace quorvel {
 
 using Json = nlohmann::ordered_json;
 
@@ -67,7 +67,7 @@ nlohmann::ordered_json DumpStore(engine::IKeyValueStore& store, engine::IStoreCi
     Json damaged = Json::array();
     const auto damage = [&](const std::string& storedKey, const std::string& storedValue, std::string why) {
         if (problems) problems->push_back(why);
-        damaged.push_back(Json{{"key", Base64Encode(storedKey)}, {"value", Base64Encode(storedValue)}, {"why", std::move(why)}});
+        damaged.push_back(Json{{"key", cipher.BytesToText(storedKey)}, {"value", cipher.BytesToText(storedValue)}, {"why", std::move(why)}});
     };
     for (auto& [storedKey, storedValue] : store.All()) {
         const auto key = storedKey.empty() ? std::nullopt : cipher.Decipher(storedKey);
@@ -134,9 +134,29 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
         return false;
     };
     if (text.size() > MaxSaveFileBytes) return fail("the file is larger than 16 MiB");
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        return fail("the file is not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")");
+    // A key given twice in one object would be read as one of its values, silently: refused. Each open
+    // object keeps the keys met so far.
+    std::vector<std::unordered_set<std::string>> open;
+    std::string repeated;
+    const nlohmann::json::parser_callback_t noRepeats = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            open.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == Event::key && !open.empty() && repeated.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!open.back().insert(key).second) repeated = key;
+        }
+        return true;
+    };
     // The sorted object type: its insert is logarithmic, where the ordered one searches every member.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(text, noRepeats, false);
     if (doc.is_discarded()) return fail("the file is not valid JSON");
+    if (!repeated.empty()) return fail("the key \"" + repeated + "\" is given twice; nothing was imported");
     if (!doc.is_object()) return fail("the file is not a JSON object");
     const auto version = doc.find("quorvel-save");
     if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != 1)
@@ -173,15 +193,29 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
             if (!entry.is_object() || key == entry.end() || value == entry.end() || !key->is_string() ||
                 !value->is_string())
                 return fail("a damaged entry is not a {\"key\", \"value\"} pair of Base64 texts");
-            auto k = Base64Decode(key->get_ref<const std::string&>());
-            auto v = Base64Decode(value->get_ref<const std::string&>());
+            auto k = cipher.TextToBytes(key->get_ref<const std::string&>());
+            auto v = cipher.TextToBytes(value->get_ref<const std::string&>());
             if (!k || !v || k->empty()) return fail("a damaged entry is not a {\"key\", \"value\"} pair of Base64 texts");
             rows.emplace_back(std::move(*k), std::move(*v));
         }
     }
-    if (!store.SetMany(rows)) return fail("the store could not be written; nothing was changed");
-    if (imported) *imported = static_cast<int>(rows.size());
+    // Restored, not merged: in one transaction every entry not in the file goes and every entry of the file
+    // is written, so the store afterwards is the one exported, never a mix of two moments.
+    const bool held = store.BeginBatch();
+    std::unordered_set<std::string> kept;
+    kept.reserve(rows.size());
+    for (const auto& [key, value] : rows) kept.insert(key);
+    std::vector<engine::StoreChange> changes;
+    for (auto& [key, value] : store.All())
+        if (!kept.count(key)) changes.push_back({std::move(key), std::nullopt});
+    for (auto& [key, value] : rows) changes.push_back({std::move(key), std::move(value)});
+    if (!store.Apply(changes)) {
+        if (held) store.EndBatch();
+        return fail("the store could not be written; nothing was changed");
+    }
+    if (held) store.EndBatch();
+    if (imported) *imported = static_cast<int>(kept.size());
     return true;
 }
 
-}  // namespace quorvel::platform
+}  // namespace quorvel

@@ -1,15 +1,15 @@
 // The search runs on a worker thread; coins go only when an answer for the position asked about arrives,
 // and once per position: asking again where an answer was paid for shows it again.
-#include "game/editor/PlayHint.h"
+#include "game/play/PlayHint.h"
 
 #include <algorithm>
 
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
-#include "game/editor/PlayPosition.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
+#include "game/play/PlayPosition.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 

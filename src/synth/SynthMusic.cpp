@@ -1,6 +1,6 @@
 // A small sequencer: each track is a chord loop with pad, bass, arpeggio, melody and drums, rendered whole or
 // a block at a time as it plays.
-#include "content/SynthMusic.h"
+#include "synth/SynthMusic.h"
 
 #include <algorithm>
 #include <array>

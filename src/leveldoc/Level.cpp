@@ -1,5 +1,5 @@
 // Reading and writing level documents, with a clear message for every malformed one.
-#include "game/core/Level.h"
+#include "leveldoc/Level.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/Tiles.h"
+#include "leveldoc/Tiles.h"
 
 namespace quorvel {
 
@@ -110,6 +110,9 @@ std::optional<std::string> ReadLevelFile(const std::string& path, std::string* e
 
 std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
     if (text.size() > MaxLevelBytes) return Fail(error, "The level document is larger than 1 MiB.");
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        return Fail(error, "The level is not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ").");
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());

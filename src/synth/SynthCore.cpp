@@ -1,5 +1,5 @@
 // Note rendering, mixing and WAV encoding for the sounds made at start-up.
-#include "content/SynthCore.h"
+#include "synth/SynthCore.h"
 
 #include "engine/Files.h"
 

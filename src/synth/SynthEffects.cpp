@@ -1,5 +1,5 @@
 // Designs each sound effect from a few notes: short and soft for what repeats often, brighter for rewards.
-#include "content/SynthEffects.h"
+#include "synth/SynthEffects.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
 // The watch keeps one search at a time and throws it away at the next change of position; nothing waits on it.
-#include "game/editor/NoWinWatch.h"
+#include "game/play/NoWinWatch.h"
 
 #include <vector>
 
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
-#include "game/editor/PlayPosition.h"
+#include "game/play/PlayPosition.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/player/Player.h"
 #include "game/save/Settings.h"
