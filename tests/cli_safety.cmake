@@ -36,7 +36,7 @@ set_tests_properties(safety_import_reads_only_regular_files PROPERTIES PASS_REGU
 safety_check(save_commands_use_the_game_folder
   "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir a >/dev/null && \"$0\" save export progress.json --data-dir a 2>/dev/null && mkdir home elsewhere && cd elsewhere && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save import ../progress.json && \"$0\" save dump && \"$0\" save export ../again.json && ls -A && find \"$2/home\" -name store.db")
 set_tests_properties(safety_save_commands_use_the_game_folder PROPERTIES PASS_REGULAR_EXPRESSION
-  "entries imported into [^\n]*/home/share/quorvel/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/quorvel/store.db\n$")
+  "entries imported into [^\n]*/home/share/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/store.db\n$")
 
 # A store that cannot be opened for writing no longer reads as "another copy of the game is running":
 # its own reason, and a replay that was to keep progress fails instead of reporting success.
@@ -76,3 +76,9 @@ safety_check(feed_out_and_script_refuse_special_files
   "cp \"${CMAKE_CURRENT_SOURCE_DIR}/../assets/levels/Introduction.txt\" intro.json && ln -s victim link && mkfifo fifo && for out in link fifo /dev/full; do \"$1\" feed --out $out intro.json Intro https://example.invalid/intro; echo \"feed $out $?\"; done; [ ! -e victim ] && [ -L link ] && [ -p fifo ] && [ -c /dev/full ] && echo untouched; for s in fifo /dev/zero; do timeout 20 \"$0\" --headless --script $s; echo \"script $s $?\"; done 2>&1")
 set_tests_properties(safety_feed_out_and_script_refuse_special_files PROPERTIES PASS_REGULAR_EXPRESSION
   "link: it exists and is not a regular file\nfeed link 1\n.*fifo: it exists and is not a regular file\nfeed fifo 1\n.*/dev/full: it exists and is not a regular file\nfeed /dev/full 1\nuntouched\n.*fifo is not a regular file.*script fifo 2\n.*/dev/zero is not a regular file.*script /dev/zero 2\n")
+
+# A frame record that cannot be written (a full disk) fails the run instead of leaving an empty file.
+safety_check(frame_stats_on_a_full_disk_fail
+  "xvfb-run -a -s '-screen 0 800x600x24 -noreset' \"$0\" --data-dir data --level Introduction --frames 3 --frame-stats /dev/full; echo \"status $?\"")
+set_tests_properties(safety_frame_stats_on_a_full_disk_fail PROPERTIES PASS_REGULAR_EXPRESSION
+  "frame record /dev/full is incomplete\nstatus 1\n" RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")

@@ -123,10 +123,12 @@ int Update(const std::string& dataDir, const std::string& feed, const std::strin
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const std::string line = reader ? ReportLine(reader->Report()) : std::string("{\"feed\":\"failed\"}");
+    const bool fetched = reader && reader->Report().feed == WeeklyUpdateReport::Feed::Ok;
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);
     std::printf("%s\n", line.c_str());
-    return 0;
+    // The line says what happened; the status says whether the feed came, for scripts that run this.
+    return fetched ? 0 : 1;
 }
 
 int List(const std::string& dataDir) {

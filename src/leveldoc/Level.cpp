@@ -110,6 +110,9 @@ std::optional<std::string> ReadLevelFile(const std::string& path, std::string* e
 
 std::optional<Level> ParseLevel(std::string_view text, std::string* error) {
     if (text.size() > MaxLevelBytes) return Fail(error, "The level document is larger than 1 MiB.");
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        return Fail(error, "The level is not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ").");
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());

@@ -31,6 +31,8 @@ const json* Member(const json& object, const char* key) {
 }  // namespace
 
 std::optional<WeeklyMetaMaster> ParseWeeklyFeed(std::string_view text, std::string* why) {
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (text.find('\0') != std::string_view::npos) return Refuse(why, "the feed is not valid JSON (it holds a NUL byte)");
     const json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return Refuse(why, "the feed is not valid JSON");
     if (!doc.is_object()) return Refuse(why, "the feed is not a JSON object");

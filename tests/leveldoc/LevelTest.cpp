@@ -130,6 +130,13 @@ TEST(LevelDocument, EachFaultGetsItsOwnMessage) {
         EXPECT_NE(error.find(r.expected), std::string::npos) << r.text << "\n  got: " << error;
     }
     EXPECT_FALSE(ParseLevel("nonsense", nullptr));  // the message is optional
+    // The reader stops at a NUL byte: a valid level followed by one and garbage was accepted.
+    const std::string level = "{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1}";
+    ASSERT_TRUE(ParseLevel(level, nullptr));
+    std::string nulError;
+    EXPECT_FALSE(ParseLevel(level + '\0' + "garbage", &nulError));
+    EXPECT_NE(nulError.find("NUL byte"), std::string::npos) << nulError;
+    EXPECT_FALSE(ParseLevel(level + " garbage", nullptr));
 
     // A document past 1 MiB is refused before it is parsed, whatever it holds.
     std::string huge = "{\"levelDataBuffer\":[1],\"levelWidth\":1,\"levelHeight\":1,\"name\":\"";

@@ -1,6 +1,7 @@
 // Daily present, completion present, face shop, coin text and the stored switches.
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "SaveFixture.h"
 #include "engine/GameObject.h"
@@ -171,6 +172,20 @@ TEST_F(FaceShop, ShiftsWrapAroundTwelveFaces) {
     EXPECT_EQ(shop->bottomText->Value, "In use");
     EXPECT_EQ(shop->buttonState, ButtonState::InUse);
     EXPECT_FALSE(shop->priceParent->ActiveSelf());
+}
+
+// A tampered face number at the end of the integer range steps to a real face, without overflow.
+TEST_F(FaceShop, AFaceNumberAtTheEndOfTheRangeStepsToARealFace) {
+    for (const int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        EncryptedPrefs::SetInt("Face", stored);
+        shop->Start();
+        shop->ShiftRight();
+        EXPECT_GE(shop->currentFace, 0) << stored;
+        EXPECT_LT(shop->currentFace, 12) << stored;
+        shop->ShiftLeft();
+        EXPECT_GE(shop->currentFace, 0) << stored;
+        EXPECT_LT(shop->currentFace, 12) << stored;
+    }
 }
 
 TEST_F(FaceShop, PricesAndTheStrictBalanceTest) {

@@ -103,13 +103,41 @@ TEST_F(SaveTransfer, MalformedFilesChangeNothing) {
         R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":[{"key":"not base64!","value":""}]})",
         R"({"quorvel-save":1,"entries":{"Coins":"1"},"damaged":{}})",
         R"({"quorvel-save":1e400,"entries":{}})",
+        // A key given twice was read as one of its values; a second "entries" replaced the first.
+        R"({"quorvel-save":1,"entries":{"Coins":"999","Coins":"7"}})",
+        R"({"quorvel-save":1,"entries":{"Coins":"999"},"entries":{"Coins":"7"}})",
+        R"({"quorvel-save":1,"quorvel-save":1,"entries":{}})",
+        R"({"quorvel-save":1,"entries":{},"plain":{"a":"1","a":"2"}})",
+        R"({"quorvel-save":1,"entries":{},"damaged":[{"key":"YQ==","key":"Yg==","value":""}]})",
+        R"({"quorvel-save":1,"entries":{"Coins":"7"}} trailing)",
     };
-    for (const char* text : files) {
+    std::vector<std::string> texts(std::begin(files), std::end(files));
+    // The reader stops at a NUL byte: a valid export followed by one and anything else was imported.
+    texts.push_back(std::string(R"({"quorvel-save":1,"entries":{"Coins":"7"}})") + '\0' + "garbage");
+    for (const std::string& text : texts) {
         std::string error;
         EXPECT_FALSE(ImportProgress(text, source, cipher, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(source.All(), before) << text;
     }
+}
+
+// Import restores the moment of the export: entries made since (levels completed after it) go too, so the
+// store never holds a state that never existed (three levels done with the coins of one).
+TEST_F(SaveTransfer, ImportRestoresExactlyTheExportedEntries) {
+    Put("Coins", "13");
+    Put("touch0", R"({"levelIndex":0,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+    source.Set("Doorp", "1");
+    const std::string file = ExportProgress(source, cipher);
+    const auto exported = source.All();
+    Put("Coins", "19");
+    Put("touch1", R"({"levelIndex":1,"movesTaken":9,"timeTaken":3.5,"levelPack":0})");
+    source.Set("Turnsp", "1");
+    std::string error;
+    int count = 0;
+    ASSERT_TRUE(ImportProgress(file, source, cipher, &error, &count)) << error;
+    EXPECT_EQ(source.All(), exported);
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(SaveTransfer, AFileOverTheLimitIsRefusedUnread) {

@@ -145,12 +145,31 @@ TEST_F(Menus, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     EXPECT_EQ(FocusName(), "Adverts");
     Tap(Key::Space);
     EXPECT_TRUE(Named("AdsPanel"));
-    Tap(Key::Right);
-    EXPECT_TRUE(FocusName() == "Confirm" || FocusName() == "Cancel") << FocusName();
+    // The focus follows into the panel at once (never left on the row under it), onto its confirm.
+    harness.Frame();
+    EXPECT_EQ(FocusName(), "Confirm");
+    Tap(Key::Left);
+    EXPECT_EQ(FocusName(), "Cancel");
     Tap(Key::Escape);
     EXPECT_FALSE(Named("AdsPanel"));
     EXPECT_EQ(Scene(), SceneNames::Settings);
     EXPECT_FALSE(Settings::AdsDisabled());
+    // Once the panel is gone, the focus is back on the row that opened it.
+    harness.Frame();
+    EXPECT_EQ(FocusName(), "Adverts");
+}
+
+// One Return opens the daily present and the next closes its panel.
+TEST_F(Menus, TheDailyPresentOpensAndClosesWithReturn) {
+    Open(SceneNames::MainMenu);
+    ASSERT_TRUE(Named("DailyPresent"));
+    const int before = save.Coins();
+    Tap(Key::Return);
+    EXPECT_EQ(save.Coins(), before + 10);
+    EXPECT_EQ(Named("DailyPresent")->FindChild("DailyPresentCard")->FindChild("Body")->GetComponent<engine::Text>()->Value,
+              "Another present waits tomorrow.");
+    Tap(Key::Return);
+    EXPECT_FALSE(Named("DailyPresent"));
 }
 
 TEST_F(Menus, FocusOnTheLevelGridFollowsTheColumns) {

@@ -30,6 +30,7 @@ printf '{"timeBetweenAds":3.5,"adCoinReward":5,"data":[{"filename":"wintro","lev
   "$base" "$base" "$base" >"$work/root/feed"
 
 out=$("$game" weekly update --data-dir "$work/data" --feed "$base/files/feed" --ca-file "$work/cert.pem" 2>"$work/err1")
+expect "update status" 0 $?
 expect "update" '{"feed":"ok","stored":{"CoinReward":5,"AdInterval":3.5},"downloaded":["wintro"],"refused":[{"filename":"../x","why":"holds a path separator"}],"failed":["wgone"]}' "$out"
 
 out=$("$game" weekly list --data-dir "$work/data")
@@ -44,12 +45,14 @@ case "$out" in *'"completed":true'*) ;; *) fail "the weekly level did not play t
 # The feed is gone now: the earlier document keeps its values and levels; only the missing level is tried.
 : >"$work/requests.log"
 out=$("$game" weekly update --data-dir "$work/data" --feed "$base/status/500" --ca-file "$work/cert.pem" 2>"$work/err2")
+expect "update without the feed: status" 1 $?
 expect "update without the feed" '{"feed":"failed","stored":{"CoinReward":5,"AdInterval":3.5},"downloaded":[],"refused":[{"filename":"../x","why":"holds a path separator"}],"failed":["wgone"]}' "$out"
 expect "requests without the feed" "/status/500
 /status/404" "$(cat "$work/requests.log")"
 
 # Without --ca-file the self-signed server is not trusted: the feed fails and nothing changes.
 out=$("$game" weekly update --data-dir "$work/data" --feed "$base/files/feed" 2>"$work/err3")
+expect "untrusted server: status" 1 $?
 case "$out" in '{"feed":"failed",'*) ;; *) fail "an untrusted server was accepted: $out" ;; esac
 grep -q "certificate" "$work/err3" || fail "no word of the certificate: $(cat "$work/err3")"
 

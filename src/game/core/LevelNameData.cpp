@@ -88,7 +88,8 @@ LevelNameData::LevelNameData(const std::string& dataFolder) {
 
 bool LevelNameData::ReadWeeklyFeed(const std::string& text) {
     weeklyLevels.Clear();
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    const auto doc = text.find('\0') == std::string::npos ? nlohmann::json::parse(text, nullptr, false)
+                                                            : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("The stored weekly feed is not a JSON object; the Weekly pack is empty");
         return false;

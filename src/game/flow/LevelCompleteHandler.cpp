@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -189,7 +190,8 @@ void LevelCompleteHandler::PaceAdverts(bool advertDue) {
 
 bool LevelCompleteHandler::CountTowardsAdvert() {
     // Advert pacing: enough levels, enough play time, adverts allowed, and one ready, tested in this order.
-    const int n = EncryptedPrefs::GetInt("LevelsSinceLastAd", 0) + 1;
+    const int before = EncryptedPrefs::GetInt("LevelsSinceLastAd", 0);
+    const int n = before == std::numeric_limits<int>::max() ? before : before + 1;  // saturates, never wraps
     EncryptedPrefs::SetInt("LevelsSinceLastAd", n);
     const float h = EncryptedPrefs::GetFloat("GameTimeSinceLastAd", 0.f);
     const float interval = EncryptedPrefs::GetFloat("AdInterval", DefaultAdInterval);

@@ -21,6 +21,13 @@ int FaceCustomization::mod(int x, int m) {
     return r < 0 ? r + m : r;
 }
 
+namespace {
+// A step from any stored face, even a tampered one at the end of the integer range, without overflow.
+int Step(int face, int by, int count) {
+    return static_cast<int>(((static_cast<long long>(face) + by) % count + count) % count);
+}
+}  // namespace
+
 int FaceCustomization::FaceCount() const {
     const int count = faces ? static_cast<int>(faces->All().size()) : 0;
     return count > 0 ? count : static_cast<int>(prices.size());
@@ -43,13 +50,13 @@ void FaceCustomization::ShowFace() {
 }
 
 void FaceCustomization::ShiftLeft() {
-    currentFace = mod(currentFace - 1, FaceCount());
+    currentFace = Step(currentFace, -1, FaceCount());
     ShowFace();
     UpdateButtonText();
 }
 
 void FaceCustomization::ShiftRight() {
-    currentFace = mod(currentFace + 1, FaceCount());
+    currentFace = Step(currentFace, 1, FaceCount());
     ShowFace();
     UpdateButtonText();
 }

@@ -59,6 +59,7 @@ std::optional<LevelScoreData> LevelScoreData::FromJson(std::string_view text, st
         return std::nullopt;
     };
     if (auto own = ReadOwnForm(text)) return own;
+    if (text.find('\0') != std::string_view::npos) return fail("not valid JSON (a NUL byte)");
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("not a JSON object");

@@ -267,7 +267,9 @@ void SaveBatch::Restore() {
 }
 
 void SaveManager::IncreaseLevelsSinceReward() {
-    EncryptedPrefs::SetInt("LevelsSinceReward", EncryptedPrefs::GetInt("LevelsSinceReward") + 1);
+    // Saturates: a tampered counter at the end of the range stays there rather than wrapping negative.
+    const int n = EncryptedPrefs::GetInt("LevelsSinceReward");
+    EncryptedPrefs::SetInt("LevelsSinceReward", n == std::numeric_limits<int>::max() ? n : n + 1);
 }
 
 void SaveManager::ConvertOldData() {

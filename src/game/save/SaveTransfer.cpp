@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 
 namespace quorvel {
@@ -133,9 +134,29 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
         return false;
     };
     if (text.size() > MaxSaveFileBytes) return fail("the file is larger than 16 MiB");
+    // The JSON reader stops at a NUL byte, so whatever follows one would pass unseen.
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        return fail("the file is not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")");
+    // A key given twice in one object would be read as one of its values, silently: refused. Each open
+    // object keeps the keys met so far.
+    std::vector<std::unordered_set<std::string>> open;
+    std::string repeated;
+    const nlohmann::json::parser_callback_t noRepeats = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            open.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == Event::key && !open.empty() && repeated.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!open.back().insert(key).second) repeated = key;
+        }
+        return true;
+    };
     // The sorted object type: its insert is logarithmic, where the ordered one searches every member.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(text, noRepeats, false);
     if (doc.is_discarded()) return fail("the file is not valid JSON");
+    if (!repeated.empty()) return fail("the key \"" + repeated + "\" is given twice; nothing was imported");
     if (!doc.is_object()) return fail("the file is not a JSON object");
     const auto version = doc.find("quorvel-save");
     if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != 1)
@@ -178,8 +199,22 @@ bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engi
             rows.emplace_back(std::move(*k), std::move(*v));
         }
     }
-    if (!store.SetMany(rows)) return fail("the store could not be written; nothing was changed");
-    if (imported) *imported = static_cast<int>(rows.size());
+    // Restored, not merged: in one transaction every entry not in the file goes and every entry of the file
+    // is written, so the store afterwards is the one exported, never a mix of two moments.
+    const bool held = store.BeginBatch();
+    std::unordered_set<std::string> kept;
+    kept.reserve(rows.size());
+    for (const auto& [key, value] : rows) kept.insert(key);
+    std::vector<engine::StoreChange> changes;
+    for (auto& [key, value] : store.All())
+        if (!kept.count(key)) changes.push_back({std::move(key), std::nullopt});
+    for (auto& [key, value] : rows) changes.push_back({std::move(key), std::move(value)});
+    if (!store.Apply(changes)) {
+        if (held) store.EndBatch();
+        return fail("the store could not be written; nothing was changed");
+    }
+    if (held) store.EndBatch();
+    if (imported) *imported = static_cast<int>(kept.size());
     return true;
 }
 

@@ -27,9 +27,10 @@ std::string DumpText(const nlohmann::ordered_json& dump);
 std::string ExportProgress(engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                            std::vector<std::string>* problems = nullptr);
 
-// Writes every entry of an exported file (replacing entries with the same keys) in one transaction; damaged
-// entries go back with their stored bytes.
-// A file that is not exactly the exported form changes nothing: false, with the reason in *error.
+// Restores an exported file: in one transaction the store is made to hold exactly the file's entries (every
+// other entry is removed); damaged entries go back with their stored bytes. A file that is not exactly the
+// exported form (a key given twice, a NUL byte, anything after the object) changes nothing: false, with the
+// reason in *error.
 bool ImportProgress(const std::string& text, engine::IKeyValueStore& store, engine::IStoreCipher& cipher,
                     std::string* error, int* imported = nullptr);
 

@@ -140,11 +140,12 @@ void FocusNavigation::Update() {
         Button* backButton = nullptr;
         for (Button* b : reachable)
             if (b->GetGameObject()->Tag == BackTag) backButton = b;
+        // A panel's way back leaves the focus for FollowPanels to take back to where it was before the panel.
         if (backButton)
             Press(backButton);
         else if (onBack)
             onBack();
-        focused_ = nullptr;
+        if (!keyboardUsed_ || !returnTo_) focused_ = nullptr;
         return;
     }
     if (!current) {
@@ -164,7 +165,34 @@ void FocusNavigation::Update() {
     keyboardUsed_ = true;
 }
 
-void FocusNavigation::LateUpdate() { DrawRing(); }
+void FocusNavigation::LateUpdate() {
+    FollowPanels();
+    DrawRing();
+}
+
+// The focus never stays on a control a press cannot reach: when a panel opens over it, the focus moves into
+// the panel (to its first control that is not its way back), and when the panel goes, back to where it was
+// (else the screen's default, else the first control there is).
+void FocusNavigation::FollowPanels() {
+    Button* current = focused_.Get();
+    if (!keyboardUsed_ || !current || (activeWhen && !activeWhen())) return;
+    const std::vector<Button*> reachable = Reachable();
+    auto reached = [&](Button* b) { return b && std::find(reachable.begin(), reachable.end(), b) != reachable.end(); };
+    if (reached(current)) return;
+    Button* next = nullptr;
+    if (reached(returnTo_.Get())) next = returnTo_.Get();
+    if (!next && defaultButton && reached(defaultButton())) next = defaultButton();
+    if (!next)
+        for (Button* b : reachable)
+            if (b->GetGameObject()->Tag != BackTag) {
+                next = b;
+                break;
+            }
+    if (!next && !reachable.empty()) next = reachable.front();
+    // Covered rather than gone: it is where the focus goes back to.
+    returnTo_ = current->IsActiveAndEnabled() ? current : nullptr;
+    focused_ = next;
+}
 
 void FocusNavigation::DrawRing() {
     if (!ring_) return;

@@ -43,8 +43,10 @@ public:
     static engine::Button* Neighbour(engine::Button* from, int dx, int dy, const std::vector<engine::Button*>& among);
 
 private:
+    void FollowPanels();
     void DrawRing();
     engine::Ref<engine::Button> focused_;
+    engine::Ref<engine::Button> returnTo_;  // where the focus was when a panel covered it
     engine::GameObject* ring_ = nullptr;
     engine::Image* bars_[4] = {};
     bool keyboardUsed_ = false;
