@@ -26,4 +26,23 @@ public:
     std::map<std::string, double> times;  // time per iteration by benchmark name
 };
 
+// The ratio reporter, also keeping each run's counters (the figures below are read from them).
+class CounterReporter : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
+        RatioReporter::ReportRuns(runs);
+    }
+    // A counter of the benchmark whose name starts with `prefix` (the name goes on with its iteration count).
+    double Counter(const std::string& prefix, const std::string& name) const {
+        for (const auto& [run, values] : counters)
+            if (run.rfind(prefix, 0) == 0)
+                if (auto it = values.find(name); it != values.end()) return it->second;
+        return -1;
+    }
+    std::map<std::string, std::map<std::string, double>> counters;
+};
+
 }  // namespace quorvel::bench

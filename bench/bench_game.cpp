@@ -27,74 +27,24 @@
 #include <vector>
 
 #include "BenchLevels.h"
+#include "BenchProcess.h"
 #include "RatioReporter.h"
-
-extern char** environ;
+#include "TrivialWindow.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quorvel::bench::BigLevel;
-using Clock = std::chrono::steady_clock;
+using quorvel::bench::Clock;
+using quorvel::bench::Median;
+using quorvel::bench::Ms;
+using quorvel::bench::ProcessRun;
+using quorvel::bench::RunProgram;
+using quorvel::bench::Spawn;
+using quorvel::bench::TempDir;
+using quorvel::bench::Wait;
 
 const char* self = nullptr;  // this program, for the trivial window
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct ProcessRun {
-    int status = -1;
-    double wallMs = 0;
-    double peakMb = 0;
-};
-
-// Starts a program with extra environment entries; the caller waits for it (Wait).
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-    envText.insert(envText.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-ProcessRun Wait(pid_t pid, Clock::time_point started) {
-    ProcessRun r;
-    if (pid < 0) return r;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    r.wallMs = Ms(Clock::now() - started);
-    r.peakMb = double(usage.ru_maxrss) / 1024.0;
-    return r;
-}
-
-ProcessRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    const auto start = Clock::now();
-    return Wait(Spawn(args, env), start);
-}
-
-// A fresh folder per run, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quorvel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 const std::vector<std::string> kQuiet = {"SDL_AUDIODRIVER=dummy"};
 
@@ -112,13 +62,6 @@ std::vector<std::array<double, 3>> ReadFrames(const fs::path& csv) {
     return frames;
 }
 
-
-// The middle of a benchmark's per-iteration figures: one slow run on a busy machine does not move it.
-double Median(std::vector<double> values) {
-    if (values.empty()) return -1;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
 
 void BM_VersionFloor(benchmark::State& state) {
     std::vector<double> runs;
@@ -139,29 +82,15 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
         TempDir dir;
-        const fs::path fifo = dir.path / "frames";
-        if (mkfifo(fifo.c_str(), 0600) != 0) {
-            state.SkipWithError("cannot make a pipe");
-            return;
-        }
-        const auto start = Clock::now();
-        const pid_t pid = Spawn({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level",
-                                 "Introduction", "--frames", "3", "--frame-stats", fifo.string()},
-                                kQuiet);
-        double firstMs = -1;
-        if (FILE* in = std::fopen(fifo.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, in))
-                if (firstMs < 0 && std::strncmp(line, "0,", 2) == 0) firstMs = Ms(Clock::now() - start);
-            std::fclose(in);
-        }
-        const ProcessRun r = Wait(pid, start);
-        if (r.status != 0 || firstMs < 0) {
+        const quorvel::bench::PipedRun r = quorvel::bench::RunWithFramePipe(
+            {QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level", "Introduction", "--frames", "3"},
+            kQuiet);
+        if (r.run.status != 0 || r.firstMs < 0) {
             state.SkipWithError("the game did not show a first frame (is there a display?)");
             return;
         }
-        state.SetIterationTime(firstMs / 1000.0);
-        runs.push_back(firstMs);
+        state.SetIterationTime(r.firstMs / 1000.0);
+        runs.push_back(r.firstMs);
     }
     state.counters["median_ms"] = Median(runs);
 }
@@ -267,15 +196,9 @@ BENCHMARK(BM_BigBoardFrameNullDriver)->Arg(200)->Arg(350)->Iterations(7)->UseMan
 // (drawing) with one textured quad drawn each frame, which is the least any GL 3.3 program that shows a picture
 // does: it compiles a shader pair and holds one small texture, so the driver's compiler is in the floor too.
 int TrivialWindow(bool drawing) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 1170,
-                                          SDL_WINDOW_OPENGL);
-    if (!window) return 1;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return 1;
+    quorvel::bench::TrivialGlWindow trivial;
+    if (!trivial.Open()) return 1;
+    SDL_Window* window = trivial.Window();
     auto gl = [](const char* name) { return SDL_GL_GetProcAddress(name); };
     auto clear = reinterpret_cast<decltype(&glClear)>(gl("glClear"));
     auto drawArrays = reinterpret_cast<decltype(&glDrawArrays)>(gl("glDrawArrays"));
@@ -337,30 +260,8 @@ int TrivialWindow(bool drawing) {
         if (drawing) drawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
-
-// The ratio reporter, also keeping each run's counters (the figures below are read from them).
-class GameReporter : public quorvel::bench::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
-        RatioReporter::ReportRuns(runs);
-    }
-    // A counter of the benchmark whose name starts with `prefix` (the name goes on with its iteration count).
-    double Counter(const std::string& prefix, const std::string& name) const {
-        for (const auto& [run, values] : counters)
-            if (run.rfind(prefix, 0) == 0)
-                if (auto it = values.find(name); it != values.end()) return it->second;
-        return -1;
-    }
-    std::map<std::string, std::map<std::string, double>> counters;
-};
 
 }  // namespace
 
@@ -369,7 +270,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--trivial-window") return TrivialWindow(false);
     if (argc > 1 && std::string(argv[1]) == "--trivial-drawing-window") return TrivialWindow(true);
     benchmark::Initialize(&argc, argv);
-    GameReporter reporter;
+    quorvel::bench::CounterReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Medians over the iterations, in ms; with the load average, as the machine's other work moves them.
     double load[3] = {-1, -1, -1};
