@@ -257,6 +257,20 @@ void GlRenderer::Shutdown() {
     ready_ = false;
 }
 
+void GlRenderer::ForgetLostContext() {
+    textures_.clear();
+    meshes_.clear();
+    worldVao_ = uiVao_ = worldVbo_ = uiVbo_ = quadIbo_ = 0;
+    quadIndexCapacity_ = 0;
+    spriteProgram_ = meshProgram_ = 0;
+    whiteTexture_ = 0;
+    ForgetFrame();
+    // Glyphs come back on demand from the page the text keeps; what is laid out refers to it by place only.
+    layouts_.clear();
+    redraw_ = true;
+    ready_ = false;
+}
+
 unsigned GlRenderer::TextureHandle(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
     GpuTexture& gpu = textures_[texture.get()];
