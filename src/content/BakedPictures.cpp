@@ -1,6 +1,7 @@
 #include "content/BakedPictures.h"
 
 #include <cctype>
+#include <future>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -69,20 +70,43 @@ std::optional<art::EnginePictures> PicturesFromIndex(const std::string& text, co
         out.cellPixels = index.at("cellPixels").get<int>();
         if (out.cellPixels != cellPixels)
             return fail("drawn for cells of " + std::to_string(out.cellPixels) + " pixels, not " + std::to_string(cellPixels));
-        std::vector<std::shared_ptr<engine::Texture>> textures;
+        // Each page decoded (and prepared) on a worker of its own, as the drawing was: start-up waits for the
+        // largest alone.
+        struct Loaded {
+            std::shared_ptr<engine::Texture> tex;
+            std::string why;
+        };
+        std::vector<std::future<Loaded>> loading;
         for (const json& t : index.at("textures")) {
             auto tex = std::make_shared<engine::Texture>();
             tex->Name = t.at("name").get<std::string>();
             const std::string file = t.at("file").get<std::string>();
-            std::string why;
-            if (!load(file, *tex, &why)) return fail(why.empty() ? "cannot load " + file : why);
-            if (tex->Width != t.at("width").get<int>() || tex->Height != t.at("height").get<int>() ||
-                tex->Pixels.size() != std::size_t(tex->Width) * std::size_t(tex->Height) * 4)
-                return fail(file + " is not the size the index gives");
-            tex->Version = 1;
-            if (forUpload) engine::PrepareUpload(*tex, false);
-            textures.push_back(std::move(tex));
+            const int width = t.at("width").get<int>(), height = t.at("height").get<int>();
+            loading.push_back(std::async(std::launch::async, [=, &load]() mutable {
+                Loaded out;
+                if (!load(file, *tex, &out.why)) {
+                    if (out.why.empty()) out.why = "cannot load " + file;
+                    return out;
+                }
+                if (tex->Width != width || tex->Height != height ||
+                    tex->Pixels.size() != std::size_t(tex->Width) * std::size_t(tex->Height) * 4) {
+                    out.why = file + " is not the size the index gives";
+                    return out;
+                }
+                tex->Version = 1;
+                if (forUpload) engine::PrepareUpload(*tex, false);
+                out.tex = std::move(tex);
+                return out;
+            }));
         }
+        std::vector<std::shared_ptr<engine::Texture>> textures;
+        std::string why;
+        for (auto& f : loading) {
+            Loaded l = f.get();
+            if (!l.tex && why.empty()) why = l.why;
+            textures.push_back(std::move(l.tex));
+        }
+        if (!why.empty()) return fail(why);
         auto sprite = [&](const json& s) -> std::shared_ptr<engine::Sprite> {
             const std::size_t n = s.at("texture").get<std::size_t>();
             if (n >= textures.size()) return nullptr;
