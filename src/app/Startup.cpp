@@ -116,8 +116,7 @@ std::string FindAssetsRoot() {
 }
 
 bool PrepareShippedFiles(const std::string& assetsRoot, std::string* root, std::string* error) {
-    static bool prepared = false;
-    static std::string preparedRoot;
+    static bool prepared = false;  // SDL's reader installed
 #if defined(__ANDROID__)
     // On a phone the shipped files are the APK's assets, named relative to its root: no folder to look for.
     *root = assetsRoot;
@@ -128,17 +127,17 @@ bool PrepareShippedFiles(const std::string& assetsRoot, std::string* root, std::
         return false;
     }
 #endif
+#if defined(__ANDROID__)
+    const std::vector<std::string> roots = {*root};
+#else
+    const std::vector<std::string> roots = {*root, BuiltAssetsRoot(*root)};
+#endif
     // Unchanged: a worker may be reading the pictures through them right now.
-    if (prepared && preparedRoot == *root) return true;
+    if (prepared && engine::ShippedFiles::Roots() == roots) return true;
     // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
     platform::InstallShippedFileReader();
-#if defined(__ANDROID__)
-    engine::ShippedFiles::SetRoots({*root});
-#else
-    engine::ShippedFiles::SetRoots({*root, BuiltAssetsRoot(*root)});
-#endif
+    engine::ShippedFiles::SetRoots(roots);
     prepared = true;
-    preparedRoot = *root;
     return true;
 }
 
