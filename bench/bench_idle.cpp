@@ -28,10 +28,6 @@ const char* self = nullptr;  // this program, for the trivial window
 constexpr double kIdleSeconds = 10;
 const std::vector<std::string> kQuiet = {"SDL_AUDIODRIVER=dummy"};
 
-std::string Game() {
-    const char* other = std::getenv("QUORVEL_BENCH_GAME");
-    return other && *other ? other : QUORVEL_GAME_PROGRAM;
-}
 
 // CPU seconds (user and system, all threads) a running process has used.
 double CpuSeconds(pid_t pid) {
