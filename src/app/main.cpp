@@ -41,6 +41,7 @@
 #include "game/core/SceneNames.h"
 #include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
+#include "game/flow/SceneDoor.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
     PlayHint::Price() = platform::build::HintPrice();
     EditorDebugReadouts() = options.debugReadouts;
     if (options.editor)
-        engine::SceneManager::LoadSceneNow(SceneNames::Editor);
+        SceneDoor::GoNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
