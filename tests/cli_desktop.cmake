@@ -43,6 +43,12 @@ if(XVFB_RUN)
     "${desktop_screen} \"$0\" --data-dir d --level Introduction --moves RUULUURUULL --frames 200 2>err; echo \"status $?\"; cat err; ${desktop_screen} \"$0\" --data-dir d2 --script \"$4/first_session.txt\" 2>err2; echo \"status $?\"; cat err2; ${desktop_screen} \"$0\" --verbose --data-dir d --frames 3 2>&1 | grep -c 'Drawing with'")
   set_tests_properties(desktop_quiet_stderr PROPERTIES PASS_REGULAR_EXPRESSION "^status 0\nstatus 0\n1\n$")
 
+  # A replay of given moves, windowed or headless, keeps nothing in the per-user folder; with --data-dir it
+  # keeps its result there.
+  desktop_window_check(replay_keeps_nothing_without_a_data_folder
+    "mkdir home && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && ${desktop_screen} \"$0\" --level Introduction --moves RUULUURUULL --screenshot shot.png --frames 400 && \"$0\" --headless --level Introduction --moves RUULUURUULL >/dev/null && test -s shot.png && find home -mindepth 1 | wc -l && ${desktop_screen} \"$0\" --data-dir kept --level Introduction --moves RUULUURUULL --frames 400 && \"$0\" save dump --data-dir kept | grep -c '\"Introduction\": \"{'")
+  set_tests_properties(desktop_replay_keeps_nothing_without_a_data_folder PROPERTIES PASS_REGULAR_EXPRESSION "^0\n1\n$")
+
   # Without a feed address the game opens no connection; the same run given one (--feed) tries it. Every
   # connection goes through a loopback proxy that counts them.
   set(watched "rm -f ports done && { python3 \"$3/connection_watch.py\" ports done > seen & } && while [ ! -s ports ]; do sleep 0.1; done && env -u no_proxy -u NO_PROXY https_proxy=http://127.0.0.1:$(cat ports) HTTPS_PROXY=http://127.0.0.1:$(cat ports)")
@@ -51,6 +57,12 @@ if(XVFB_RUN)
     "${watched} ${desktop_screen} \"$0\" --data-dir d --frames 240 2>/dev/null; ${unwatched}; ${watched} ${desktop_screen} \"$0\" --data-dir d --feed https://feed.invalid/weeklymetadata --frames 240 2>/dev/null; ${unwatched}")
   set_tests_properties(desktop_no_connection_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
     "^connections 0\nconnections [1-9][0-9]*\n$")
+
+  # The metainfo's screenshots are the game's own: every picture it lists is made by scripts/screenshots.sh.
+  desktop_check(metainfo_screenshots_are_made_by_the_game
+    "sh ${PROJECT_SOURCE_DIR}/scripts/screenshots.sh \"$0\" shots >/dev/null && for f in $(sed -n 's|.*<image>.*/\\([a-z]*\\.png\\)</image>.*|\\1|p' ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml); do test -s shots/$f && echo $f; done")
+  set_tests_properties(desktop_metainfo_screenshots_are_made_by_the_game PROPERTIES PASS_REGULAR_EXPRESSION
+    "^level.png\nmenu.png\npacks.png\n$" RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
   # The window under a window manager (openbox) on a laptop-sized screen: see desktop/window_check.sh.
   find_program(OPENBOX openbox)
@@ -68,3 +80,9 @@ endif()
 desktop_check(weekly_update_without_a_feed_address "\"$0\" weekly update --data-dir d; echo \"status $?\"")
 set_tests_properties(desktop_weekly_update_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
   "quorvel weekly: this build has no weekly feed address; give one with --feed URL.*status 2")
+
+# A player of an earlier version: the old folder (quorvel/quorvel) moves up once; the program says where.
+desktop_check(old_save_folder_moves_once
+  "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir home/share/quorvel/quorvel >/dev/null && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save dump 2>&1 >dump | sed \"s|$2/||g\" && grep -c '\"Coins\": \"13\"' dump && test ! -e home/share/quorvel/quorvel && test -s home/share/quorvel/store.db && echo gone && \"$0\" save dump 2>&1 >/dev/null | wc -l")
+set_tests_properties(desktop_old_save_folder_moves_once PROPERTIES PASS_REGULAR_EXPRESSION
+  "^quorvel save: warning: Your saved progress was moved from home/share/quorvel/quorvel to home/share/quorvel\n1\ngone\n0\n$")

@@ -6,7 +6,7 @@ set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
 foreach(bad "--bogus" "--moves;UQ" "--frame-stats" "--frame-stats;/no/such/folder/frames.csv" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
             "--fullscreen;--windowed;800x600" "--safe-area;10,0,0" "--safe-area;a,b,c,d" "--safe-area;-1,0,0,0"
-            "--safe-area;1,2,3,4,5" "--safe-area")
+            "--safe-area;1,2,3,4,5" "--safe-area" "--test-context-loss;0" "--test-context-loss")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> "-DARGS=${bad}" -DEXPECT=2
@@ -26,6 +26,13 @@ if(XVFB_RUN)
   # The X, D-Bus and GL driver libraries keep allocations until exit (and the driver is unloaded before
   # the leak check runs), so leak checking is off for these runs; ASan still checks every access.
   set(no_driver_leaks "ASAN_OPTIONS=detect_leaks=0")
+  # A lost GL context (a phone's, in the background): destroyed at frame 140 and made anew, the picture 60
+  # frames later is the same, pixel for pixel, as a run's that never lost it.
+  add_test(NAME render_after_context_loss COMMAND ${xvfb} sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && \"$0\" --level Beams --data-dir \"$1/a\" --frames 200 --screenshot \"$1/plain.png\" && \"$0\" --level Beams --data-dir \"$1/b\" --frames 200 --test-context-loss 140 --screenshot \"$1/lost.png\" && cmp \"$1/plain.png\" \"$1/lost.png\" && echo same"
+    $<TARGET_FILE:quorvel> ${CMAKE_CURRENT_BINARY_DIR}/context-loss)
+  set_tests_properties(render_after_context_loss PROPERTIES PASS_REGULAR_EXPRESSION "same\n" RESOURCE_LOCK xvfb
+    TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;${no_driver_leaks}")
   add_test(NAME render_gl_under_xvfb COMMAND ${xvfb} $<TARGET_FILE:test_render> --gtest_filter=GlRenderTest.*:WindowEventsTest.*)
   # xvfb-run -a picks its display number racily when two start at once: one at a time.
   set_tests_properties(render_gl_under_xvfb PROPERTIES FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED" TIMEOUT 120

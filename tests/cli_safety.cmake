@@ -36,7 +36,7 @@ set_tests_properties(safety_import_reads_only_regular_files PROPERTIES PASS_REGU
 safety_check(save_commands_use_the_game_folder
   "\"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir a >/dev/null && \"$0\" save export progress.json --data-dir a 2>/dev/null && mkdir home elsewhere && cd elsewhere && export HOME=\"$2/home\" XDG_DATA_HOME=\"$2/home/share\" && \"$0\" save import ../progress.json && \"$0\" save dump && \"$0\" save export ../again.json && ls -A && find \"$2/home\" -name store.db")
 set_tests_properties(safety_save_commands_use_the_game_folder PROPERTIES PASS_REGULAR_EXPRESSION
-  "entries imported into [^\n]*/home/share/quorvel/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/quorvel/store.db\n$")
+  "entries imported into [^\n]*/home/share/quorvel\n.*\"Coins\": \"13\",.*progress written to ../again.json\n[^\n]*/home/share/quorvel/store.db\n$")
 
 # A store that cannot be opened for writing no longer reads as "another copy of the game is running":
 # its own reason, and a replay that was to keep progress fails instead of reporting success.

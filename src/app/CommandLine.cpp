@@ -52,6 +52,8 @@ const char* UsageText() {
            "                       window of 90% of the screen's height; F11 or Alt+Enter: full screen)\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
            "  --phone              play as on a phone: mobile screens, touch wording, a portrait window\n"
+           "  --test-context-loss FRAME  destroy the GL context at that frame and draw on in a new one,\n"
+           "                       as a phone may do in the background\n"
            "  --safe-area T,R,B,L  keep the screens clear of bands along the edges (pixels: top, right,\n"
            "                       bottom, left), as a notch and a gesture bar do\n"
            "  --level KEY          start on the level KEY of a pack (for example Introduction, or a weekly level)\n"
@@ -102,6 +104,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             options.fullscreen = true;
         } else if (a == "--gles") {
             options.gles = true;
+        } else if (a == "--test-context-loss") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParsePositive(v, options.contextLossFrame)) {
+                message = "--test-context-loss needs a frame number above 0, not '" + v + "'";
+                return ParseResult::Error;
+            }
         } else if (a == "--phone") {
             options.phone = true;
         } else if (a == "--safe-area") {

@@ -30,6 +30,7 @@
 #include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RunState.h"
+#include "game/flow/SceneDoor.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "game/save/StoreNotice.h"
@@ -79,7 +80,8 @@ bool PlainLevelKey(const std::string& key) {
 
 // Applies the scene change that ChangeLevel requested, so that the first frame already plays it.
 bool OpenPlayScene() {
-    if (!engine::SceneManager::LoadPending()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
+    // Without the mobile scenes ChangeLevel keeps the scene: the play scene opens on the level it took.
+    if (!engine::SceneManager::LoadPending()) SceneDoor::Go(SceneNames::GameMobile, LevelData::Instance().CurrentLevel);
     engine::SceneManager::ApplyPendingLoad();
     return true;
 }
@@ -214,8 +216,8 @@ void Startup::InstallServices(const StartupOptions& options) {
     adverts_->onShow = [] { content::ShowPlaceholderAdvert(); };
     gameServices_ = std::make_unique<platform::LocalGameServices>(engine::Prefs::Store(), cipher_.get());
     // The stand-in's screens are the game's own scenes.
-    gameServices_->onShowAchievements = [] { engine::SceneManager::LoadScene(SceneNames::Achievements); };
-    gameServices_->onShowLeaderboards = [] { engine::SceneManager::LoadScene(SceneNames::Leaderboards); };
+    gameServices_->onShowAchievements = [] { SceneDoor::Go(SceneNames::Achievements); };
+    gameServices_->onShowLeaderboards = [] { SceneDoor::Go(SceneNames::Leaderboards); };
     engine::Services::SetAdverts(adverts_.get());
     engine::Services::SetGameServices(gameServices_.get());
     platform::LocalGameServices* services = gameServices_.get();
@@ -267,7 +269,6 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
         }
         const std::string key = fs::path(levelFile).stem().string();
         if (!levels.PlayOutsidePacks(key, *text, error)) return false;
-        engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
         return OpenPlayScene();
     }
 
@@ -294,7 +295,6 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
             return false;
         }
         if (!levels.PlayOutsidePacks(levelKey, *text, error)) return false;
-        engine::SceneManager::LoadScene(SceneNames::GameMobile);
         return OpenPlayScene();
     }
 
@@ -329,8 +329,7 @@ bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, s
 }
 
 void OpenMainMenu() {
-    engine::SceneManager::LoadScene(SceneNames::MainMenu);
-    engine::SceneManager::ApplyPendingLoad();
+    SceneDoor::GoNow(SceneNames::MainMenu);
 }
 
 void FollowResize() {

@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "leveldoc/Level.h"
 #include "game/core/LevelNameData.h"
+#include "game/flow/SceneDoor.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #include "platform/BuildSettings.h"
 #include "platform/http/CurlHttpClient.h"
@@ -114,7 +115,7 @@ int Update(const std::string& dataDir, const std::string& feed, const std::strin
         auto* reader = scene.CreateObject("WeeklyLevelMetadataReader")->AddComponent<WeeklyLevelMetadataReader>();
         reader->metadataUri = feed;
     });
-    harness.LoadScene("WeeklyUpdate");
+    SceneDoor::GoNow("WeeklyUpdate");
     auto* reader = engine::ActiveScene().FindObjectOfType<WeeklyLevelMetadataReader>();
     // Every transfer ends within the client's timeouts, so this loop does too.
     while (reader && !reader->Finished()) {

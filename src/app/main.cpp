@@ -41,6 +41,7 @@
 #include "game/core/SceneNames.h"
 #include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
+#include "game/flow/SceneDoor.h"
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
@@ -110,12 +111,16 @@ int main(int argc, char** argv) {
 
     // 2. The platform: window with its GL context, renderer, sound.
     // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
-    const std::string windowDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+    // A replay of given moves is a demonstration: without --data-dir it keeps nothing (no store, no window).
+    const bool replayOnly = !options.moves.empty() && options.dataDir.empty();
+    const std::string windowDir = replayOnly            ? std::string()
+                                  : options.dataDir.empty() ? platform::DefaultDataDir()
+                                                            : options.dataDir;
     platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
                                             options.gles, true};
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
-    if (options.width <= 0 && !options.fullscreen && !options.phone)
+    if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)
         windowSettings.remembered = app::LoadWindowPlacement(windowDir);
     platform::SdlWindow window;
     if (!window.Open(windowSettings, &error))
@@ -131,7 +136,14 @@ int main(int argc, char** argv) {
         engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
-    renderer.SetFreePixelsAfterUpload(true);  // one renderer for the whole run
+    // A picture the GPU holds need not be kept twice, unless the context can be lost: a phone's can, and then
+    // every texture is uploaded again from what it keeps.
+#if defined(__ANDROID__)
+    const bool contextMayBeLost = true;
+#else
+    const bool contextMayBeLost = options.contextLossFrame > 0;
+#endif
+    renderer.SetFreePixelsAfterUpload(!contextMayBeLost);
     engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;
@@ -146,6 +158,7 @@ int main(int argc, char** argv) {
     startOptions.dataDir = options.dataDir;
     startOptions.testAdverts = options.testAdverts;
     startOptions.feed = options.feed;
+    startOptions.inMemory = replayOnly;
     if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
     engine::Engine engine;
     engine.SetRenderer(&renderer);
@@ -163,7 +176,7 @@ int main(int argc, char** argv) {
     PlayHint::Price() = platform::build::HintPrice();
     EditorDebugReadouts() = options.debugReadouts;
     if (options.editor)
-        engine::SceneManager::LoadSceneNow(SceneNames::Editor);
+        SceneDoor::GoNow(SceneNames::Editor);
     else if (options.levelKey.empty() && options.levelFile.empty())
         app::OpenMainMenu();
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
@@ -215,6 +228,13 @@ int main(int argc, char** argv) {
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
+        if (events.contextLost || frame + 1 == options.contextLossFrame) {
+            // Everything on the GPU went with the old context: a new one, and the renderer rebuilds as it draws.
+            renderer.ForgetLostContext();
+            if (!window.RecreateContext(&error) || !renderer.Init(&error, window.IsGles()))
+                return Fail("cannot draw after losing the GL context: " + error, 1);
+            engine::Log::Info("The GL context was lost; drawing in a new one");
+        }
         if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
         background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
@@ -232,7 +252,11 @@ int main(int argc, char** argv) {
         if (scripted && !runner.BeforeFrame()) break;
         engine.Step(std::min(delta, 0.25f));
         // Said once, on the first screen the player sees.
-        if (frame == 0 && !startup.StoreNotice().empty()) content::ShowNotice(startup.StoreNotice());
+        if (frame == 0) {
+            std::string notice = platform::TakeDataDirMoveNotice();
+            if (!startup.StoreNotice().empty()) notice += (notice.empty() ? "" : "\n") + startup.StoreNotice();
+            if (!notice.empty()) content::ShowNotice(notice);
+        }
         if (const std::string notice = writeNotice.Take(); !notice.empty()) {
             engine::Log::Error(notice);
             content::ShowNotice(notice);

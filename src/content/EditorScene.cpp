@@ -21,6 +21,7 @@
 #include "game/editor/EditorPaintTiles.h"
 #include "game/editor/EditorTools.h"
 #include "game/editor/EditorWidgets.h"
+#include "game/flow/SceneDoor.h"
 
 namespace quorvel::content {
 
@@ -684,7 +685,7 @@ void AddBackToEditor(Scene& scene, GameObject* canvas) {
     auto* t = label->AddComponent<engine::Text>();
     t->Value = "Editor";
     t->FontSize = 38.f;
-    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { engine::SceneManager::LoadScene(SceneNames::Editor); });
+    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { SceneDoor::Go(SceneNames::Editor); });
 }
 
 }  // namespace quorvel::content

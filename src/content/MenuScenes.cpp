@@ -751,6 +751,16 @@ void BuildSettings(Scene& scene) {
     toggleShapes->X = X;
     toggleShapes->shapesParent = s.shapes;
 
+    GameObject* lost = SwitchRow(scene, area, "Tell me when a level can no longer be won", X);
+    lost->AddComponent<ToggleTellWhenLost>()->X = X;
+    // The longest caption: two smaller lines, kept clear of the switch's "On" and mark.
+    if (auto* text = lost->FindChild("Caption")->GetComponent<engine::Text>()) {
+        text->FontSize *= 0.72f;
+        auto* rt = text->GetComponent<engine::RectTransform>();
+        rt->SizeDelta = {-300.f, 0.f};
+        rt->AnchoredPosition = {-130.f, 0.f};
+    }
+
     GameObject* services = Box(scene, area, "ServicesRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
     Label(scene, services, "ServicesCaption", "Game services", {0.f, 0.5f}, {20.f, 24.f}, {440.f, 56.f}, 40.f, true,
           colors::text, TextAlign::MiddleLeft);
@@ -858,7 +868,8 @@ void BuildFaceShop(Scene& scene) {
     const glm::vec2 cardSize{900.f, 720.f};
     Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
     shop->purchasePanel = buy.root;
-    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 56.f, true,
+    // One line for the longest balance: "9999 coins - 10 = 9989 left".
+    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 46.f, true,
                                     Rgba(art::palette::gold));
     GameObject* buyRoot = buy.root;
     ConfirmCancel(scene, buy, cardSize, [ref, buyRoot] {
@@ -981,24 +992,29 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     if (!PlayGames::Started()) scene.CreateObject("PlayGames")->AddComponent<PlayGames>();
 
     // The tutorial card of the first Easy level, on a canvas of its own so that the board's fit around the
-    // play screen's labels does not make room for it: under the board on a phone, in the left margin on a
+    // play screen's labels does not make room for it: in the bottom band on a phone, in the left margin on a
     // wide window (between the coin count and the undo button).
     GameObject* tutorialCanvas = scene.CreateObject("TutorialCanvas");
     auto* tutorialLayer = tutorialCanvas->AddComponent<engine::Canvas>();
     tutorialLayer->SortingOrder = 5;
     tutorialLayer->InSafeArea = true;
-    auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}, colors::card, 40.f);
-    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 240.f}, {940.f, 200.f}},
-                {{0.f, 0.5f}, {40.f, -110.f}, {420.f, 390.f}});
-    auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 40.f,
+    // On a phone it stands in the bottom band between the undo and reset buttons, under the hint (which a new
+    // player may want before the first move), in the room the band already has: the board does not move
+    // when the card goes.
+    auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}, colors::card, 40.f);
+    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}},
+                {{0.f, 0.5f}, {40.f, -170.f}, {420.f, 330.f}});
+    auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 34.f,
                         false, colors::text);
     words->GetGameObject()->AddComponent<InputWording>()->words = {
         "Press beside the token to move it. Reach the star to finish.",
         "Move with the arrow keys, or click beside the token. Reach the star to finish.",
         "Move with the d-pad or the left stick. Reach the star to finish."};
     words->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
-    words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-50.f, -30.f};
+    words->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {-40.f, -24.f};
     card->GetGameObject()->AddComponent<UITutorial>();
+    // It covers the level title for the moment it shows; a press on it is not one beside the token.
+    card->RaycastTarget = true;
     // On a phone the card lies under the board: the board makes room for it until the first move hides it.
     if (auto* fit = scene.FindObjectOfType<CameraResize>(true)) fit->portraitHud.push_back(tutorialCanvas);
 
@@ -1030,14 +1046,14 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     if (pausePanel) {
         Label(scene, pausePanel, "BestCaption", "BEST", {0.5f, 0.5f}, {0.f, 115.f}, {400.f, 50.f}, 32.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 72.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestMovesCaption", "MOVES", {0.5f, 0.5f}, {-130.f, 78.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 28.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestMoves", "", {0.5f, 0.5f}, {-130.f, 22.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTurns>();
-        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 72.f}, {240.f, 44.f}, 28.f, true,
+        Label(scene, pausePanel, "BestTimeCaption", "TIME", {0.5f, 0.5f}, {130.f, 78.f}, {240.f, 44.f}, 28.f, true,
               colors::caption);
-        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 28.f}, {240.f, 64.f}, 48.f, true)
+        Label(scene, pausePanel, "BestTime", "", {0.5f, 0.5f}, {130.f, 22.f}, {240.f, 64.f}, 48.f, true)
             ->GetGameObject()
             ->AddComponent<PreviousTime>();
     }

@@ -22,6 +22,7 @@
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelTitle.h"
+#include "game/play/NoWinWatch.h"
 #include "game/play/PlayHint.h"
 #include "game/flow/PauseGame.h"
 #include "game/fx/AmbientEffects.h"
@@ -226,12 +227,12 @@ void BuildPlayScene(Scene& scene) {
     });
 
     // The stuck notice says so in words; a click on it (or Space, Return, Backspace, as E always does) undoes.
-    // It lies over the bottom of the screen while shown, so the board keeps its place.
+    // It lies over the hint while shown (see HudLayout), so the board keeps its place.
     GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
-    UiRect(stuck, bottom, {0.f, 24.f}, {480.f, 190.f});
+    UiRect(stuck, bottom, {0.f, 24.f}, {420.f, 150.f});
     auto* pill = stuck->AddComponent<engine::Image>();
     pill->Color = {0.78f, 0.2f, 0.3f, 1.f};
-    pill->CornerRadius = 44.f;
+    pill->CornerRadius = 36.f;
     pill->RaycastTarget = true;
     stuck->AddComponent<engine::Button>()->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->UndoOneMove();
@@ -239,20 +240,24 @@ void BuildPlayScene(Scene& scene) {
     stuck->AddComponent<StuckNotice>()->player = token;
     stuck->AddComponent<BoardOverlay>();
     GameObject* stuckWords = scene.CreateObject("CantMoveText", stuck);
-    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 34.f}, {476.f, 70.f});
+    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 28.f}, {410.f, 60.f});
     auto* words = stuckWords->AddComponent<engine::Text>();
     words->Value = "No move possible";
-    words->FontSize = 42.f;
+    words->FontSize = 36.f;
     words->Bold = true;
     GameObject* stuckHint = scene.CreateObject("CantMoveHint", stuck);
-    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -38.f}, {476.f, 56.f});
+    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -34.f}, {410.f, 50.f});
     auto* hintText = stuckHint->AddComponent<engine::Text>();
     stuckHint->AddComponent<InputWording>()->words = {"Tap here to undo", "Click here or press E to undo",
                                                       "Press B to undo"};
-    hintText->FontSize = 27.f;
+    hintText->FontSize = 24.f;
     hintText->Color = {1.f, 0.92f, 0.92f, 1.f};
     stuck->SetActive(false);
     player->cantMove1 = stuck;
+    // With "Tell me when a level can no longer be won" on, the same notice says when no win is left.
+    auto* noWin = scene.CreateObject("NoWinWatch")->AddComponent<NoWinWatch>();
+    noWin->player = player;
+    noWin->words = words;
 
     // The hint: a small text button above the level title, its price on it; the answer shows above it.
     GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);

@@ -119,6 +119,10 @@ public:
     engine::RectTransform* hint = nullptr;
     engine::RectTransform* hintMessage = nullptr;
     glm::vec2 hintAt{0.f}, hintMessageAt{0.f};
+    // The stuck notice, where it hides neither the level title nor the undo button's price: over the hint
+    // (which has nothing to add then) on a portrait screen, above the reset button in the right margin on a
+    // landscape one.
+    engine::RectTransform* stuck = nullptr;
 
     void LateUpdate() override {
         const bool touchLevel = LevelData::Instance().TouchSolutionNTiles() > 0;
@@ -140,9 +144,14 @@ public:
             // button's caption however narrow the screen.
             PutHint({0.f, 0.f}, {300.f, 60.f});
             if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 150.f};
+            PutStuck({1.f, 0.f}, {-30.f, 300.f});
+            ShowHint(true);
         } else {
             PutHint({0.5f, 0.f}, hintAt);
             if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
+            PutStuck({0.5f, 0.f}, {hintAt.x, hintAt.y - 25.f});
+            // The notice stands in for the hint and takes its presses (the hint keeps working out of sight).
+            ShowHint(!(stuck && stuck->GetGameObject()->ActiveSelf()));
             Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
             Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, TextAlign::MiddleCenter);
             Put(touch, {0.5f, 1.f}, {190.f, -22.f}, TextAlign::MiddleCenter);
@@ -165,6 +174,23 @@ private:
         if (!hint) return;
         hint->AnchorMin = hint->AnchorMax = hint->Pivot = anchor;
         hint->AnchoredPosition = at;
+    }
+    void ShowHint(bool shown) {
+        for (engine::RectTransform* rt : {hint, hintMessage}) {
+            if (!rt) continue;
+            std::vector<engine::Graphic*> parts = rt->GetGameObject()->GetComponents<engine::Graphic>();
+            for (engine::GameObject* child : rt->GetGameObject()->Children())
+                for (engine::Graphic* g : child->GetComponents<engine::Graphic>()) parts.push_back(g);
+            for (engine::Graphic* g : parts) {
+                if (g->Enabled() != shown) g->SetEnabled(shown);
+                if (auto* plate = dynamic_cast<engine::Image*>(g)) plate->RaycastTarget = shown;
+            }
+        }
+    }
+    void PutStuck(glm::vec2 anchor, glm::vec2 at) {
+        if (!stuck) return;
+        stuck->AnchorMin = stuck->AnchorMax = stuck->Pivot = anchor;
+        stuck->AnchoredPosition = at;
     }
     void PutKeys(glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
         if (!keys) return;
@@ -458,6 +484,7 @@ void DressLabels(Scene& scene) {
     hud->keys = rect(keys);
     hud->hint = rect(Named(scene, "HintButton"));
     hud->hintMessage = rect(Named(scene, "HintMessage"));
+    hud->stuck = rect(Named(scene, "CantMove"));
     if (hud->hint) hud->hintAt = hud->hint->AnchoredPosition;
     if (hud->hintMessage) hud->hintMessageAt = hud->hintMessage->AnchoredPosition;
 }

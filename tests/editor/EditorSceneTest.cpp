@@ -350,6 +350,7 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     Click(1, 2);
     Click(5, 2);
     Click(1, 8);
+    const auto edited = EditorPaintTiles::CurrentState();
     entries[0]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     harness.Frame();
     EXPECT_EQ(Level().LevelWidth, 7);
@@ -362,6 +363,10 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     entries[1]->GetComponent<LoadLevelEditor>()->LoadLevelInEditor();
     EXPECT_EQ(EditorPaintTiles::CurrentState(), before);
     EXPECT_EQ(files->message->Value.rfind("Cannot load Three: ", 0), 0u) << files->message->Value;
+
+    // The load itself is one step back: undo brings the board painted before it.
+    ASSERT_TRUE(painter->Undo());
+    EXPECT_EQ(EditorPaintTiles::CurrentState(), edited);
 }
 
 // What else may lie in the levels folder: weekly downloads (no extension) and FIFOs are not listed; a huge

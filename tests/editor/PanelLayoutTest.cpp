@@ -12,46 +12,10 @@
 #include "engine/UI.h"
 #include "game/editor/EditorWidgets.h"
 #include "platform/sdl/SdlText.h"
+#include "support/TextFit.h"
 
 namespace quorvel::test {
 namespace {
-
-// Lines as the renderer breaks them: at '\n', and at spaces to the box's width.
-std::vector<std::string> Wrap(platform::SdlText& font, const std::string& text, float px, float width) {
-    std::vector<std::string> lines;
-    std::stringstream paragraphs(text);
-    std::string paragraph;
-    while (std::getline(paragraphs, paragraph)) {
-        std::stringstream words(paragraph);
-        std::string word, line;
-        while (words >> word) {
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && font.Measure(longer, px, false).x > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = longer;
-            }
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The text's glyphs fit its box: no line wider, and all lines together no taller.
-void ExpectFits(platform::SdlText& font, const engine::Text* text, const std::string& value, const std::string& what) {
-    const auto* rt = text->GetGameObject()->GetComponent<engine::RectTransform>();
-    const glm::vec4 r = rt->ScreenRect();
-    const float px = text->FontSize * rt->GetCanvas()->ScaleFactor();
-    const auto lines = Wrap(font, value, px, r.z);
-    float height = 0.f;
-    for (const std::string& line : lines) {
-        const glm::vec2 size = font.Measure(line, px, false);
-        EXPECT_LE(size.x, r.z + 0.5f) << what << ": \"" << line << "\"";
-        height += size.y;
-    }
-    EXPECT_LE(height, r.w * 1.1f) << what << " takes " << lines.size() << " lines";
-}
 
 TEST(PaletteCaption, ReadsTheCatalogueNameInWords) {
     const std::pair<const char*, const char*> cases[] = {

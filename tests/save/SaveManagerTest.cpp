@@ -145,6 +145,24 @@ TEST_F(SaveFixture, PackTotalsSumCompletedLevels) {
     EXPECT_FLOAT_EQ(save.TotalPackTime(LevelPack::Hard), 3.75f);
 }
 
+// A store whose writes can be made to fail, as on a full disk.
+class FailingStore final : public engine::IKeyValueStore {
+public:
+    explicit FailingStore(engine::IKeyValueStore& real) : real_(real) {}
+    bool failing = false;
+    std::optional<std::string> Get(std::string_view key) override { return real_.Get(key); }
+    bool Set(std::string_view key, std::string_view value) override { return !failing && real_.Set(key, value); }
+    bool Remove(std::string_view key) override { return !failing && real_.Remove(key); }
+    std::vector<std::pair<std::string, std::string>> All() override { return real_.All(); }
+    bool Apply(const std::vector<engine::StoreChange>& changes) override { return !failing && real_.Apply(changes); }
+    std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override {
+        return real_.GetMany(keys);
+    }
+
+private:
+    engine::IKeyValueStore& real_;
+};
+
 TEST_F(SaveFixture, BonusPagePurchaseNeedsTheWholePrice) {
     save.LoadScoresIntoManager();
     EncryptedPrefs::SetInt("Coins", 14);
@@ -160,6 +178,18 @@ TEST_F(SaveFixture, BonusPagePurchaseNeedsTheWholePrice) {
     for (int i : {12, 13, 20}) EXPECT_FALSE(save.IsLocked(i, LevelPack::Bonus));
     const std::vector<std::pair<int, std::string>> expected{{0, "13"}, {1, "14"}, {8, "21"}};
     EXPECT_EQ(labels, expected);
+
+    // A purchase the store does not take is reported as failed: no label changes, nothing is bought.
+    EncryptedPrefs::SetInt("Coins", 15);
+    labels.clear();
+    FailingStore failing(*store);
+    failing.failing = true;
+    engine::Prefs::SetStore(&failing);
+    EXPECT_FALSE(save.PurchaseBonusPage({14, 15, 16}, record));
+    engine::Prefs::SetStore(store.get());
+    EXPECT_TRUE(labels.empty());
+    EXPECT_EQ(save.Coins(), 15);
+    EXPECT_TRUE(save.IsLocked(14, LevelPack::Bonus));
 }
 
 TEST_F(SaveFixture, LevelsSinceRewardCounts) {
@@ -272,23 +302,6 @@ TEST_F(SaveFixture, AnUndecipherableValueIsKeptAsideBeforeAWriteReplacesIt) {
     EXPECT_EQ(save.Coins(), 1);
 }
 
-// A store whose writes can be made to fail, as on a full disk.
-class FailingStore final : public engine::IKeyValueStore {
-public:
-    explicit FailingStore(engine::IKeyValueStore& real) : real_(real) {}
-    bool failing = false;
-    std::optional<std::string> Get(std::string_view key) override { return real_.Get(key); }
-    bool Set(std::string_view key, std::string_view value) override { return !failing && real_.Set(key, value); }
-    bool Remove(std::string_view key) override { return !failing && real_.Remove(key); }
-    std::vector<std::pair<std::string, std::string>> All() override { return real_.All(); }
-    bool Apply(const std::vector<engine::StoreChange>& changes) override { return !failing && real_.Apply(changes); }
-    std::vector<std::optional<std::string>> GetMany(const std::vector<std::string>& keys) override {
-        return real_.GetMany(keys);
-    }
-
-private:
-    engine::IKeyValueStore& real_;
-};
 
 TEST_F(SaveFixture, ABatchIsStoredWholeOrNotAtAll) {
     save.LoadScoresIntoManager();

@@ -154,6 +154,40 @@ TEST_F(LevelChoice, ALockedMediumLevelIsBoughtForFiveCoins) {
     EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), Key(LevelPack::Medium, 1));
 }
 
+// A Bonus level bought on the second page is labelled on its own button there and plays.
+TEST_F(LevelChoice, ABonusLevelBoughtOnThePageTwoPlays) {
+    ASSERT_GT(LevelNameData::Instance().GetLevelPack(LevelPack::Bonus).Count(), 12);
+    SetCoins(5);
+    OpenLevelChoice(LevelPack::Bonus);
+    ASSERT_TRUE(Press("Next page"));
+    EXPECT_EQ(PageText(), "2/" + std::to_string(UIManager::PagesFor(UIManager::PackCount())));
+    ASSERT_TRUE(Press("Buy"));
+    EXPECT_EQ(Ui().LevelBeingPurchasedIndex, 12);
+    ASSERT_TRUE(Press("Confirm"));
+    EXPECT_EQ(Stored(Key(LevelPack::Bonus, 12) + "p"), "1");
+    EXPECT_EQ(Ui().LevelButtonText[0]->Value, "13");
+    ASSERT_TRUE(Press("13"));
+    EXPECT_EQ(Scene(), SceneNames::GameMobile);
+    EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), Key(LevelPack::Bonus, 12));
+}
+
+// A pack of exactly twelve levels is one page: the next arrow goes nowhere; a thirteenth makes a second.
+TEST_F(LevelChoice, APackOfExactlyTwelveLevelsIsOnePage) {
+    for (const int count : {12, 13}) {
+        std::string entries;
+        for (int i = 0; i < count; ++i)
+            entries += std::string(i ? "," : "") + R"({"filename":"w)" + std::to_string(i) +
+                       R"(","levelname":"W","link":"https://host/w"})";
+        WriteFeed(R"({"timeBetweenAds":3.5,"adCoinReward":5,"data":[)" + entries + "]}");
+        OpenLevelChoice(LevelPack::Weekly);
+        EXPECT_EQ(PageText(), count == 12 ? "1/1" : "1/2") << count;
+        EXPECT_EQ(ShownButtons(), 12) << count;
+        Press("Next page");
+        EXPECT_EQ(PageText(), count == 12 ? "1/1" : "2/2") << count;
+        EXPECT_EQ(ShownButtons(), count == 12 ? 12 : 1) << count;
+    }
+}
+
 // An arrow with nowhere to go is dimmed; one that turns the page is not.
 TEST_F(LevelChoice, ARefusedArrowLooksDisabled) {
     OpenLevelChoice(LevelPack::Easy);
@@ -240,6 +274,8 @@ TEST_F(LevelChoice, TheBonusPagePriceIsFiveCoinsPerLockedLevelAndBuysThemAll) {
     ASSERT_TRUE(Press("Confirm"));
     EXPECT_EQ(save.Coins(), 59);
     EXPECT_EQ(Ui().LevelsLockedOnCurrentPage, 12);
+    ASSERT_NE(Named("NoticeText"), nullptr);
+    EXPECT_EQ(Named("NoticeText")->GetComponent<engine::Text>()->Value, "Not enough coins: this costs 60, you have 59");
 }
 
 TEST_F(LevelChoice, ThePageOfferShowsInTheBonusPackOnly) {

@@ -196,6 +196,19 @@ TEST_F(Reader, TheFolderKeepsTheListedLevelsAndFetchesADamagedOneAgain) {
     EXPECT_EQ(client.calls.size(), 2u) << "the good listed file is not fetched again";
 }
 
+// A level body of exactly the size cap is taken; one byte more is refused and nothing is stored.
+TEST_F(Reader, ALevelBodyExactlyAtTheCapIsTakenAndOneByteMoreIsNot) {
+    client.answers["https://host/feed"] = {200, Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("at") + "," + Entry("over"))};
+    const std::string level(kWeeklyLevel);
+    client.answers["https://host/at"] = {200, level + std::string(WeeklyLevelMetadataReader::kLevelByteCap - level.size(), ' ')};
+    client.answers["https://host/over"] = {200, level + std::string(WeeklyLevelMetadataReader::kLevelByteCap + 1 - level.size(), ' ')};
+    const WeeklyUpdateReport report = Run("https://host/feed");
+    EXPECT_EQ(report.downloaded, std::vector<std::string>{"at"});
+    EXPECT_EQ(report.failed, std::vector<std::string>{"over"});
+    EXPECT_EQ(Read("levels/at").size(), WeeklyLevelMetadataReader::kLevelByteCap);
+    EXPECT_FALSE(Exists("levels/over"));
+}
+
 // A run that ended mid-download (killed, power cut) left its temporary files; the next start clears them.
 TEST_F(Reader, TemporaryFilesOfAnEndedRunAreClearedAtTheNextStart) {
     Write(".download-AbC123", "half a feed");

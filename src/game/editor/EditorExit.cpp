@@ -7,6 +7,7 @@
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorPaintTiles.h"
 #include "game/editor/EditorTools.h"
+#include "game/flow/SceneDoor.h"
 
 namespace quorvel {
 
@@ -60,7 +61,7 @@ void EditorExit::Leave() {
 
 void EditorExit::LeaveNow() {
     EditorSession::Current() = {};
-    engine::SceneManager::LoadScene(SceneNames::MainMenu);
+    SceneDoor::Go(SceneNames::MainMenu);
 }
 
 }  // namespace quorvel

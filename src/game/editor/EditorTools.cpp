@@ -150,7 +150,6 @@ void EditorTools::Play() {
         return;
     }
     session.testPlaying = true;
-    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::GameMobile : SceneNames::Experimental);
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "game/core/LevelData.h"
 #include "game/flow/LevelCompleteHandler.h"
+#include "game/flow/SceneDoor.h"
 
 namespace quorvel {
 namespace {
@@ -35,9 +36,6 @@ void GameManager::OnDestroy() {
     if (current == this) current = nullptr;
 }
 
-void GameManager::ChangeScene(const std::string& name) {
-    LevelData::Instance().ClearDataForNextLevel();
-    engine::SceneManager::LoadScene(name);
-}
+void GameManager::ChangeScene(const std::string& name) { SceneDoor::Go(name); }
 
 }  // namespace quorvel

@@ -14,6 +14,7 @@
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SceneDoor.h"
 #include "game/save/Settings.h"
 
 namespace quorvel {
@@ -21,40 +22,6 @@ namespace quorvel {
 LevelManager& LevelManager::Instance() {
     static LevelManager instance;
     return instance;
-}
-
-bool LevelManager::LoadJSON(const std::string& fileName, bool weekly, bool* missing) {
-    if (missing) *missing = false;
-    if (weekly) {
-        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
-        if (!IsPlainFileName(fileName)) {
-            engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
-            if (missing) *missing = true;
-            return false;
-        }
-        const std::filesystem::path path =
-            std::filesystem::path(engine::Platform::PersistentDataPath()) / "levels" / fileName;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            engine::Log::Error("Fatal error");
-            if (missing) *missing = true;
-            return false;
-        }
-        std::string why;
-        const auto text = ReadLevelFile(path.string(), &why);
-        if (!text) {
-            engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + why);
-            return false;
-        }
-        return LoadFromText(fileName, *text);
-    }
-    const auto text = engine::Resources::LoadText("levels/" + fileName);
-    if (!text) {
-        engine::Log::Error("Level '" + fileName + "' cannot be loaded: there is no level resource \"levels/" +
-                           fileName + "\"");
-        return false;
-    }
-    return LoadFromText(fileName, *text);
 }
 
 namespace {
@@ -75,6 +42,47 @@ std::optional<Level> ParseNamed(const std::string& fileName, const std::string& 
 
 }  // namespace
 
+std::optional<Level> LevelManager::ReadLevel(const std::string& fileName, bool weekly, bool* missing) {
+    if (missing) *missing = false;
+    if (weekly) {
+        // A key names one file inside the levels folder; anything that could reach elsewhere is refused.
+        if (!IsPlainFileName(fileName)) {
+            engine::Log::Error("Weekly level '" + fileName + "' is not a plain file name; not reading it");
+            if (missing) *missing = true;
+            return std::nullopt;
+        }
+        const std::filesystem::path path =
+            std::filesystem::path(engine::Platform::PersistentDataPath()) / "levels" / fileName;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            engine::Log::Error("Fatal error");
+            if (missing) *missing = true;
+            return std::nullopt;
+        }
+        std::string why;
+        const auto text = ReadLevelFile(path.string(), &why);
+        if (!text) {
+            engine::Log::Error("Level '" + fileName + "' cannot be loaded: " + why);
+            return std::nullopt;
+        }
+        return ParseNamed(fileName, *text, nullptr);
+    }
+    const auto text = engine::Resources::LoadText("levels/" + fileName);
+    if (!text) {
+        engine::Log::Error("Level '" + fileName + "' cannot be loaded: there is no level resource \"levels/" +
+                           fileName + "\"");
+        return std::nullopt;
+    }
+    return ParseNamed(fileName, *text, nullptr);
+}
+
+bool LevelManager::LoadJSON(const std::string& fileName, bool weekly, bool* missing) {
+    std::optional<Level> level = ReadLevel(fileName, weekly, missing);
+    if (!level) return false;
+    LevelData::Instance().TakeLevel(std::move(*level));
+    return true;
+}
+
 bool LevelManager::LoadFromText(const std::string& fileName, const std::string& text, std::string* error) {
     std::optional<Level> level = ParseNamed(fileName, text, error);
     if (!level) return false;
@@ -94,34 +102,31 @@ std::string LevelManager::CurrentLevelKey() const {
 }
 
 bool LevelManager::PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error) {
-    LevelData& data = LevelData::Instance();
     std::optional<Level> level = ParseNamed(key, text, error);
     if (!level) return false;  // the board in play stays as it was
-    // The board being left (the editor's, when it test-plays) must leave nothing in the level's lists: its
-    // touch tiles stayed in the solution, so each counted twice and the touch door never opened.
-    data.ClearDataForNextLevel();
-    data.TakeLevel(std::move(*level));
-    std::string name = data.CurrentLevel.name.empty() ? key : data.CurrentLevel.name;
+    std::string name = level->name.empty() ? key : level->name;
     outsideLevel = OutsideLevel{key, std::move(name), text};
+    // The board being left (the editor's, when it test-plays) leaves nothing in the level's lists: the door
+    // clears them, else its touch tiles would count twice and the touch door never open.
+    SceneDoor::Go(SceneDoor::PlayScene(), std::move(*level));
     return true;
 }
 
 void LevelManager::ReplayOutsideLevel() {
     if (!outsideLevel) return;
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
-    LevelData::Instance().ClearDataForNextLevel();
-    std::string error;
-    if (!LoadFromText(outsideLevel->key, outsideLevel->text, &error)) return;
-    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+    std::optional<Level> level = ParseNamed(outsideLevel->key, outsideLevel->text, nullptr);
+    if (!level) return;
+    SceneDoor::Go(engine::SceneManager::ActiveSceneName(), std::move(*level));
 }
 
-bool LevelManager::LoadLevel(const std::string& key) {
+std::optional<Level> LevelManager::LevelOfPack(const std::string& key) {
     bool missing = false;
-    if (LoadJSON(key, Pack == LevelPack::Weekly, &missing)) return true;
+    std::optional<Level> level = ReadLevel(key, Pack == LevelPack::Weekly, &missing);
     // A weekly level that is not on the device (or whose key names no file) sends the player back to
-    // pack choice; a built-in level that cannot be read keeps the current scene.
-    if (missing) engine::SceneManager::LoadScene(SceneNames::MobilePackSelect);
-    return false;
+    // pack choice; a built-in level that cannot be read keeps the current scene and its board.
+    if (!level && missing) SceneDoor::Go(SceneNames::MobilePackSelect);
+    return level;
 }
 
 void LevelManager::ChangeLevel(int index) {
@@ -133,8 +138,14 @@ void LevelManager::ChangeLevel(int index) {
         engine::Log::Error("No level " + std::to_string(index + 1) + " in pack " + LevelPackName(Pack));
         return;
     }
-    if (!LoadLevel(entry->first)) return;
-    if (UseMobileScenes()) engine::SceneManager::LoadScene(SceneNames::GameMobile);
+    std::optional<Level> level = LevelOfPack(entry->first);
+    if (!level) return;
+    if (UseMobileScenes()) {
+        SceneDoor::Go(SceneNames::GameMobile, std::move(*level));
+        return;
+    }
+    // Without the mobile scenes a level change keeps the scene.
+    SceneDoor::Stay(std::move(*level));
 }
 
 void LevelManager::ReplayLevel() {
@@ -143,23 +154,24 @@ void LevelManager::ReplayLevel() {
         return;
     }
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
-    LevelData::Instance().ClearDataForNextLevel();
     const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
-    if (currentLevelIndex < 0 || currentLevelIndex >= pack.Count() || !LoadLevel(pack.KeyAt(currentLevelIndex))) return;
-    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+    if (currentLevelIndex < 0 || currentLevelIndex >= pack.Count()) return;
+    std::optional<Level> level = LevelOfPack(pack.KeyAt(currentLevelIndex));
+    if (!level) return;
+    SceneDoor::Go(engine::SceneManager::ActiveSceneName(), std::move(*level));
 }
 
 void LevelManager::GoToNextLevel() {
     ++currentLevelIndex;
     if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
-    LevelData::Instance().ClearDataForNextLevel();
     const LevelMap& pack = LevelNameData::Instance().GetLevelPack(Pack);
     if (currentLevelIndex < pack.Count()) {
-        if (!LoadLevel(pack.KeyAt(currentLevelIndex))) return;
-        engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+        std::optional<Level> level = LevelOfPack(pack.KeyAt(currentLevelIndex));
+        if (!level) return;
+        SceneDoor::Go(engine::SceneManager::ActiveSceneName(), std::move(*level));
         return;
     }
-    engine::SceneManager::LoadScene(UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect);
+    SceneDoor::Go(UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "leveldoc/Level.h"
 #include "leveldoc/LevelPack.h"
 
 namespace quorvel {
@@ -22,8 +23,8 @@ public:
         std::string key, name, text;
     };
     std::optional<OutsideLevel> outsideLevel;
-    // Loads the document as the current level and marks it as outside the packs; false with a reason (and
-    // nothing changed) when the text is no level.
+    // Opens the play scene on the document, marked as outside the packs; false with a reason (and nothing
+    // changed) when the text is no level.
     bool PlayOutsidePacks(const std::string& key, const std::string& text, std::string* error);
     // The outside level again on a fresh board, in the current scene.
     void ReplayOutsideLevel();
@@ -49,6 +50,8 @@ public:
     // it was and returns false; *missing (when given) tells a weekly level that is not there (or has a key
     // that names no file) from one that is unreadable. Where play goes after a fault is the caller's choice.
     static bool LoadJSON(const std::string& fileName, bool weekly, bool* missing = nullptr);
+    // The reading half of LoadJSON: the level document, or nullopt after the same log line; nothing taken.
+    static std::optional<Level> ReadLevel(const std::string& fileName, bool weekly, bool* missing = nullptr);
     // The same for a document already read (a level file named on the command line, the editor's text). The
     // fault, if any, goes to *error when given, else to the log.
     static bool LoadFromText(const std::string& fileName, const std::string& text, std::string* error = nullptr);
@@ -58,9 +61,9 @@ public:
 
 private:
     LevelManager() = default;
-    // Reads the level of the current pack into LevelData; false (after any scene change a fault asks for)
-    // when it cannot be played.
-    bool LoadLevel(const std::string& key);
+    // Reads the level of the current pack; nullopt (after any scene change a fault asks for) when it cannot
+    // be played.
+    std::optional<Level> LevelOfPack(const std::string& key);
 };
 
 }  // namespace quorvel

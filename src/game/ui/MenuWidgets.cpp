@@ -14,6 +14,7 @@
 #include "game/core/BoardEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SceneDoor.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
@@ -79,7 +80,7 @@ void PondrelMenuItem::OnPointerDown() {
         levels.ChangeLevel(0);
         return;
     }
-    if (engine::SceneManager::IsRegistered(sceneToLoad)) engine::SceneManager::LoadScene(sceneToLoad);
+    if (engine::SceneManager::IsRegistered(sceneToLoad)) SceneDoor::Go(sceneToLoad);
 }
 
 // ---- Switches ------------------------------------------------------------------------------------------
@@ -106,6 +107,13 @@ void ToggleBackgroundShapes::ToggleShapes() {
     Settings::SetBackgroundShapesDisabled(!Settings::BackgroundShapesDisabled());
     if (X) Show(X, !X->ActiveSelf());
     if (shapesParent) Show(shapesParent, !shapesParent->ActiveSelf());
+}
+
+void ToggleTellWhenLost::Start() { Show(X, !Settings::TellWhenLost()); }
+
+void ToggleTellWhenLost::Toggle() {
+    Settings::SetTellWhenLost(!Settings::TellWhenLost());
+    if (X) Show(X, !Settings::TellWhenLost());
 }
 
 // ---- Tutorial ------------------------------------------------------------------------------------------
@@ -210,7 +218,7 @@ void UIOpenDiscord::OpenLink() {
     engine::Platform::OpenURL(MenuLinks::CommunityInvite());
 }
 
-void ChangeScene::Change_Scene(const std::string& name) { engine::SceneManager::LoadScene(name); }
+void ChangeScene::Change_Scene(const std::string& name) { SceneDoor::Go(name); }
 
 void CanvasScalerAdjuster::Awake() {
     auto* canvas = GetComponent<engine::Canvas>();

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "game/core/Helper.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SceneDoor.h"
 #include "game/core/LevelNameData.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/EncryptedPrefs.h"
@@ -302,7 +303,7 @@ void LevelSelectPack::Start() {
 void LevelSelectPack::OnPointerDown() {
     if (lockImage && lockImage->ActiveSelf()) return;
     LevelManager::Instance().Pack = pack;
-    engine::SceneManager::LoadScene(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect);
+    SceneDoor::Go(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect);
 }
 
 }  // namespace quorvel

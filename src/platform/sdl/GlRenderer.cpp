@@ -5,7 +5,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+// A phone has GLES 3 itself and no loader; everywhere else libepoxy finds the functions.
+#if defined(__ANDROID__) || defined(QUORVEL_GLES3_HEADERS)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <typeinfo>
@@ -254,6 +259,20 @@ void GlRenderer::Shutdown() {
     glDeleteProgram(spriteProgram_);
     glDeleteProgram(meshProgram_);
     text_.Close();
+    ready_ = false;
+}
+
+void GlRenderer::ForgetLostContext() {
+    textures_.clear();
+    meshes_.clear();
+    worldVao_ = uiVao_ = worldVbo_ = uiVbo_ = quadIbo_ = 0;
+    quadIndexCapacity_ = 0;
+    spriteProgram_ = meshProgram_ = 0;
+    whiteTexture_ = 0;
+    ForgetFrame();
+    // Glyphs come back on demand from the page the text keeps; what is laid out refers to it by place only.
+    layouts_.clear();
+    redraw_ = true;
     ready_ = false;
 }
 

@@ -45,6 +45,9 @@ public:
     // Text is optional: without a font the labels are left out and a warning is logged.
     bool Init(std::string* error, bool gles = false);
     void Shutdown();
+    // The GL context is gone: every GPU object is forgotten without a GL call (they went with it). Init in
+    // the new context then rebuilds them from what the textures and meshes keep, as they are drawn.
+    void ForgetLostContext();
 
     // Draws the scene, unless it would give the picture drawn last (LastFrame().unchanged), which a program
     // then need not present.

@@ -2,7 +2,12 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+// A phone has GLES 3 itself and no loader; everywhere else libepoxy finds the functions.
+#if defined(__ANDROID__) || defined(QUORVEL_GLES3_HEADERS)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -170,6 +175,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         engine::Log::Info(std::string("Drawing with ") + reinterpret_cast<const char*>(version));
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    swapInterval_ = SDL_GL_GetSwapInterval();
     UpdateSize();
     KeepNormalRect();
     // Gamepads are optional: without the subsystem the game still plays by keyboard and pointer. Started
@@ -179,6 +185,23 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         if (padsStarted_)
             for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     }
+    return true;
+}
+
+bool SdlWindow::RecreateContext(std::string* error) {
+    if (!window_) {
+        *error = "no window";
+        return false;
+    }
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    const bool made = gles_ ? TryContext(window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0, &context_)
+                            : TryContext(window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, &context_);
+    if (!made || SDL_GL_MakeCurrent(window_, context_) != 0) {
+        *error = std::string("no new GL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(swapInterval_);
     return true;
 }
 
@@ -357,6 +380,8 @@ WindowEvents SdlWindow::PollEvents() {
                 hidden_ = false;
                 break;
             case SDL_APP_TERMINATING: out.quit = true; break;
+            // SDL's word that the GL context could not be kept (a phone coming back from the background).
+            case SDL_RENDER_DEVICE_RESET: out.contextLost = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

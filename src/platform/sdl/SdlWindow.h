@@ -35,6 +35,7 @@ struct WindowEvents {
     bool background = false;  // the system sent the app to the background this poll (phones: home, a call)
     bool foreground = false;  // and brought it back this poll
     bool exposed = false;     // shown again or uncovered: what was on screen must be drawn anew
+    bool contextLost = false;  // the GL context and everything in it are gone: make a new one and rebuild
 };
 
 class SdlWindow {
@@ -48,6 +49,9 @@ public:
     // settings.gles, when there is no GLES 3.0 context.
     bool Open(const WindowSettings& settings, std::string* error);
     void Close();
+    // A new GL context of the same kind in place of the current one, which is destroyed (a phone loses its
+    // context in the background; --test-context-loss does it on purpose). Every GPU object is gone with it.
+    bool RecreateContext(std::string* error);
     // Called as SDL queues the app's going away (to the background, or ending), on the thread that queues it
     // (a phone's UI thread, or the game's own), before SDL may block the loop. onGameThread says which.
     void SetGoingAwayWatch(std::function<void(bool onGameThread)> watch);
@@ -75,6 +79,7 @@ public:
 private:
     static int WatchEvents(void* self, SDL_Event* event);
     std::function<void(bool)> goingAway_;
+    int swapInterval_ = 0;
     bool watching_ = false;
     unsigned long gameThread_ = 0;
     void UpdateSize();
