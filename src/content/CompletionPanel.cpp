@@ -286,11 +286,11 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
                                      Rgba(art::palette::green.Darker(0.5f)));
     GameObject* choices = Box(scene, card, "PackButtons", {0.f, -555.f}, {860.f, 110.f});
     animation->packButtons = choices;
-    GameObject* replay = CaptionButton(scene, choices, "ReplayButton", "Replay", {-215.f, 0.f}, {400.f, 110.f},
+    GameObject* replay = CaptionButton(scene, choices, "ReplayButton", "Replay", {-200.f, 0.f}, {380.f, 110.f},
                                        Rgba(art::palette::blue.Darker(0.5f)));
     replay->GetComponent<engine::Button>()->OnClick.Subscribe([] { LevelManager::Instance().ReplayLevel(); });
-    GameObject* choice = CaptionButton(scene, choices, "LevelChoiceButton", "Level choice", {215.f, 0.f},
-                                       {400.f, 110.f}, Rgba(art::palette::purple.Darker(0.5f)));
+    GameObject* choice = CaptionButton(scene, choices, "LevelChoiceButton", "Level choice", {200.f, 0.f},
+                                       {380.f, 110.f}, Rgba(art::palette::purple.Darker(0.5f)));
     choice->GetComponent<engine::Button>()->OnClick.Subscribe([] {
         GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect
                                                                                : SceneNames::DesktopLevelSelect);

@@ -751,6 +751,16 @@ void BuildSettings(Scene& scene) {
     toggleShapes->X = X;
     toggleShapes->shapesParent = s.shapes;
 
+    GameObject* lost = SwitchRow(scene, area, "Tell me when a level can no longer be won", X);
+    lost->AddComponent<ToggleTellWhenLost>()->X = X;
+    // The longest caption: two smaller lines, kept clear of the switch's "On" and mark.
+    if (auto* text = lost->FindChild("Caption")->GetComponent<engine::Text>()) {
+        text->FontSize *= 0.72f;
+        auto* rt = text->GetComponent<engine::RectTransform>();
+        rt->SizeDelta = {-300.f, 0.f};
+        rt->AnchoredPosition = {-130.f, 0.f};
+    }
+
     GameObject* services = Box(scene, area, "ServicesRow", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 130.f});
     Label(scene, services, "ServicesCaption", "Game services", {0.f, 0.5f}, {20.f, 24.f}, {440.f, 56.f}, 40.f, true,
           colors::text, TextAlign::MiddleLeft);
@@ -858,7 +868,8 @@ void BuildFaceShop(Scene& scene) {
     const glm::vec2 cardSize{900.f, 720.f};
     Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
     shop->purchasePanel = buy.root;
-    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 56.f, true,
+    // One line for the longest balance: "9999 coins - 10 = 9989 left".
+    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 46.f, true,
                                     Rgba(art::palette::gold));
     GameObject* buyRoot = buy.root;
     ConfirmCancel(scene, buy, cardSize, [ref, buyRoot] {

@@ -22,6 +22,7 @@
 #include "game/flow/GameTimer.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelTitle.h"
+#include "game/play/NoWinWatch.h"
 #include "game/play/PlayHint.h"
 #include "game/flow/PauseGame.h"
 #include "game/fx/AmbientEffects.h"
@@ -253,6 +254,10 @@ void BuildPlayScene(Scene& scene) {
     hintText->Color = {1.f, 0.92f, 0.92f, 1.f};
     stuck->SetActive(false);
     player->cantMove1 = stuck;
+    // With "Tell me when a level can no longer be won" on, the same notice says when no win is left.
+    auto* noWin = scene.CreateObject("NoWinWatch")->AddComponent<NoWinWatch>();
+    noWin->player = player;
+    noWin->words = words;
 
     // The hint: a small text button above the level title, its price on it; the answer shows above it.
     GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);

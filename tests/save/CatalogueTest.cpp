@@ -45,7 +45,7 @@ TEST_F(SaveFixture, BuiltInTables) {
     // Level keys and the fixed keys share one name space: no key may meet another.
     std::set<std::string> keys{"Coins", "FirstPlay", "LevelsSinceReward", "PlayDate", "Face", "GameTimeSinceLastAd",
                                "LevelsSinceLastAd", "AdInterval", "CoinReward", "SoundMuted", "MusicMuted",
-                               "AdsDisabled", "BackgroundShapesDisabled", "PlayServicesDisabled"};
+                               "AdsDisabled", "BackgroundShapesDisabled", "PlayServicesDisabled", "TellWhenLost"};
     size_t expected = keys.size();
     for (LevelPack pack : {LevelPack::Easy, LevelPack::Medium, LevelPack::Hard, LevelPack::Bonus})
         for (const auto& [key, name] : data.GetLevelPack(pack).Entries()) {

@@ -138,6 +138,15 @@ TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
     EXPECT_EQ(engine::Log::Count("not on the board"), 1);
 }
 
+// A board of four cells, 0 to 3: a link to cell 4 is one past the last one.
+TEST_P(BoardTest, LinkOnePastTheLastCellLeavesTheTokenWhereItIs) {
+    Begin({".0S."}, {{1, 4}});
+    Step(Key::A);
+    Frames(3);
+    EXPECT_EQ(player->x, 1);
+    EXPECT_GE(engine::Log::Count("leads to cell 4, which is not on the board"), 1);
+}
+
 // The level checker refuses a link into a wall; played anyway it put the token inside the wall.
 TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
     Begin({".0S.#"}, {{1, 4}});

@@ -5,6 +5,7 @@
 #include "game/save/PlayDate.h"
 #include "game/save/Settings.h"
 #include "game/ui/MenuWidgets.h"
+#include "engine/Platform.h"
 #include "ui/MenuFixture.h"
 
 namespace quorvel::test {
@@ -185,6 +186,52 @@ TEST_F(Menus, FocusOnTheLevelGridFollowsTheColumns) {
     Tap(Key::Return);
     EXPECT_EQ(Scene(), SceneNames::GameMobile);
     EXPECT_EQ(LevelManager::Instance().CurrentLevelKey(), "helmet");
+}
+
+// The cards and notices word their advice for the input in use, one source for all of them: a phone starts on
+// touch, a key makes it the keys, a pad button the gamepad, a finger touch again.
+TEST_F(Menus, TheWordsFollowTheInputInUse) {
+    engine::Platform::SetMobile(true);
+    struct Desktop {
+        ~Desktop() { engine::Platform::SetMobile(false); }
+    } restore;
+    LevelManager::Instance().Pack = LevelPack::Easy;
+    LevelManager::Instance().ChangeLevel(0);
+    harness.Frame();
+    ASSERT_TRUE(WaitForBoard());
+    auto words = [&](const char* name) { return Named(name, false)->GetComponent<engine::Text>()->Value; };
+    struct Step {
+        std::function<void()> use;
+        const char *tutorial, *stuck, *paused;
+    };
+    const Step steps[] = {
+        {[] {}, "Press beside the token to move it. Reach the star to finish.", "Tap here to undo",
+         "Tap Resume or the play button to go on"},
+        {[&] { harness.TapKey(Key::Tab); }, "Move with the arrow keys, or click beside the token. Reach the star to finish.",
+         "Click here or press E to undo", "Esc or the play button resumes"},
+        {[&] { harness.TapKey(Key::PadBack); }, "Move with the d-pad or the left stick. Reach the star to finish.",
+         "Press B to undo", "Start resumes"},
+        {[&] {
+             engine::Input::SetTouches({{1, {5.f, 5.f}, engine::TouchPhase::Began}});
+             harness.Frame();
+             engine::Input::SetTouches({});
+         },
+         "Press beside the token to move it. Reach the star to finish.", "Tap here to undo",
+         "Tap Resume or the play button to go on"},
+    };
+    for (const Step& step : steps) {
+        step.use();
+        harness.Frame();
+        EXPECT_EQ(words("Words"), step.tutorial);
+        // The hidden notice and pause card follow as soon as they show.
+        Named("CantMove", false)->SetActive(true);
+        Named("PausePanel", false)->SetActive(true);
+        harness.Frame();
+        EXPECT_EQ(words("CantMoveHint"), step.stuck);
+        EXPECT_EQ(words("PausedHint"), step.paused);
+        Named("CantMove", false)->SetActive(false);
+        Named("PausePanel", false)->SetActive(false);
+    }
 }
 
 TEST_F(Menus, TheTutorialCardShowsOnTheFirstEasyLevelUntilPlayBegins) {

@@ -229,7 +229,7 @@ engine::Routine Player::CheckStuck() {
     const bool first = StuckNow();
     co_await engine::WaitSeconds{0.3f};
     const bool second = StuckNow();
-    if (cantMove1) cantMove1->SetActive(first && second);
+    if (cantMove1) cantMove1->SetActive((first && second) || noWinLeft);
     checkStuckRunning = false;
 }
 

@@ -58,6 +58,8 @@ public:
     engine::SpriteRenderer* faceSprite = nullptr;
     std::shared_ptr<engine::SpriteAtlas> faceAtlas;
     engine::GameObject* cantMove1 = nullptr;  // the stuck notice
+    // Set while a search has proven that no win is left from here (NoWinWatch): the notice shows then too.
+    bool noWinLeft = false;
     engine::TrailRenderer* emission = nullptr;
     engine::Animator* animator = nullptr;
     // Raised after every undo so the coin display refreshes.

@@ -29,6 +29,8 @@ bool Settings::AdsDisabled() { return Read("AdsDisabled"); }
 void Settings::SetAdsDisabled(bool disabled) { Write("AdsDisabled", disabled); }
 bool Settings::BackgroundShapesDisabled() { return Read("BackgroundShapesDisabled"); }
 void Settings::SetBackgroundShapesDisabled(bool disabled) { Write("BackgroundShapesDisabled", disabled); }
+bool Settings::TellWhenLost() { return Read("TellWhenLost"); }
+void Settings::SetTellWhenLost(bool on) { Write("TellWhenLost", on); }
 bool Settings::PlayServicesDisabled() { return Read("PlayServicesDisabled"); }
 void Settings::SetPlayServicesDisabled(bool disabled) { Write("PlayServicesDisabled", disabled); }
 

@@ -22,6 +22,9 @@ public:
     static void SetAdsDisabled(bool disabled);
     static bool BackgroundShapesDisabled();
     static void SetBackgroundShapesDisabled(bool disabled);
+    // Off by default: after each move a search looks for a way to win and the stuck notice says when none is left.
+    static bool TellWhenLost();
+    static void SetTellWhenLost(bool on);
     static bool PlayServicesDisabled();
     static void SetPlayServicesDisabled(bool disabled);
 

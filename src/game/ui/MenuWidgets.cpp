@@ -109,6 +109,13 @@ void ToggleBackgroundShapes::ToggleShapes() {
     if (shapesParent) Show(shapesParent, !shapesParent->ActiveSelf());
 }
 
+void ToggleTellWhenLost::Start() { Show(X, !Settings::TellWhenLost()); }
+
+void ToggleTellWhenLost::Toggle() {
+    Settings::SetTellWhenLost(!Settings::TellWhenLost());
+    if (X) Show(X, !Settings::TellWhenLost());
+}
+
 // ---- Tutorial ------------------------------------------------------------------------------------------
 
 void UITutorial::Start() {

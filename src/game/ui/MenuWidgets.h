@@ -54,6 +54,15 @@ public:
     void ToggleShapes();
 };
 
+// The switch of "Tell me when a level can no longer be won": X shown while it is off (the default).
+class ToggleTellWhenLost : public engine::Component {
+public:
+    engine::GameObject* X = nullptr;
+    void Start() override;
+    void OnPointerDown() override { Toggle(); }
+    void Toggle();
+};
+
 // The card on the first Easy level that explains the controls; gone once play starts or on pause.
 class UITutorial : public engine::Component {
 public:
