@@ -868,7 +868,8 @@ void BuildFaceShop(Scene& scene) {
     const glm::vec2 cardSize{900.f, 720.f};
     Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
     shop->purchasePanel = buy.root;
-    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 56.f, true,
+    // One line for the longest balance: "9999 coins - 10 = 9989 left".
+    shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 46.f, true,
                                     Rgba(art::palette::gold));
     GameObject* buyRoot = buy.root;
     ConfirmCancel(scene, buy, cardSize, [ref, buyRoot] {

@@ -176,7 +176,7 @@ TEST_F(DressingTest, LabelsStayOnScreenAndApartInPortraitAndLandscape) {
     struct Screen {
         int w, h;
     };
-    for (Screen s : {Screen{540, 1170}, Screen{1080, 2340}, Screen{1280, 800}, Screen{1920, 1080}}) {
+    for (Screen s : {Screen{540, 1170}, Screen{1080, 2340}, Screen{1024, 768}, Screen{1280, 800}, Screen{1920, 1080}}) {
         engine::Screen::Set(s.w, s.h);
         harness = std::make_unique<engine::Harness>();
         ASSERT_TRUE(OpenShipped("kitsune"));  // a touch level: every label is shown

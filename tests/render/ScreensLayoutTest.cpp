@@ -4,12 +4,15 @@
 // pixel per logical pixel, a 1080-pixel-wide one two).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "content/MenuScenes.h"
 #include "engine/UI.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
+#include "game/play/NoWinWatch.h"
+#include "game/save/SaveManager.h"
 #include "game/ui/FocusNavigation.h"
 #include "render/RenderFixture.h"
 #include "support/TextFit.h"
@@ -36,6 +39,20 @@ bool Contains(const glm::vec4& outer, const glm::vec4& inner) {
 bool Within(const GameObject* o, const GameObject* ancestor) {
     for (; o; o = o->Parent())
         if (o == ancestor) return true;
+    return false;
+}
+
+// Under a picture drawn over it from a later layer (a notice band over the title, say).
+bool Covered(const GameObject* o, glm::vec2 at) {
+    const engine::Canvas* mine = o->GetComponent<engine::RectTransform>()->GetCanvas();
+    for (engine::Image* image : engine::ActiveScene().FindObjectsOfType<engine::Image>()) {
+        auto* rt = image->Rect();
+        if (!image->IsActiveAndEnabled() || image->Color.a < 0.5f || !rt || Within(o, image->GetGameObject())) continue;
+        const engine::Canvas* theirs = rt->GetCanvas();
+        if (!theirs || !mine || theirs->SortingOrder <= mine->SortingOrder) continue;
+        const glm::vec4 r = rt->ScreenRect();
+        if (at.x >= r.x && at.x <= r.x + r.z && at.y >= r.y && at.y <= r.y + r.w) return true;
+    }
     return false;
 }
 
@@ -97,6 +114,7 @@ protected:
             const glm::vec4 g = GlyphRect(font, text);
             GameObject* hit = engine::TopmostUIAt({g.x + g.z / 2, g.y + g.w / 2});
             if (hit && !Within(o, hit)) continue;
+            if (Covered(o, {g.x + g.z / 2, g.y + g.w / 2})) continue;
             const std::string name = o->Name + " \"" + text->Value + "\"";
             ExpectFits(font, text, text->Value, name + " " + at);
             EXPECT_GE(g.x, -0.5f) << name << " " << at;
@@ -140,11 +158,25 @@ TEST_F(ScreensLayout, EveryMenuScreenFitsEveryWindowShape) {
             harness->Frames(3);
             Check(scene, s);
         }
+        // The questions before a purchase: a face, and a locked level; with the longest balance shown.
+        for (int i = 0; i < 200 && SaveManager::Instance().Coins() < 9999; ++i)
+            SaveManager::Instance().CoinTransact(std::min(100, 9999 - SaveManager::Instance().Coins()));
+        ASSERT_EQ(SaveManager::Instance().Coins(), 9999);
+        harness->LoadScene(SceneNames::Faces);
+        harness->Frames(3);
+        Press("Next face");
+        Press("Buy");
+        Check("buying a face", s);
+        harness->LoadScene(SceneNames::MobileLevelSelect);
+        harness->Frames(3);
+        Press("Buy");
+        Check("buying a level", s);
         engine::SceneManager::Reset();
     }
 }
 
-// The first Easy level with its tutorial card, a touch level with every label shown, and the pause panel.
+// The first Easy level with its tutorial card and its completion card, a touch level with every label shown,
+// and the pause panel.
 TEST_F(ScreensLayout, PlayAndPauseFitEveryWindowShape) {
     for (WindowSize s : kSizes)
         for (const char* level : {"Introduction", "kitsune"}) {
@@ -164,6 +196,17 @@ TEST_F(ScreensLayout, PlayAndPauseFitEveryWindowShape) {
             }
             Press("Pause");
             Check(std::string("the pause panel on ") + level, s);
+            if (std::string(level) == "Introduction") {
+                Press("Resume");
+                content::MoveReplay replay(*harness);
+                ASSERT_TRUE(replay.Play("RUULUURUULL"));
+                ASSERT_TRUE(harness->RunUntil([] { return content::LevelCompleted(); }, 600));
+                harness->Frames(90);  // the card and its present settle in
+                bool shown = false;
+                for (engine::Button* b : FocusNavigation::Reachable()) shown |= b->AccessibleName() == "Continue";
+                ASSERT_TRUE(shown) << "no completion card at " << s.w << "x" << s.h;
+                Check("the completion card", s);
+            }
             engine::SceneManager::Reset();
         }
 }
@@ -189,6 +232,12 @@ TEST_F(ScreensLayout, TheStuckNoticeFitsEveryWindowShape) {
         }, 120));
         harness->Frame();
         Check("the stuck notice", s);
+        // Every wording it has fits: the opt-in no-win watch's, and each input's way to undo.
+        auto* words = engine::ActiveScene().Find("CantMoveText")->GetComponent<engine::Text>();
+        for (const char* value : {"No move possible", NoWinWatch::Words}) ExpectFits(font, words, value, value);
+        auto* undo = engine::ActiveScene().Find("CantMoveHint")->GetComponent<engine::Text>();
+        for (const char* value : {"Tap here to undo", "Click here or press E to undo", "Press B to undo"})
+            ExpectFits(font, undo, value, value);
         // Both in sight: not under the notice.
         const glm::vec4 n = notice->GetComponent<engine::RectTransform>()->ScreenRect();
         for (const char* name : {"LevelTitle", "UndoCaption"}) {

@@ -83,6 +83,8 @@ TEST(SolverLibrary, PositionsThatDoNotFitTheBoardAreRefused) {
         solver::Position p;
     } cases[] = {
         {"off the board", {.cell = 99}},
+        {"one past the last cell", {.cell = 18}},  // 6 x 3 cells: 0 to 17
+        {"before the first cell", {.cell = -1}},
         {"on a wall", {.cell = 0}},
         {"a key where there is none", {.cell = 7, .keysTaken = {9}}},
         {"a door open without a key", {.cell = 7, .doorsOpened = {9}}},
