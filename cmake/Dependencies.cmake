@@ -1,4 +1,4 @@
-# Every library the project uses, all from Debian packages (see scripts/deps.txt).
+# Every library the project uses, all from Debian packages (scripts/deps.txt for the game, scripts/deps-test.txt for the tests).
 if(ANDROID)
   # The NDK build has no pkg-config and no Debian packages: android/app/jni/CMakeLists.txt builds each library
   # from source (SDL2's family, SQLite's amalgamation, nettle; nlohmann-json and GLM as headers) and the game's
@@ -12,6 +12,9 @@ if(ANDROID)
   target_link_libraries(PkgConfig::EPOXY INTERFACE GLESv3 EGL)
   target_link_libraries(PkgConfig::SQLITE3 INTERFACE sqlite3)
   target_link_libraries(PkgConfig::NETTLE INTERFACE nettle)
+  # The web client opens libcurl at run time and needs only its headers to build; a phone has no libcurl,
+  # so its downloads fail with a log line until the platform's own client stands in (docs/android.md).
+  set(CURL_INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/curl/include)
   return()
 endif()
 find_package(PkgConfig REQUIRED)

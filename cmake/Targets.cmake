@@ -59,10 +59,6 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY
 # The services without a window (store, crypto, http, ads, game services, paths) and the SDL/GL front end.
 file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
-if(ANDROID)
-  # The weekly downloads go through the platform's own HTTP client on a phone (docs/android.md), not curl.
-  list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/http/")
-endif()
 if(QUORVEL_PORTABLE_ONLY)
   # The store, its cipher and the local stand-ins for adverts and game services; no SDL paths, no network.
   list(FILTER PLATFORM_SERVICE_SOURCES INCLUDE REGEX "/platform/(store|crypto|ads|gameservices)/")
@@ -76,6 +72,14 @@ else()
   file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
   quorvel_library(quorvel_platform_sdl SOURCES ${SDL_SOURCES}
     LINK quorvel_engine PkgConfig::SDL2 PkgConfig::EPOXY)
+  if(NOT ANDROID)
+    # The renderer and the window as the Android build compiles them: against the GLES 3 headers (libgles-dev,
+    # which libsdl2-dev brings), without libepoxy. Compiled only, so that a desktop-only GL call fails here.
+    add_library(quorvel_gles3_headers_check OBJECT ${PROJECT_SOURCE_DIR}/src/platform/sdl/GlRenderer.cpp
+      ${PROJECT_SOURCE_DIR}/src/platform/sdl/SdlWindow.cpp)
+    target_compile_definitions(quorvel_gles3_headers_check PRIVATE QUORVEL_GLES3_HEADERS)
+    target_link_libraries(quorvel_gles3_headers_check PRIVATE quorvel_engine PkgConfig::SDL2)
+  endif()
   add_library(quorvel_platform INTERFACE)
   target_link_libraries(quorvel_platform INTERFACE quorvel_platform_services quorvel_platform_sdl)
 endif()

@@ -15,29 +15,7 @@ using namespace quorvel::test;
 using PlayTest = BoardScene;
 using Pos = std::pair<int, int>;
 
-TEST_F(PlayTest, SingleLinkTeleportsBothWaysWithoutBouncing) {
-    // a at (3,1) linked to b at (5,1); the link completion gives b the way back.
-    Play(LevelText({"########", "#S.0#1.#", "########"}, {{{3, 1}, {5, 1}}}));
-    Moves("RR");
-    EXPECT_EQ(At(), Pos(5, 1)) << "a sends the token to b, and b does not send it straight back";
-    Moves("R");
-    EXPECT_EQ(At(), Pos(6, 1));
-    Moves("L");
-    EXPECT_EQ(At(), Pos(3, 1)) << "re-entering b sends the token back to a, where it stays";
-    EXPECT_EQ(Level().PlayerMoves, 4) << "teleports are not moves";
-}
-
-TEST_F(PlayTest, TwoLinksIntoOneTeleporterLeaveItWithoutDestination) {
-    // Links (a, b) and (c, b): both lead to b, and b sends nowhere.
-    Play(LevelText({"########", "#0S.1.2#", "########"}, {{{1, 1}, {4, 1}}, {{6, 1}, {4, 1}}}));
-    EXPECT_EQ(At<Teleporter>(4, 1)->DestinationTeleporterIndex, 0);
-    Moves("L");
-    EXPECT_EQ(At(), Pos(4, 1));
-    Moves("RR");
-    EXPECT_EQ(At(), Pos(4, 1)) << "c leads to b as well";
-    Moves("LR");
-    EXPECT_EQ(At(), Pos(4, 1)) << "b has no destination";
-}
+// The teleporter links are one table, played in both update orders: tests/triggers/BoardObjectsTest.cpp.
 
 TEST_F(PlayTest, ChainOfThreePushTilesCarriesTheTokenThreeCellsLightingOneAtATime) {
     Play(LevelText({"########", "#S>>>..#", "########"}));

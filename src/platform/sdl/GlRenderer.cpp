@@ -5,7 +5,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+// A phone has GLES 3 itself and no loader; everywhere else libepoxy finds the functions.
+#if defined(__ANDROID__) || defined(QUORVEL_GLES3_HEADERS)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <typeinfo>

@@ -2,7 +2,12 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+// A phone has GLES 3 itself and no loader; everywhere else libepoxy finds the functions.
+#if defined(__ANDROID__) || defined(QUORVEL_GLES3_HEADERS)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
