@@ -103,7 +103,7 @@ void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
         const fs::path script = dir.path / "three.txt", csv = dir.path / "frames.csv";
         std::ofstream(script) << "expect-level Introduction\nmoves RUULUURUULL\npress Continue\n"
                                  "expect-level Turns\nmoves RRDDLLDDRRRRUUUURRDDDD\npress Continue\n"
-                                 "expect-level Door\nmoves RDDRRUURRLLDDDDLLL\npress Continue\n"
+                                 "expect-level Door\nmoves RRRRRRLLLLLLDDDDD\npress Continue\n"
                                  "expect-level touch0\n";
         const ProcessRun r = RunProgram({Game(), "--data-dir", (dir.path / "data").string(), "--level",
                                   "Introduction", "--script", script.string(), "--frame-stats", csv.string()},
