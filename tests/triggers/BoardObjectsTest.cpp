@@ -42,6 +42,14 @@ protected:
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Reversed" : "Creation"; });
 
+// A table row's test name: the update order, then the row's words run together.
+std::string RowName(bool reversed, const char* words) {
+    std::string name = reversed ? "Reversed_" : "Creation_";
+    for (const char* c = words; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
 // ---- Teleporters ---------------------------------------------------------------------------------------
 
 // One table for the teleporter links: where each teleporter sends the token (0: nowhere), then legs of key
@@ -111,12 +119,7 @@ TEST_P(TeleportTable, SendsTheTokenWhereTheLinksSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, TeleportTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(TeleportCases)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param) ? "Reversed_" : "Creation_";
-                             for (const char* c = std::get<1>(info.param).name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
 
 TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
     Begin({".0.1.2",
@@ -299,36 +302,64 @@ TEST_P(BoardTest, UndoOffAGreenDropTurnsThePurpleTokenBack) {
 
 // ---- Push tiles ----------------------------------------------------------------------------------------
 
-TEST_P(BoardTest, ChainOfThreeCarriesTheTokenThreeCellsAndUndoTakesItAllBack) {
-    Begin({"S>>>..", "######"});
+// One table for push chains: a row of launch-right tiles carries the token to the cell after the last one in
+// one move, lighting one tile at a time (the one under the token or just behind it), every one of them once,
+// with the picture only ever sliding forward, and one undo takes the whole ride back.
+struct PushChainCase {
+    const char* name;
+    std::vector<std::string> board;
+    int y, startX, firstTile, lastTile, endX;
+};
+
+const PushChainCase PushChainCases[] = {
+    {"a chain of three at the edge of the board", {"S>>>..", "######"}, 1, 0, 1, 3, 4},
+    {"a chain of three between walls", {"########", "#S>>>..#", "########"}, 1, 1, 2, 4, 5},
+};
+
+class PushChainTable : public InEitherOrder<std::tuple<bool, PushChainCase>> {
+protected:
+    bool Reversed() const override { return std::get<0>(GetParam()); }
+};
+
+void PrintTo(const PushChainCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(PushChainTable, CarriesTheTokenInOneMoveAndUndoTakesItAllBack) {
+    const PushChainCase& c = std::get<1>(GetParam());
+    Begin(c.board);
     std::set<int> seenLit;
     float lastPicture = player->GetTransform().LocalPosition.x;
     Step(Key::D);
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         harness->Frame();
         int litCount = 0;
-        for (int x = 1; x <= 3; ++x)
-            if (Shown(ObjectAt(x, 1)) == "launchRightLit") {
+        for (int x = c.firstTile; x <= c.lastTile; ++x)
+            if (Shown(ObjectAt(x, c.y)) == "launchRightLit") {
                 ++litCount;
                 seenLit.insert(x);
                 EXPECT_TRUE(x == player->x || x == player->x - 1) << "tile " << x << " lit, token at " << player->x;
             }
-        EXPECT_LE(litCount, 2);
+        EXPECT_LE(litCount, 1) << "frame " << frame;
         const float picture = player->GetTransform().LocalPosition.x;
         // The picture slides forward; only the overshoot of a slide (0.08 of a cell) snaps back.
         EXPECT_GE(picture, lastPicture - 0.081f * LevelData::Instance().TileScale());
         lastPicture = picture;
     }
-    EXPECT_EQ(player->x, 4);
-    EXPECT_EQ(seenLit, (std::set<int>{1, 2, 3}));
-    for (int x = 1; x <= 3; ++x) EXPECT_EQ(Shown(ObjectAt(x, 1)), "launchUpLit") << "dark picture of the template";
-    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
-    EXPECT_EQ(audio.Count("pushTile"), 3);
+    EXPECT_EQ(player->x, c.endX);
+    std::set<int> tiles;
+    for (int x = c.firstTile; x <= c.lastTile; ++x) tiles.insert(x);
+    EXPECT_EQ(seenLit, tiles) << "each tile lit while the token was on it";
+    for (int x = c.firstTile; x <= c.lastTile; ++x)
+        EXPECT_EQ(Shown(ObjectAt(x, c.y)), "launchUpLit") << "dark picture of the template once the token has left";
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1) << "one move, three pushes";
+    EXPECT_EQ(audio.Count("pushTile"), c.lastTile - c.firstTile + 1);
     Step(Key::E);
     Frames(2);
-    EXPECT_EQ(player->x, 0);
+    EXPECT_EQ(player->x, c.startX);
     EXPECT_EQ(LevelData::Instance().PlayerMoves, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, PushChainTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(PushChainCases)),
+                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
 
 TEST_P(BoardTest, NoMoveIsTakenWhileStandingOnAPushTile) {
     Begin({"S>...", "#####"});
