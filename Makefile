@@ -5,10 +5,15 @@ PREFIX ?= /usr/local
 ARGS ?=
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build play test test-arm64 android-check bench install format clean
+.PHONY: screenshots deps deps-play configure build play test test-arm64 android-check bench install format clean
+
+# `make play` needs only the game's packages and builds only the game; `make test` adds the tests' packages
+# and builds everything (the preset turns the tests and benchmarks back on).
+deps-play:
+	@scripts/ensure-deps.sh deps.txt
 
 deps:
-	@scripts/ensure-deps.sh
+	@scripts/ensure-deps.sh deps.txt deps-test.txt
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -16,7 +21,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-play: build
+play: deps-play
+	@cmake --preset $(PRESET) -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+	@cmake --build --preset $(PRESET) --target quorvel
 	$(BUILD)/quorvel $(ARGS)
 
 # Without a display (CI has none) the suite runs under a virtual X server, so the GL and GLES tests run
@@ -42,8 +49,15 @@ android-check: configure
 	@cmake --build --preset $(PRESET) --target android_res
 	@scripts/android-check.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# The programs, levels, icons and desktop files, with stripped binaries; no tests are built for it.
+install: deps-play
+	@cmake --preset $(PRESET) -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+	@cmake --build --preset $(PRESET)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The software centre's pictures (the metainfo lists them), made by the game: build/screenshots/.
+screenshots: build
+	@scripts/screenshots.sh $(BUILD)/quorvel build/screenshots
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -71,6 +71,17 @@ inline ProcessRun RunProgram(const std::vector<std::string>& args, const std::ve
     return Wait(Spawn(args, env), start);
 }
 
+// The game measured: this build's (QUORVEL_GAME_PROGRAM), or another (QUORVEL_BENCH_GAME=PATH, an older build
+// for a before and after in one sitting).
+inline std::string Game() {
+    const char* other = std::getenv("QUORVEL_BENCH_GAME");
+#ifdef QUORVEL_GAME_PROGRAM
+    return other && *other ? other : QUORVEL_GAME_PROGRAM;
+#else
+    return other ? other : "";
+#endif
+}
+
 // A fresh folder per run, removed afterwards.
 struct TempDir {
     fs::path path;

@@ -37,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using quorvel::bench::BigLevel;
 using quorvel::bench::Clock;
+using quorvel::bench::Game;
 using quorvel::bench::Median;
 using quorvel::bench::Ms;
 using quorvel::bench::ProcessRun;
@@ -67,7 +68,7 @@ std::vector<std::array<double, 3>> ReadFrames(const fs::path& csv) {
 void BM_VersionFloor(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
-        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--version"});
+        const ProcessRun r = RunProgram({Game(), "--version"});
         if (r.status != 0) {
             state.SkipWithError("quorvel --version failed");
             return;
@@ -84,7 +85,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         TempDir dir;
         const quorvel::bench::PipedRun r = quorvel::bench::RunWithFramePipe(
-            {QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level", "Introduction", "--frames", "3"},
+            {Game(), "--data-dir", (dir.path / "data").string(), "--level", "Introduction", "--frames", "3"},
             kQuiet);
         if (r.run.status != 0 || r.firstMs < 0) {
             state.SkipWithError("the game did not show a first frame (is there a display?)");
@@ -128,9 +129,9 @@ void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
         const fs::path script = dir.path / "three.txt", csv = dir.path / "frames.csv";
         std::ofstream(script) << "expect-level Introduction\nmoves RUULUURUULL\npress Continue\n"
                                  "expect-level Turns\nmoves RRDDLLDDRRRRUUUURRDDDD\npress Continue\n"
-                                 "expect-level Door\nmoves RDDRRUURRLLDDDDLLL\npress Continue\n"
+                                 "expect-level Door\nmoves RRRRRRLLLLLLDDDDD\npress Continue\n"
                                  "expect-level touch0\n";
-        const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level",
+        const ProcessRun r = RunProgram({Game(), "--data-dir", (dir.path / "data").string(), "--level",
                                   "Introduction", "--script", script.string(), "--frame-stats", csv.string()},
                                  kQuiet);
         const auto frames = ReadFrames(csv);
@@ -175,7 +176,7 @@ double BigBoardFrameMs(int objects) {
     TempDir dir;
     const fs::path level = dir.path / "Bench.txt", csv = dir.path / "frames.csv";
     std::ofstream(level) << BigLevel(30, 30, objects);
-    const ProcessRun r = RunProgram({QUORVEL_GAME_PROGRAM, "--data-dir", (dir.path / "data").string(), "--level-file",
+    const ProcessRun r = RunProgram({Game(), "--data-dir", (dir.path / "data").string(), "--level-file",
                                      level.string(), "--frames", "900", "--frame-stats", csv.string()},
                                     {"SDL_AUDIODRIVER=dummy", "GALLIUM_NOOP=1"});
     const auto frames = ReadFrames(csv);

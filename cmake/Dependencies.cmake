@@ -1,4 +1,4 @@
-# Every library the project uses, all from Debian packages (see scripts/deps.txt).
+# Every library the project uses, all from Debian packages (scripts/deps.txt for the game, scripts/deps-test.txt for the tests).
 if(ANDROID)
   # The NDK build has no pkg-config and no Debian packages: android/app/jni/CMakeLists.txt builds each library
   # from source (SDL2's family, SQLite's amalgamation, nettle; nlohmann-json and GLM as headers) and the game's

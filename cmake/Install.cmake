@@ -8,10 +8,16 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATA
 # What the build added (the font and its licence) goes into the same folder.
 install(DIRECTORY ${QUORVEL_BUILT_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/assets)
 
-configure_file(${PROJECT_SOURCE_DIR}/dist/quorvel.desktop.in ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.desktop @ONLY)
+# The entry's Exec names the installed program by its full path, so it starts whatever PATH holds; the prefix
+# is only known when installing (cmake --install --prefix), so the path is filled in then.
+set(QUORVEL_EXEC_MARK "%QUORVEL_EXEC%")
+configure_file(${PROJECT_SOURCE_DIR}/dist/quorvel.desktop.in ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.desktop.in @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/dist/quorvel.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "set(QUORVEL_ENTRY_IN \"${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.desktop.in\")
+  set(QUORVEL_ENTRY_OUT \"${CMAKE_INSTALL_DATADIR}/applications/${QUORVEL_APP_ID}.desktop\")
+  set(QUORVEL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
 install(FILES ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icons are drawn at build time by a small helper over the art library.

@@ -1,5 +1,5 @@
 # Cross build for arm64 (the phones' processor) with Debian's cross toolchain and multiarch arm64 libraries
-# (dpkg --add-architecture arm64; the :arm64 -dev packages in scripts/deps.txt). Programs run under qemu-user.
+# (dpkg --add-architecture arm64; the :arm64 -dev packages in scripts/deps-test.txt). Programs run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)

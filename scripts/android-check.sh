@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/android-check.sh BUILD_DIR}
 framework=/usr/share/android-framework-res/framework-res.apk
 for tool in aapt zipalign apksigner keytool; do
-  command -v "$tool" >/dev/null || { echo "android-check: $tool is missing (scripts/deps.txt lists its package)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "android-check: $tool is missing (scripts/deps-test.txt lists its package)"; exit 1; }
 done
 [[ -f $framework ]] || { echo "android-check: no $framework (install android-framework-res)"; exit 1; }
 [[ -f $build/android/res.stamp ]] || { echo "android-check: no launcher icons in $build/android/res (cmake --build --target android_res)"; exit 1; }

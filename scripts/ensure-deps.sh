@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when any is missing (as root), or prints the line to run.
+# ensure-deps.sh [LIST...]: installs the Debian packages of the lists in scripts/ (default deps.txt, what the
+# game needs) when any is missing (as root), or prints the line to run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/deps.txt" | grep -v '^\s*$')
+lists=("$@")
+[[ ${#lists[@]} -gt 0 ]] || lists=(deps.txt)
+wanted=()
+for list in "${lists[@]}"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/$list" | grep -v '^\s*$')
+done
 missing=()
 for pkg in "${wanted[@]}"; do
   # A library installed for two architectures answers with one line for each.

@@ -58,6 +58,12 @@ if(XVFB_RUN)
   set_tests_properties(desktop_no_connection_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
     "^connections 0\nconnections [1-9][0-9]*\n$")
 
+  # The metainfo's screenshots are the game's own: every picture it lists is made by scripts/screenshots.sh.
+  desktop_check(metainfo_screenshots_are_made_by_the_game
+    "sh ${PROJECT_SOURCE_DIR}/scripts/screenshots.sh \"$0\" shots >/dev/null && for f in $(sed -n 's|.*<image>.*/\\([a-z]*\\.png\\)</image>.*|\\1|p' ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml); do test -s shots/$f && echo $f; done")
+  set_tests_properties(desktop_metainfo_screenshots_are_made_by_the_game PROPERTIES PASS_REGULAR_EXPRESSION
+    "^level.png\nmenu.png\npacks.png\n$" RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
   # The window under a window manager (openbox) on a laptop-sized screen: see desktop/window_check.sh.
   find_program(OPENBOX openbox)
   find_program(XDOTOOL xdotool)

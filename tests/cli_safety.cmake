@@ -82,3 +82,11 @@ safety_check(frame_stats_on_a_full_disk_fail
   "xvfb-run -a -s '-screen 0 800x600x24 -noreset' \"$0\" --data-dir data --level Introduction --frames 3 --frame-stats /dev/full; echo \"status $?\"")
 set_tests_properties(safety_frame_stats_on_a_full_disk_fail PROPERTIES PASS_REGULAR_EXPRESSION
   "frame record /dev/full is incomplete\nstatus 1\n" RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+
+# Two real copies on one folder: while a windowed game plays (its lock seen in /proc/locks), a second copy
+# is refused with status 2 and stores nothing; once the first has ended, the folder is free again.
+safety_check(two_copies_on_one_folder
+  "printf 'wait 600\\n' > w.txt; xvfb-run -a -s '-screen 0 800x600x24 -noreset' sh -c 'echo $$ > a.pid; exec \"$0\" --data-dir data --script w.txt' \"$0\" 2>/dev/null & for i in $(seq 600); do [ -e data/quorvel.lock ] && grep -q \":$(stat -c %i data/quorvel.lock 2>/dev/null) \" /proc/locks && break; sleep 0.1; done; \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data; echo \"second $?\"; kill $(cat a.pid); wait; \"$0\" save dump --data-dir data | grep -c '\"Introduction\"'; \"$0\" --headless --level Introduction --moves RUULUURUULL --data-dir data >/dev/null; echo \"alone $?\"")
+set_tests_properties(safety_two_copies_on_one_folder PROPERTIES PASS_REGULAR_EXPRESSION
+  "another copy of the game is using data\nsecond 2\n0\nalone 0\n" RESOURCE_LOCK xvfb TIMEOUT 120
+  ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")

@@ -125,8 +125,12 @@ int main(int argc, char** argv) {
     const std::string windowDir = replayOnly            ? std::string()
                                   : options.dataDir.empty() ? platform::DefaultDataDir()
                                                             : options.dataDir;
-    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
-                                            options.gles, true};
+    platform::WindowSettings windowSettings;
+    windowSettings.width = options.width;
+    windowSettings.height = options.height;
+    windowSettings.fullscreen = options.fullscreen;
+    windowSettings.gles = options.gles;
+    windowSettings.gamepads = true;
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
     if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)

@@ -239,14 +239,26 @@ void BuildPlayScene(Scene& scene) {
     });
     stuck->AddComponent<StuckNotice>()->player = token;
     stuck->AddComponent<BoardOverlay>();
+    // Its words fill the pill from the top and the way to undo keeps to its foot, whatever size HudLayout gives
+    // it (one line wide on a phone, two lines in a narrow margin).
     GameObject* stuckWords = scene.CreateObject("CantMoveText", stuck);
-    UiRect(stuckWords, {0.5f, 0.5f}, {0.f, 28.f}, {410.f, 60.f});
+    auto* wordsRect = stuckWords->AddComponent<engine::RectTransform>();
+    wordsRect->AnchorMin = {0.f, 0.f};
+    wordsRect->AnchorMax = {1.f, 1.f};
+    wordsRect->Pivot = {0.5f, 1.f};
+    wordsRect->SizeDelta = {-20.f, -70.f};
+    wordsRect->AnchoredPosition = {0.f, -8.f};
     auto* words = stuckWords->AddComponent<engine::Text>();
     words->Value = "No move possible";
     words->FontSize = 36.f;
     words->Bold = true;
     GameObject* stuckHint = scene.CreateObject("CantMoveHint", stuck);
-    UiRect(stuckHint, {0.5f, 0.5f}, {0.f, -34.f}, {410.f, 50.f});
+    auto* undoRect = stuckHint->AddComponent<engine::RectTransform>();
+    undoRect->AnchorMin = {0.f, 0.f};
+    undoRect->AnchorMax = {1.f, 0.f};
+    undoRect->Pivot = {0.5f, 0.f};
+    undoRect->SizeDelta = {-20.f, 50.f};
+    undoRect->AnchoredPosition = {0.f, 10.f};
     auto* hintText = stuckHint->AddComponent<engine::Text>();
     stuckHint->AddComponent<InputWording>()->words = {"Tap here to undo", "Click here or press E to undo",
                                                       "Press B to undo"};

@@ -144,12 +144,12 @@ public:
             // button's caption however narrow the screen.
             PutHint({0.f, 0.f}, {300.f, 60.f});
             if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 150.f};
-            PutStuck({1.f, 0.f}, {-30.f, 300.f});
+            PutStuck({1.f, 0.f}, {-30.f, 300.f}, {420.f, 200.f});
             ShowHint(true);
         } else {
             PutHint({0.5f, 0.f}, hintAt);
             if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
-            PutStuck({0.5f, 0.f}, {hintAt.x, hintAt.y - 25.f});
+            PutStuck({0.5f, 0.f}, {hintAt.x, hintAt.y - 25.f}, {600.f, 150.f});
             // The notice stands in for the hint and takes its presses (the hint keeps working out of sight).
             ShowHint(!(stuck && stuck->GetGameObject()->ActiveSelf()));
             Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
@@ -187,10 +187,11 @@ private:
             }
         }
     }
-    void PutStuck(glm::vec2 anchor, glm::vec2 at) {
+    void PutStuck(glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
         if (!stuck) return;
         stuck->AnchorMin = stuck->AnchorMax = stuck->Pivot = anchor;
         stuck->AnchoredPosition = at;
+        stuck->SizeDelta = size;
     }
     void PutKeys(glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
         if (!keys) return;

@@ -31,6 +31,7 @@
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
 #include "support/BoardPicture.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
@@ -47,7 +48,7 @@ inline std::string LevelText(const std::vector<std::string>& rows, const std::ve
     return WriteLevel(Level(cells, "fixture", w, h, connections));
 }
 
-class BoardScene : public ::testing::Test {
+class BoardScene : public RunFixture {
 protected:
     static void SetUpTestSuite() { content::RegisterContent(); }
 
@@ -57,14 +58,7 @@ protected:
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
         // The harness came before the store: the run is reset again now that there is one.
-        InstallRunReset();
-        engine::ResetRun();
-        engine::Log::Clear();
-    }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        SaveManager::Instance().Unload();
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::SetUp();
     }
 
     // Loads the level into the play scene and runs it until the token stands on its spawn.

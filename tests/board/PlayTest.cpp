@@ -1,10 +1,6 @@
 // Whole-scene play: small levels played key by key through the board loader, the token and the board objects.
-#include <set>
-
-#include "game/board/Push.h"
 #include "board/BoardFixture.h"
 #include "game/board/SimpleTriggers.h"
-#include "game/board/Teleporter.h"
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
 #include "game/core/SceneNames.h"
@@ -15,50 +11,8 @@ using namespace quorvel::test;
 using PlayTest = BoardScene;
 using Pos = std::pair<int, int>;
 
-TEST_F(PlayTest, SingleLinkTeleportsBothWaysWithoutBouncing) {
-    // a at (3,1) linked to b at (5,1); the link completion gives b the way back.
-    Play(LevelText({"########", "#S.0#1.#", "########"}, {{{3, 1}, {5, 1}}}));
-    Moves("RR");
-    EXPECT_EQ(At(), Pos(5, 1)) << "a sends the token to b, and b does not send it straight back";
-    Moves("R");
-    EXPECT_EQ(At(), Pos(6, 1));
-    Moves("L");
-    EXPECT_EQ(At(), Pos(3, 1)) << "re-entering b sends the token back to a, where it stays";
-    EXPECT_EQ(Level().PlayerMoves, 4) << "teleports are not moves";
-}
-
-TEST_F(PlayTest, TwoLinksIntoOneTeleporterLeaveItWithoutDestination) {
-    // Links (a, b) and (c, b): both lead to b, and b sends nowhere.
-    Play(LevelText({"########", "#0S.1.2#", "########"}, {{{1, 1}, {4, 1}}, {{6, 1}, {4, 1}}}));
-    EXPECT_EQ(At<Teleporter>(4, 1)->DestinationTeleporterIndex, 0);
-    Moves("L");
-    EXPECT_EQ(At(), Pos(4, 1));
-    Moves("RR");
-    EXPECT_EQ(At(), Pos(4, 1)) << "c leads to b as well";
-    Moves("LR");
-    EXPECT_EQ(At(), Pos(4, 1)) << "b has no destination";
-}
-
-TEST_F(PlayTest, ChainOfThreePushTilesCarriesTheTokenThreeCellsLightingOneAtATime) {
-    Play(LevelText({"########", "#S>>>..#", "########"}));
-    std::vector<Push*> pushes = {At<Push>(2, 1), At<Push>(3, 1), At<Push>(4, 1)};
-    std::set<Push*> everLit;
-    harness.TapKey(engine::Key::D);
-    for (int frame = 0; frame < 200; ++frame) {
-        int lit = 0;
-        for (Push* p : pushes)
-            if (p->spriteRenderer->SpriteImage == p->litSprite) {
-                ++lit;
-                everLit.insert(p);
-            }
-        EXPECT_LE(lit, 1) << "frame " << frame;
-        harness.Frame();
-    }
-    EXPECT_EQ(At(), Pos(5, 1));
-    EXPECT_EQ(everLit.size(), 3u) << "each tile lit while the token was on it";
-    for (Push* p : pushes) EXPECT_EQ(p->spriteRenderer->SpriteImage, p->offSprite) << "all dark once it has left";
-    EXPECT_EQ(Level().PlayerMoves, 1) << "one move, three pushes";
-}
+// The teleporter links and the push chains are tables, played in both update orders:
+// tests/triggers/BoardObjectsTest.cpp.
 
 TEST_F(PlayTest, KeysOpenAsManyNeighbouringDoorsAsTheyCan) {
     // Two doors next to (4,1): to its right and above it.

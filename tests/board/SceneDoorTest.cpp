@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "board/BoardFixture.h"
+#include "engine/Resources.h"
 #include "game/flow/SceneDoor.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/UIManager.h"
@@ -62,7 +63,8 @@ class SceneDoorTest : public BoardScene, public ::testing::WithParamInterface<Wa
 
 TEST_P(SceneDoorTest, LeavesNothingOfTheBoardBehind) {
     const WayOut& way = GetParam();
-    EncryptedPrefs::SetInt("FirstPlay", 1);  // the menu entry then only opens pack choice
+    engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);  // the level changes read shipped levels
+    EncryptedPrefs::SetInt("FirstPlay", 1);               // the menu entry then only opens pack choice
     // A key at (2,1), a touch tile in the token's own colour at (4,1), the goal out of reach.
     Play(LevelText({"########", "#Sk.u.*#", "########"}));
     Moves("RRR");

@@ -30,6 +30,7 @@
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
@@ -68,7 +69,7 @@ public:
     void Show() override { ++shown; }
 };
 
-class Completion : public ::testing::Test {
+class Completion : public RunFixture {
 protected:
     static constexpr const char* kRig = "CompletionRig";
 
@@ -114,18 +115,14 @@ protected:
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
         // The harness came before the store: the run is reset again now that there is one.
-        InstallRunReset();
-        engine::ResetRun();
+        RunFixture::SetUp();
         engine::Services::SetGameServices(&services);
         engine::Services::SetAdverts(&adverts);
-        engine::Log::Clear();
     }
     void TearDown() override {
-        engine::SceneManager::Reset();
         engine::Services::SetGameServices(nullptr);
         engine::Services::SetAdverts(nullptr);
-        SaveManager::Instance().Unload();
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::TearDown();
     }
 
     // A fresh play scene for the level, as the game loads one per level.

@@ -32,6 +32,7 @@
 #include "game/save/SaveManager.h"
 #include "store/TempFolder.h"
 #include "support/BoardPicture.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
@@ -69,29 +70,24 @@ inline Level LevelFromPicture(const std::vector<std::string>& rows, std::vector<
     return level;
 }
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public RunFixture {
 protected:
     void SetUp() override {
         engine::Prefs::SetStore(&store);
         EncryptedPrefs::Init(&cipher);
         engine::Platform::SetMobile(false);
         engine::Platform::SetPersistentDataPath(data.Path());
-        // The engine resets the run as the game's does.
-        InstallRunReset();
-        harness = std::make_unique<engine::Harness>(1.f / 60.f);
+        RunFixture::SetUp();
+        harness = std::make_unique<engine::Harness>(1.f / 60.f);  // whose engine resets the run again
         engine::Resources::SetAssetsRoot(assets.Path());
         std::filesystem::create_directories(std::filesystem::path(assets.Path()) / "levels");
         engine::Audio::SetDevice(&audio);
-        engine::Input::Reset();
         engine::Log::Clear();
         InstallRuleHooks();
     }
     void TearDown() override {
-        engine::Input::Reset();
         engine::Audio::SetDevice(nullptr);
-        engine::Prefs::SetStore(nullptr);
-        LevelData::ResetInstance();
-        LoadCompleteEvent.Clear();
+        RunFixture::TearDown();
     }
 
     void WriteResource(const std::string& key, const std::string& text) {

@@ -30,10 +30,6 @@ protected:
         painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);
         ASSERT_NE(painter, nullptr);
     }
-    void TearDown() override {
-        engine::Input::Reset();
-        BoardScene::TearDown();
-    }
 
     int W() { return Level().LevelWidth; }
     int CellValue(int x, int y) { return Level().Item(x + y * W()); }

@@ -8,7 +8,15 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
+# As `make install` does: stripped programs.
+"$cmake" --install "$build" --prefix "$tmp/prefix" --strip >/dev/null
+for p in quorvel quorvel-levels; do
+  readelf -S "$tmp/prefix/bin/$p" | grep -q '\.debug_info' && fail "bin/$p is not stripped"
+done
+# The desktop entry starts the program of this prefix, whatever PATH holds, and carries the window's class.
+exec_line=$(grep '^Exec=' "$tmp/prefix/share/applications/$app.desktop")
+[ "$exec_line" = "Exec=$tmp/prefix/bin/quorvel" ] || fail "the desktop entry says $exec_line"
+grep -q "^StartupWMClass=$app$" "$tmp/prefix/share/applications/$app.desktop" || fail "no StartupWMClass=$app"
 mv "$tmp/prefix" "$tmp/moved"
 root=$tmp/moved
 for f in bin/quorvel bin/quorvel-levels share/quorvel/assets/levels/Introduction.txt \
@@ -26,6 +34,8 @@ done
 grep -q "^Icon=$app$" "$root/share/applications/$app.desktop" || fail "desktop entry names another icon"
 desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop entry does not validate"
 appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" || fail "metainfo does not validate"
+grep -q '<url type="homepage">https://' "$root/share/metainfo/$app.metainfo.xml" || fail "metainfo has no home page"
+[ "$(grep -c '<image>https://[^<]*\.png</image>' "$root/share/metainfo/$app.metainfo.xml")" -ge 3 ] || fail "metainfo lists no screenshots"
 
 mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"

@@ -17,10 +17,11 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/Settings.h"
 #include "platform/crypto/NettleCipher.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public RunFixture {
 protected:
     void SetUp() override {
         engine::Prefs::SetStore(&store);
@@ -31,11 +32,7 @@ protected:
         registered = true;
         // Shapes drift over the background; the pixel checks want it plain.
         Settings::SetBackgroundShapesDisabled(true);
-        LevelData::ResetInstance();
-    }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::SetUp();
     }
     // Opens the play scene on a level document given as text, and runs until the token stands on the board.
     bool Open(const std::string& key, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/LevelManager.h"
+#include "game/play/NoWinWatch.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/FocusNavigation.h"
 #include "render/RenderFixture.h"
@@ -231,6 +232,12 @@ TEST_F(ScreensLayout, TheStuckNoticeFitsEveryWindowShape) {
         }, 120));
         harness->Frame();
         Check("the stuck notice", s);
+        // Every wording it has fits: the opt-in no-win watch's, and each input's way to undo.
+        auto* words = engine::ActiveScene().Find("CantMoveText")->GetComponent<engine::Text>();
+        for (const char* value : {"No move possible", NoWinWatch::Words}) ExpectFits(font, words, value, value);
+        auto* undo = engine::ActiveScene().Find("CantMoveHint")->GetComponent<engine::Text>();
+        for (const char* value : {"Tap here to undo", "Click here or press E to undo", "Press B to undo"})
+            ExpectFits(font, undo, value, value);
         // Both in sight: not under the notice.
         const glm::vec4 n = notice->GetComponent<engine::RectTransform>()->ScreenRect();
         for (const char* name : {"LevelTitle", "UndoCaption"}) {

@@ -15,22 +15,17 @@
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
-class SaveFixture : public ::testing::Test {
+class SaveFixture : public RunFixture {
 protected:
     void SetUp() override {
         engine::Platform::SetPersistentDataPath(folder.Path());
         OpenStore();
         EncryptedPrefs::Init(&cipher);
-        LevelNameData::Rebuild();
-        SaveManager::Instance().Unload();
-        engine::Log::Clear();
-    }
-    void TearDown() override {
-        SaveManager::Instance().Unload();
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::SetUp();
     }
     // Closes and reopens the database file, as a new run of the game would.
     void OpenStore() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
+#include <tuple>
 
 #include "core/PlayFixture.h"
 
@@ -12,12 +14,15 @@ namespace {
 
 using engine::Key;
 
-// Every rule must hold whichever order the engine runs the token and the board objects in.
-class BoardTest : public PlayFixture, public ::testing::WithParamInterface<bool> {
+// Every rule must hold whichever order the engine runs the token and the board objects in; Param holds the
+// order (and, for a table, the row).
+template <class Param>
+class InEitherOrder : public PlayFixture, public ::testing::WithParamInterface<Param> {
 protected:
+    virtual bool Reversed() const = 0;
     void Begin(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
         Build(rows, std::move(links));
-        Scene().SetReverseUpdateOrder(GetParam());
+        Scene().SetReverseUpdateOrder(Reversed());
         // As in play, the board is ready (its objects have had their first frame) before the token spawns.
         harness->Frame();
         LoadCompleteEvent.Invoke();
@@ -29,39 +34,92 @@ protected:
     std::vector<TouchColor> Colours() { return LevelData::Instance().PlayerColorStack; }
 };
 
+class BoardTest : public InEitherOrder<bool> {
+protected:
+    bool Reversed() const override { return GetParam(); }
+};
+
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, BoardTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Reversed" : "Creation"; });
 
+// A table row's test name: the update order, then the row's words run together.
+std::string RowName(bool reversed, const char* words) {
+    std::string name = reversed ? "Reversed_" : "Creation_";
+    for (const char* c = words; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
 // ---- Teleporters ---------------------------------------------------------------------------------------
 
-TEST_P(BoardTest, SingleLinkWorksBothWaysWithoutBouncing) {
-    Begin({".0.S.1"}, {{1, 5}});
-    EXPECT_EQ(At<Teleporter>(1, 0)->DestinationTeleporterIndex, 5);
-    EXPECT_EQ(At<Teleporter>(5, 0)->DestinationTeleporterIndex, 1);  // the return link
-    Walk({Key::A, Key::A});
-    EXPECT_EQ(player->x, 5);
-    Frames(10);
-    EXPECT_EQ(player->x, 5);  // the destination does not send it straight back
-    EXPECT_EQ(LevelData::Instance().PlayerMoves, 2);
-    EXPECT_EQ(audio.Count("teleport"), 1);
-    Walk({Key::A, Key::D});
-    EXPECT_EQ(player->x, 1);
-    Frames(10);
-    EXPECT_EQ(player->x, 1);
+// One table for the teleporter links: where each teleporter sends the token (0: nowhere), then legs of key
+// presses, each ending with the token on a cell it keeps for the next frames, with the moves counted so far
+// (teleports are not moves) and, where given, the teleport sounds played so far.
+struct TeleportLeg {
+    std::vector<Key> keys;
+    int x, y;
+    int moves = -1;      // -1: not checked
+    int teleports = -1;  // -1: not checked
+};
+struct TeleportCase {
+    const char* name;
+    std::vector<std::string> board;
+    std::vector<Vector2f> links;
+    std::vector<std::pair<std::pair<int, int>, int>> destinations;  // a teleporter's cell and its destination
+    std::vector<TeleportLeg> legs;
+};
+
+const TeleportCase TeleportCases[] = {
+    {"a single link works both ways without bouncing",
+     {".0.S.1"},
+     {{1, 5}},
+     {{{1, 0}, 5}, {{5, 0}, 1}},  // the second by the return link
+     {{{Key::A, Key::A}, 5, 0, 2, 1}, {{Key::A, Key::D}, 1, 0}}},
+    {"a single link between walls: re-entering its end sends the token back",
+     {"########", "#S.0#1.#", "########"},
+     {{11, 13}},
+     {{{3, 1}, 13}, {{5, 1}, 11}},
+     {{{Key::D, Key::D}, 5, 1}, {{Key::D}, 6, 1}, {{Key::A}, 3, 1, 4}}},
+    {"two links into one teleporter leave it without a way back",
+     {"0.1.2", "..S.."},
+     {{5, 7}, {9, 7}},
+     {{{0, 1}, 7}, {{4, 1}, 7}, {{2, 1}, 0}},
+     {{{Key::W}, 2, 1}}},
+    {"two links into one teleporter: both lead there, and it sends nowhere",
+     {"########", "#0S.1.2#", "########"},
+     {{9, 12}, {14, 12}},
+     {{{4, 1}, 0}},
+     {{{Key::A}, 4, 1}, {{Key::D, Key::D}, 4, 1}, {{Key::A, Key::D}, 4, 1}}},
+};
+
+class TeleportTable : public InEitherOrder<std::tuple<bool, TeleportCase>> {
+protected:
+    bool Reversed() const override { return std::get<0>(GetParam()); }
+};
+
+void PrintTo(const TeleportCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(TeleportTable, SendsTheTokenWhereTheLinksSay) {
+    {
+        const TeleportCase& c = std::get<1>(GetParam());
+        Begin(c.board, c.links);
+        for (const auto& [cell, destination] : c.destinations) {
+            ASSERT_NE(At<Teleporter>(cell.first, cell.second), nullptr);
+            EXPECT_EQ(At<Teleporter>(cell.first, cell.second)->DestinationTeleporterIndex, destination);
+        }
+        for (const TeleportLeg& leg : c.legs) {
+            for (Key k : leg.keys) Step(k);
+            Frames(10);  // the destination does not send the token straight back
+            EXPECT_EQ(player->x, leg.x);
+            EXPECT_EQ(player->y, leg.y);
+            if (leg.moves >= 0) EXPECT_EQ(LevelData::Instance().PlayerMoves, leg.moves);
+            if (leg.teleports >= 0) EXPECT_EQ(audio.Count("teleport"), leg.teleports);
+        }
+    }
 }
 
-TEST_P(BoardTest, TwoLinksIntoOneTeleporterLeaveItWithoutAWayBack) {
-    Begin({"0.1.2",
-           "..S.."},
-          {{5, 7}, {9, 7}});
-    EXPECT_EQ(At<Teleporter>(0, 1)->DestinationTeleporterIndex, 7);
-    EXPECT_EQ(At<Teleporter>(4, 1)->DestinationTeleporterIndex, 7);
-    EXPECT_EQ(At<Teleporter>(2, 1)->DestinationTeleporterIndex, 0);
-    Step(Key::W);
-    Frames(5);
-    EXPECT_EQ(player->x, 2);
-    EXPECT_EQ(player->y, 1);
-}
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, TeleportTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(TeleportCases)),
+                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
 
 TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
     Begin({".0.1.2",
@@ -244,36 +302,64 @@ TEST_P(BoardTest, UndoOffAGreenDropTurnsThePurpleTokenBack) {
 
 // ---- Push tiles ----------------------------------------------------------------------------------------
 
-TEST_P(BoardTest, ChainOfThreeCarriesTheTokenThreeCellsAndUndoTakesItAllBack) {
-    Begin({"S>>>..", "######"});
+// One table for push chains: a row of launch-right tiles carries the token to the cell after the last one in
+// one move, lighting one tile at a time (the one under the token or just behind it), every one of them once,
+// with the picture only ever sliding forward, and one undo takes the whole ride back.
+struct PushChainCase {
+    const char* name;
+    std::vector<std::string> board;
+    int y, startX, firstTile, lastTile, endX;
+};
+
+const PushChainCase PushChainCases[] = {
+    {"a chain of three at the edge of the board", {"S>>>..", "######"}, 1, 0, 1, 3, 4},
+    {"a chain of three between walls", {"########", "#S>>>..#", "########"}, 1, 1, 2, 4, 5},
+};
+
+class PushChainTable : public InEitherOrder<std::tuple<bool, PushChainCase>> {
+protected:
+    bool Reversed() const override { return std::get<0>(GetParam()); }
+};
+
+void PrintTo(const PushChainCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(PushChainTable, CarriesTheTokenInOneMoveAndUndoTakesItAllBack) {
+    const PushChainCase& c = std::get<1>(GetParam());
+    Begin(c.board);
     std::set<int> seenLit;
     float lastPicture = player->GetTransform().LocalPosition.x;
     Step(Key::D);
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         harness->Frame();
         int litCount = 0;
-        for (int x = 1; x <= 3; ++x)
-            if (Shown(ObjectAt(x, 1)) == "launchRightLit") {
+        for (int x = c.firstTile; x <= c.lastTile; ++x)
+            if (Shown(ObjectAt(x, c.y)) == "launchRightLit") {
                 ++litCount;
                 seenLit.insert(x);
                 EXPECT_TRUE(x == player->x || x == player->x - 1) << "tile " << x << " lit, token at " << player->x;
             }
-        EXPECT_LE(litCount, 2);
+        EXPECT_LE(litCount, 1) << "frame " << frame;
         const float picture = player->GetTransform().LocalPosition.x;
         // The picture slides forward; only the overshoot of a slide (0.08 of a cell) snaps back.
         EXPECT_GE(picture, lastPicture - 0.081f * LevelData::Instance().TileScale());
         lastPicture = picture;
     }
-    EXPECT_EQ(player->x, 4);
-    EXPECT_EQ(seenLit, (std::set<int>{1, 2, 3}));
-    for (int x = 1; x <= 3; ++x) EXPECT_EQ(Shown(ObjectAt(x, 1)), "launchUpLit") << "dark picture of the template";
-    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1);
-    EXPECT_EQ(audio.Count("pushTile"), 3);
+    EXPECT_EQ(player->x, c.endX);
+    std::set<int> tiles;
+    for (int x = c.firstTile; x <= c.lastTile; ++x) tiles.insert(x);
+    EXPECT_EQ(seenLit, tiles) << "each tile lit while the token was on it";
+    for (int x = c.firstTile; x <= c.lastTile; ++x)
+        EXPECT_EQ(Shown(ObjectAt(x, c.y)), "launchUpLit") << "dark picture of the template once the token has left";
+    EXPECT_EQ(LevelData::Instance().PlayerMoves, 1) << "one move, three pushes";
+    EXPECT_EQ(audio.Count("pushTile"), c.lastTile - c.firstTile + 1);
     Step(Key::E);
     Frames(2);
-    EXPECT_EQ(player->x, 0);
+    EXPECT_EQ(player->x, c.startX);
     EXPECT_EQ(LevelData::Instance().PlayerMoves, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, PushChainTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(PushChainCases)),
+                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
 
 TEST_P(BoardTest, NoMoveIsTakenWhileStandingOnAPushTile) {
     Begin({"S>...", "#####"});

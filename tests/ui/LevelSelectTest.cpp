@@ -274,6 +274,8 @@ TEST_F(LevelChoice, TheBonusPagePriceIsFiveCoinsPerLockedLevelAndBuysThemAll) {
     ASSERT_TRUE(Press("Confirm"));
     EXPECT_EQ(save.Coins(), 59);
     EXPECT_EQ(Ui().LevelsLockedOnCurrentPage, 12);
+    ASSERT_NE(Named("NoticeText"), nullptr);
+    EXPECT_EQ(Named("NoticeText")->GetComponent<engine::Text>()->Value, "Not enough coins: this costs 60, you have 59");
 }
 
 TEST_F(LevelChoice, ThePageOfferShowsInTheBonusPackOnly) {

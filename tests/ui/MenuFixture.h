@@ -34,14 +34,6 @@ protected:
         SaveFixture::SetUp();
         content::RegisterMenuScenes();  // a new run: the menus forget what they offered
         engine::Screen::Set(540, 1170);
-        LevelManager::Instance().Pack = LevelPack::Easy;
-        LevelManager::Instance().CurrentLevelIndex(0);
-        LevelManager::Instance().outsideLevel.reset();
-    }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::Input::Reset();
-        SaveFixture::TearDown();
     }
 
     void Open(const std::string& scene) {

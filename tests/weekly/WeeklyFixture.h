@@ -22,6 +22,7 @@
 #include "platform/crypto/NettleCipher.h"
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 
@@ -29,15 +30,14 @@ namespace quorvel::test {
 inline const char* const kWeeklyLevel =
     R"({"levelDataBuffer":[2,2,2,2,0,2,2,5,2],"teleporterConnections":[],"name":"small","levelWidth":3,"levelHeight":3})";
 
-class WeeklyFixture : public ::testing::Test {
+class WeeklyFixture : public RunFixture {
 protected:
     void SetUp() override {
         engine::Platform::SetPersistentDataPath(data.Path());
         store = std::make_unique<platform::SqliteStore>(data.Path());
         engine::Prefs::SetStore(store.get());
         EncryptedPrefs::Init(&cipher);
-        LevelNameData::Rebuild();
-        engine::Log::Clear();
+        RunFixture::SetUp();
         engine::SceneManager::Register("WeeklyTest", [this](engine::Scene& scene) {
             reader = scene.CreateObject("WeeklyLevelMetadataReader")->AddComponent<WeeklyLevelMetadataReader>();
             reader->metadataUri = feedUrl;
@@ -45,9 +45,8 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        engine::SceneManager::Reset();
         engine::Http::SetClient(nullptr);
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::TearDown();
     }
 
     // One start of the game: the reader runs from its first frame until every transfer has ended. The

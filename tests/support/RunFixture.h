@@ -1,0 +1,34 @@
+// The base of the tests that touch the run: each test begins and ends a run through engine::ResetRun, the
+// same reset a new Engine and the game's start-up use, so no singleton is put back by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/flow/RunState.h"
+
+namespace quorvel::test {
+
+class RunFixture : public ::testing::Test {
+protected:
+    // A fixture sets its data folder, store and cipher first: the reset reads the feed in the data folder
+    // and unloads the store's maps.
+    void SetUp() override {
+        InstallRunReset();
+        engine::ResetRun();
+        engine::Input::Reset();
+        engine::Log::Clear();
+    }
+    void TearDown() override {
+        engine::SceneManager::Reset();
+        engine::Input::Reset();
+        engine::ResetRun();
+        engine::Prefs::SetStore(nullptr);
+    }
+};
+
+}  // namespace quorvel::test
