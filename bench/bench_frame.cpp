@@ -74,7 +74,10 @@ struct Gl {
         if (!tried) {
             tried = true;
             std::string error;
-            gl.ok = gl.window.Open({"bench", 540, 1170, false, false}, &error) && gl.renderer.Init(&error, gl.window.IsGles());
+            platform::WindowSettings settings;
+            settings.title = "bench";
+            settings.vsync = false;
+            gl.ok = gl.window.Open(settings, &error) && gl.renderer.Init(&error, gl.window.IsGles());
         }
         return gl.ok ? &gl : nullptr;
     }

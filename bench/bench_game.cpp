@@ -2,6 +2,7 @@
 // `quorvel --version` as the floor, the longest frame of a scripted playthrough of three levels, peak memory
 // against a trivial SDL+GL window (cleared only, and drawing one textured quad), and the game's own frame CPU
 // on a 30 x 30 board under the null GL driver (GALLIUM_NOOP=1), at 200 objects and more. Needs a display (xvfb-run -a).
+// QUORVEL_BENCH_GAME=PATH adds start to first frame paired with another build of the game, in one run.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
@@ -96,6 +97,31 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["median_ms"] = Median(runs);
 }
 
+// QUORVEL_BENCH_GAME=PATH: start to first frame of this build and of another (an older one), in turns, so that
+// the machine's other work falls on both alike; the ratio is this build's median over the other's.
+void BM_StartToFirstFramePaired(benchmark::State& state) {
+    const char* other = std::getenv("QUORVEL_BENCH_GAME");
+    std::vector<double> mine, theirs;
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::string program : {std::string(QUORVEL_GAME_PROGRAM), std::string(other)}) {
+            TempDir dir;
+            const quorvel::bench::PipedRun r = quorvel::bench::RunWithFramePipe(
+                {program, "--data-dir", (dir.path / "data").string(), "--level", "Introduction", "--frames", "3"}, kQuiet);
+            if (r.run.status != 0 || r.firstMs < 0) {
+                state.SkipWithError(("no first frame from " + program).c_str());
+                return;
+            }
+            (program == QUORVEL_GAME_PROGRAM ? mine : theirs).push_back(r.firstMs);
+            total += r.firstMs;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    state.counters["median_ms"] = Median(mine);
+    state.counters["other_median_ms"] = Median(theirs);
+    state.counters["ratio"] = Median(mine) / Median(theirs);
+}
+
 // Three levels played with their solutions and Continue, in a window with the software GL driver.
 void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
     for (auto _ : state) {
@@ -103,7 +129,7 @@ void BM_PlaythroughOfThreeLevels(benchmark::State& state) {
         const fs::path script = dir.path / "three.txt", csv = dir.path / "frames.csv";
         std::ofstream(script) << "expect-level Introduction\nmoves RUULUURUULL\npress Continue\n"
                                  "expect-level Turns\nmoves RRDDLLDDRRRRUUUURRDDDD\npress Continue\n"
-                                 "expect-level Door\nmoves RDDRRUURRLLDDDDLLL\npress Continue\n"
+                                 "expect-level Door\nmoves RRRRRRLLLLLLDDDDD\npress Continue\n"
                                  "expect-level touch0\n";
         const ProcessRun r = RunProgram({Game(), "--data-dir", (dir.path / "data").string(), "--level",
                                   "Introduction", "--script", script.string(), "--frame-stats", csv.string()},
@@ -270,6 +296,9 @@ int main(int argc, char** argv) {
     self = argv[0];
     if (argc > 1 && std::string(argv[1]) == "--trivial-window") return TrivialWindow(false);
     if (argc > 1 && std::string(argv[1]) == "--trivial-drawing-window") return TrivialWindow(true);
+    if (const char* other = std::getenv("QUORVEL_BENCH_GAME"); other && *other)
+        benchmark::RegisterBenchmark("BM_StartToFirstFramePaired", BM_StartToFirstFramePaired)
+            ->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     quorvel::bench::CounterReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -282,6 +311,11 @@ int main(int argc, char** argv) {
     if (floorMs >= 0 && firstMs >= 0)
         std::printf("start to first frame: %.0f ms, less the --version floor (%.0f ms): %.0f ms\n", firstMs, floorMs,
                     firstMs - floorMs);
+    const double paired = reporter.Counter("BM_StartToFirstFramePaired/", "median_ms");
+    if (paired >= 0)
+        std::printf("start to first frame, paired: this build %.0f ms, QUORVEL_BENCH_GAME %.0f ms, ratio %.3f\n", paired,
+                    reporter.Counter("BM_StartToFirstFramePaired/", "other_median_ms"),
+                    reporter.Counter("BM_StartToFirstFramePaired/", "ratio"));
     const double at200 = reporter.Counter("BM_BigBoardFrameNullDriver/200/", "cpu_ms_per_frame");
     const double perObject = reporter.Counter("BM_BigBoardFrameNullDriver/350/", "us_per_extra_object");
     if (at200 >= 0 && reporter.Counter("BM_BigBoardFrameNullDriver/350/", "cpu_ms_per_frame") >= 0)

@@ -1,7 +1,7 @@
 # What the Android project takes from the desktop build: the launcher icons drawn by the art code, written
 # into build/<preset>/android/res (`make android-res`; `make android-check` packs and checks them).
 add_executable(quorvel-android-res ${PROJECT_SOURCE_DIR}/tools/quorvel_android_res.cpp)
-target_link_libraries(quorvel-android-res PRIVATE quorvel_assets)
+target_link_libraries(quorvel-android-res PRIVATE quorvel_art)
 set(android_res_dir ${PROJECT_BINARY_DIR}/android/res)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/android/res.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${android_res_dir}

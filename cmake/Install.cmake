@@ -22,7 +22,7 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml DESTINAT
 
 # The icons are drawn at build time by a small helper over the art library.
 add_executable(quorvel-icons ${PROJECT_SOURCE_DIR}/tools/quorvel_icons.cpp)
-target_link_libraries(quorvel-icons PRIVATE quorvel_assets)
+target_link_libraries(quorvel-icons PRIVATE quorvel_art)
 set(icon_dir ${PROJECT_BINARY_DIR}/dist/icons)
 add_custom_command(OUTPUT ${icon_dir}/stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${icon_dir}

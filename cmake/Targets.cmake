@@ -87,15 +87,18 @@ endif()
 # Sounds and music made in code; they reach the engine only to hand over clips and write sound files.
 quorvel_folder_sources(SYNTH_SOURCES synth)
 quorvel_library(quorvel_synth SOURCES ${SYNTH_SOURCES} LINK quorvel_engine)
-# Pictures drawn in code need cairo. They still stand in src/content, picked out by name, until they
-# become a build-time tool of their own.
+# Pictures drawn in code need cairo, which the game does not link: the build runs the art code as a tool
+# (quorvel-pictures, below) that bakes them into PNGs. The game keeps only the colours and image type.
+set(ART_COLOR_SOURCES ${PROJECT_SOURCE_DIR}/src/content/ArtColors.cpp)
 file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp)
-quorvel_library(quorvel_art SOURCES ${ART_SOURCES} LINK PkgConfig::CAIRO)
-quorvel_library(quorvel_assets LINK quorvel_art quorvel_synth)
-quorvel_folder_sources(CONTENT_SOURCES content)
-if(ART_SOURCES)
-  list(REMOVE_ITEM CONTENT_SOURCES ${ART_SOURCES})
+list(REMOVE_ITEM ART_SOURCES ${ART_COLOR_SOURCES})
+quorvel_library(quorvel_art_colors SOURCES ${ART_COLOR_SOURCES})
+if(NOT ANDROID)
+  quorvel_library(quorvel_art SOURCES ${ART_SOURCES} LINK quorvel_art_colors quorvel_engine PkgConfig::CAIRO)
 endif()
+quorvel_library(quorvel_assets LINK quorvel_art_colors quorvel_synth)
+quorvel_folder_sources(CONTENT_SOURCES content)
+list(REMOVE_ITEM CONTENT_SOURCES ${ART_SOURCES} ${ART_COLOR_SOURCES})
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
@@ -109,6 +112,20 @@ elseif(APP_SOURCES AND NOT QUORVEL_PORTABLE_ONLY)
   target_link_libraries(quorvel PRIVATE quorvel_content quorvel_platform)
   target_compile_definitions(quorvel PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}"
     QUORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" QUORVEL_BUILT_ASSETS_DIR="${QUORVEL_BUILT_ASSETS_DIR}")
+endif()
+
+if(TARGET quorvel)
+  # The pictures, drawn on the build machine into the built assets (which install with the rest, and which
+  # the Android project packs): each texture a PNG, and pictures/index.json naming the sprites on them. The
+  # tool relinks when the art code changes, and so draws again.
+  add_executable(quorvel-pictures ${PROJECT_SOURCE_DIR}/tools/quorvel_pictures.cpp)
+  target_link_libraries(quorvel-pictures PRIVATE quorvel_content quorvel_art quorvel_platform_sdl PkgConfig::SDL2)
+  add_custom_command(OUTPUT ${QUORVEL_BUILT_ASSETS_DIR}/pictures/index.json
+    COMMAND quorvel-pictures ${QUORVEL_BUILT_ASSETS_DIR}
+    DEPENDS quorvel-pictures
+    COMMENT "Drawing the game's pictures")
+  add_custom_target(quorvel_pictures ALL DEPENDS ${QUORVEL_BUILT_ASSETS_DIR}/pictures/index.json)
+  add_dependencies(quorvel quorvel_pictures)
 endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/tools/quorvel_levels.cpp AND NOT ANDROID)

@@ -115,26 +115,39 @@ std::string FindAssetsRoot() {
     return {};
 }
 
+bool PrepareShippedFiles(const std::string& assetsRoot, std::string* root, std::string* error) {
+    static bool prepared = false;  // SDL's reader installed
+#if defined(__ANDROID__)
+    // On a phone the shipped files are the APK's assets, named relative to its root: no folder to look for.
+    *root = assetsRoot;
+#else
+    *root = assetsRoot.empty() ? FindAssetsRoot() : assetsRoot;
+    if (!HasLevels(*root)) {
+        if (error) *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
+        return false;
+    }
+#endif
+#if defined(__ANDROID__)
+    const std::vector<std::string> roots = {*root};
+#else
+    const std::vector<std::string> roots = {*root, BuiltAssetsRoot(*root)};
+#endif
+    // Unchanged: a worker may be reading the pictures through them right now.
+    if (prepared && engine::ShippedFiles::Roots() == roots) return true;
+    // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
+    platform::InstallShippedFileReader();
+    engine::ShippedFiles::SetRoots(roots);
+    prepared = true;
+    return true;
+}
+
 Startup::Startup() = default;
 Startup::~Startup() { End(); }
 
 bool Startup::Begin(const StartupOptions& options, std::string* error) {
     End();
     anotherCopy_ = false;
-    // Every shipped file (levels, pictures, font) is read through SDL, which sees inside an APK.
-    platform::InstallShippedFileReader();
-#if defined(__ANDROID__)
-    // On a phone the shipped files are the APK's assets, named relative to its root: no folder to look for.
-    assetsRoot_ = options.assetsRoot;
-    engine::ShippedFiles::SetRoots({assetsRoot_});
-#else
-    assetsRoot_ = options.assetsRoot.empty() ? FindAssetsRoot() : options.assetsRoot;
-    if (!HasLevels(assetsRoot_)) {
-        *error = "cannot find the game's assets (a folder \"assets\" holding levels/)";
-        return false;
-    }
-    engine::ShippedFiles::SetRoots({assetsRoot_, BuiltAssetsRoot(assetsRoot_)});
-#endif
+    if (!PrepareShippedFiles(options.assetsRoot, &assetsRoot_, error)) return false;
     // The password and salt are build settings; the cipher keeps them to itself.
     cipher_ = std::make_unique<platform::NettleCipher>(platform::build::StorePassword(), platform::build::StoreSalt());
     storeNotice_.clear();

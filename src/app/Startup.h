@@ -41,6 +41,11 @@ struct StartupOptions {
 // levels/ folder.
 std::string FindAssetsRoot();
 
+// Installs SDL's reader of shipped files and their folders: the given assets folder (FindAssetsRoot() when
+// empty) and the build's own. Begin does it; the game does it sooner, to load its pictures while the window
+// opens. The folder found goes to *root; false, with the reason, when it holds no levels.
+bool PrepareShippedFiles(const std::string& assetsRoot, std::string* root, std::string* error);
+
 // What start-up opened and shut-down must release. Begin and End mirror each other; End runs on destruction.
 class Startup {
 public:

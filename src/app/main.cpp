@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BakedArt.h"
 #include "app/CommandLine.h"
 #include "app/FrameRecord.h"
 #include "app/HeadlessReplay.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     // One log for the game and its sub-programs: warnings and errors, and with --verbose the rest.
     platform::InstallSdlLog();
     if (std::erase(args, std::string("--verbose")) > 0) engine::Log::SetVerbose(true);
+    // The pictures are the PNGs the build drew.
+    app::UseBakedPictures();
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
     if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
@@ -105,7 +108,13 @@ int main(int argc, char** argv) {
         return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
     app::FrameRecord frameRecord;
     if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The pictures are drawn and the sound effects made on workers while the window and its GL context open.
+    // The pictures are loaded and the sound effects made on workers while the window and its GL context open;
+    // the pictures are read through the shipped files, so those are set up first (Startup::Begin reports a
+    // missing assets folder).
+    {
+        std::string root;
+        app::PrepareShippedFiles({}, &root, nullptr);
+    }
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
 
@@ -116,8 +125,12 @@ int main(int argc, char** argv) {
     const std::string windowDir = replayOnly            ? std::string()
                                   : options.dataDir.empty() ? platform::DefaultDataDir()
                                                             : options.dataDir;
-    platform::WindowSettings windowSettings{"quorvel", options.width, options.height, options.fullscreen, true,
-                                            options.gles, true};
+    platform::WindowSettings windowSettings;
+    windowSettings.width = options.width;
+    windowSettings.height = options.height;
+    windowSettings.fullscreen = options.fullscreen;
+    windowSettings.gles = options.gles;
+    windowSettings.gamepads = true;
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
     if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)

@@ -8,18 +8,6 @@
 
 namespace quorvel::art {
 
-Rgba Rgba::Mix(const Rgba& o, float t) const {
-    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-}
-
-Image::Image(int width, int height)
-    : Width(std::max(width, 0)), Height(std::max(height, 0)), Pixels(std::size_t(Width) * Height * 4, 0) {}
-
-Rgba Image::ColorAt(int x, int y) const {
-    const std::uint8_t* p = At(x, y);
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
-}
-
 bool Image::WritePng(const std::string& path) const {
     if (Empty()) return false;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
@@ -43,36 +31,6 @@ bool Image::WritePng(const std::string& path) const {
     const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
     return ok;
-}
-
-Rgba ColorOf(int touchColor) {
-    switch (touchColor) {
-        case 1:
-            return palette::blue;
-        case 2:
-            return palette::pink;
-        case 3:
-            return palette::green;
-        case 4:
-            return palette::purple;
-        default:
-            return palette::neutral;
-    }
-}
-
-const char* ColorTitle(int touchColor) {
-    switch (touchColor) {
-        case 1:
-            return "Blue";
-        case 2:
-            return "Pink";
-        case 3:
-            return "Green";
-        case 4:
-            return "Purple";
-        default:
-            return "";
-    }
 }
 
 Canvas::Canvas(int width, int height)

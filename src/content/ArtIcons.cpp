@@ -397,13 +397,6 @@ const std::vector<std::string>& IconNames() {
     return names;
 }
 
-const std::vector<std::string>& BackgroundShapeNames() {
-    static const std::vector<std::string> names = {"shapeCircle",  "shapeTriangle", "shapeSquare",
-                                                   "shapeHexagon", "shapeRing",     "shapeDiamond",
-                                                   "shapeStar"};
-    return names;
-}
-
 Atlas BuildIconAtlas(int pixels) {
     AtlasBuilder b("ui");
     for (const Entry& e : kIcons) {

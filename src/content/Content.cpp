@@ -41,7 +41,9 @@ void RegisterBoardMaterial() {
 
 void RegisterContent() {
     RegisterGamePictures();
-    for (const auto& name : MissingTilePictures()) engine::Log::Warning("Content: no picture named " + name);
+    // Without any pictures RegisterGamePictures has said why; a list of every name would add nothing.
+    if (TileAtlas())
+        for (const auto& name : MissingTilePictures()) engine::Log::Warning("Content: no picture named " + name);
     RegisterTileTemplates();
     RegisterIndicatorTemplate();
     RegisterBoardMaterial();

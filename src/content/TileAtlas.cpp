@@ -1,10 +1,11 @@
-// Registers the drawn pictures and checks that every name the board objects ask for is there.
+// Registers the pictures and checks that every name the board objects ask for is there.
 #include "content/TileAtlas.h"
 
 #include <algorithm>
 #include <future>
 
 #include "content/ArtEngine.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/board/Push.h"
 #include "game/board/TouchTile.h"
@@ -14,22 +15,43 @@
 namespace quorvel::content {
 
 namespace {
-std::future<art::EnginePictures> ahead;
+struct Made {
+    std::optional<art::EnginePictures> pictures;
+    std::string error;
+};
+// Set from other files' start-up code (a test program's), so made on first use.
+PictureSource& Source() {
+    static PictureSource source;
+    return source;
+}
+std::future<Made> ahead;
 int aheadCellPixels = 0;
+
+Made Make(int cellPixels, bool forUpload) {
+    Made made;
+    if (!Source()) made.error = "the game has no source of pictures";
+    else made.pictures = Source()(cellPixels, forUpload, &made.error);
+    return made;
+}
 }  // namespace
+
+void SetPictureSource(PictureSource s) {
+    if (ahead.valid()) ahead.wait();
+    Source() = std::move(s);
+}
 
 void DrawPicturesAhead(int cellPixels, bool forUpload) {
     if (ahead.valid()) ahead.wait();
     aheadCellPixels = cellPixels;
-    ahead = std::async(std::launch::async, [=] { return art::DrawArt(cellPixels, forUpload); });
+    ahead = std::async(std::launch::async, [=] { return Make(cellPixels, forUpload); });
 }
 
 void RegisterGamePictures(int cellPixels) {
-    if (ahead.valid()) {
-        art::EnginePictures pictures = ahead.get();
-        if (aheadCellPixels == cellPixels) return art::RegisterArt(pictures);
-    }
-    art::RegisterArt(cellPixels);
+    Made made;
+    if (ahead.valid()) made = ahead.get();
+    if (aheadCellPixels != cellPixels || (!made.pictures && made.error.empty())) made = Make(cellPixels, false);
+    if (!made.pictures) return engine::Log::Error("no pictures: " + made.error);
+    art::RegisterArt(*made.pictures);
 }
 
 std::shared_ptr<engine::SpriteAtlas> TileAtlas() { return engine::Resources::LoadAtlas("tiles"); }
