@@ -39,6 +39,19 @@ if(XVFB_RUN)
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_back_asks_before_quitting)
   set_tests_properties(menus_phone_back_asks_before_quitting PROPERTIES PASS_REGULAR_EXPRESSION "quit\n"
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # Moves are key presses, which a phone's token ignores: the line fails instead of passing without a move.
+  add_test(NAME menus_phone_script_moves_are_refused COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\npress Play\\nexpect-level Introduction\\nmoves RU\\n' > \"$1/s.txt\"; \"$0\" --phone --script \"$1/s.txt\" --data-dir \"$1/data\"; echo \"status $?\""
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_script_moves_are_refused)
+  set_tests_properties(menus_phone_script_moves_are_refused PROPERTIES PASS_REGULAR_EXPRESSION
+    "script line 4 \\(moves RU\\): moves are key presses, which a phone does not take \\(--phone\\)\nstatus 3"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # Stuck on a portrait screen, the notice covers the hint: H there pays nothing for an answer nobody sees.
+  add_test(NAME menus_no_hint_under_the_stuck_notice COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && \"$0\" --windowed 540x1170 --level touch0 --script \"$2/hint_under_stuck_notice.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\""
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/no_hint_under_the_stuck_notice ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
+  set_tests_properties(menus_no_hint_under_the_stuck_notice PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"10\","
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 # The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on

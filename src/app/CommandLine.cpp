@@ -200,6 +200,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         message = "--editor opens the editor's own start level; it takes no --level or --level-file";
         return ParseResult::Error;
     }
+    // The moves are played as key presses, and a phone's token takes none: the replay would do nothing.
+    if (options.phone && !options.moves.empty()) {
+        message = "--moves plays key presses, which a phone does not take: leave out --phone";
+        return ParseResult::Error;
+    }
     if (!options.screenshot.empty() && options.frames == 0) options.frames = 120;
     return ParseResult::Run;
 }
