@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     windowSettings.height = options.height;
     windowSettings.fullscreen = options.fullscreen;
     windowSettings.gles = options.gles;
+    windowSettings.dpi = float(options.dpi);
     windowSettings.gamepads = true;
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
