@@ -30,14 +30,16 @@ bool LoadBakedPng(const std::string& file, int& width, int& height, std::vector<
     return true;
 }
 
-void UseBakedPictures() {
-    content::SetPictureSource([](int cellPixels, bool forUpload, std::string* error) -> std::optional<art::EnginePictures> {
+void UseBakedPictures(bool withPixels) {
+    content::SetPictureSource([withPixels](int cellPixels, bool forUpload, std::string* error) -> std::optional<art::EnginePictures> {
         const auto index = engine::ShippedFiles::Read(content::kPicturesIndex, 1u << 20, error);
         if (!index) return std::nullopt;
-        const content::PngLoader load = [](const std::string& file, engine::Texture& out, std::string* why) {
-            return LoadBakedPng(file, out.Width, out.Height, out.Pixels, why);
-        };
-        return content::PicturesFromIndex(*index, load, cellPixels, forUpload, error);
+        content::PngLoader load;
+        if (withPixels)
+            load = [](const std::string& file, engine::Texture& out, std::string* why) {
+                return LoadBakedPng(file, out.Width, out.Height, out.Pixels, why);
+            };
+        return content::PicturesFromIndex(*index, load, cellPixels, forUpload && withPixels, error);
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "content/MoveReplay.h"
 #include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -258,6 +259,10 @@ bool ScriptRunner::Step(const Command& c) {
         if (phase_ == 0) {
             if (!InPlay()) {
                 Fail("moves need a level being played");
+                return false;
+            }
+            if (engine::Platform::IsMobile()) {
+                Fail("moves are key presses, which a phone does not take (--phone)");
                 return false;
             }
             auto script = std::make_shared<content::MoveScript>(c.argument);

@@ -86,11 +86,12 @@ int main(int argc, char** argv) {
     // One log for the game and its sub-programs: warnings and errors, and with --verbose the rest.
     platform::InstallSdlLog();
     if (std::erase(args, std::string("--verbose")) > 0) engine::Log::SetVerbose(true);
-    // The pictures are the PNGs the build drew.
-    app::UseBakedPictures();
+    // The pictures are the PNGs the build drew; a run without a window needs only their names and sizes.
+    const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
+    app::UseBakedPictures(!headless);
     if (!args.empty() && args.front() == "save") return RunSaveCommand(args);
     if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
-    if (std::find(args.begin(), args.end(), "--headless") != args.end()) return app::RunHeadlessReplay(args);
+    if (headless) return app::RunHeadlessReplay(args);
 
     app::Options options;
     std::string error;
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     windowSettings.height = options.height;
     windowSettings.fullscreen = options.fullscreen;
     windowSettings.gles = options.gles;
+    windowSettings.dpi = float(options.dpi);
     windowSettings.gamepads = true;
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();

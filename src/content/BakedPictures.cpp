@@ -82,6 +82,15 @@ std::optional<art::EnginePictures> PicturesFromIndex(const std::string& text, co
             tex->Name = t.at("name").get<std::string>();
             const std::string file = t.at("file").get<std::string>();
             const int width = t.at("width").get<int>(), height = t.at("height").get<int>();
+            if (!load) {
+                // Sizes only: a run that draws nothing keeps the sprites' names and sizes without any pixels.
+                tex->Width = width;
+                tex->Height = height;
+                std::promise<Loaded> sized;
+                sized.set_value({std::move(tex), {}});
+                loading.push_back(sized.get_future());
+                continue;
+            }
             loading.push_back(std::async(std::launch::async, [=, &load]() mutable {
                 Loaded out;
                 if (!load(file, *tex, &out.why)) {

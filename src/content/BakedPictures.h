@@ -29,7 +29,8 @@ using PngLoader = std::function<bool(const std::string& file, engine::Texture& o
 
 // The pictures from an index and its PNGs: nullopt, with the reason, when the index is malformed, names a
 // texture that cannot be loaded or whose size differs, a sprite outside its texture, or another cell size.
-// forUpload prepares every texture for the GPU, as DrawArt does.
+// forUpload prepares every texture for the GPU, as DrawArt does. Without a loader nothing is read: the textures
+// have the index's sizes and no pixels (for a run that draws nothing).
 std::optional<art::EnginePictures> PicturesFromIndex(const std::string& index, const PngLoader& load, int cellPixels,
                                                      bool forUpload, std::string* error);
 

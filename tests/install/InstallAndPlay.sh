@@ -49,5 +49,12 @@ out=$("$root/bin/quorvel" --headless --level InstalledProbe --moves RRRR)
 echo "$out"
 echo "$out" | grep -q '"completed":true' || fail "the installed levels folder is not the one played"
 "$root/bin/quorvel-levels" verify "$root/share/quorvel/assets/levels" >/dev/null || fail "installed levels do not verify"
+# A run without a window opens no picture: with every baked PNG garbled it still plays, and says nothing
+# about pictures even in its full log.
+for png in "$root"/share/quorvel/assets/pictures/*.png; do echo garbled >"$png"; done
+out=$("$root/bin/quorvel" --headless --verbose --level Introduction --moves RUULUURUULL --hint 2>"$tmp/log")
+echo "$out" | grep -q '"completed":true' || fail "Introduction did not complete with the pictures garbled"
+grep -i picture "$tmp/log" && fail "a headless run spoke of pictures"
+rm "$tmp/log"
 [ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the run wrote into the working folder"
 echo "installed and played from $root"

@@ -134,6 +134,25 @@ TEST_F(BakedIndexTest, ReadsBackTheSamePicturesEachPageOnce) {
     EXPECT_FALSE(tex.Levels.empty());
 }
 
+TEST_F(BakedIndexTest, WithoutALoaderKeepsNamesAndSizesAndNoPixels) {
+    std::string error;
+    const auto sized = PicturesFromIndex(*index, nullptr, 32, true, &error);
+    ASSERT_TRUE(sized) << error;
+    const auto wanted = Atlases(*drawn), gotten = Atlases(*sized);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        for (const auto& [name, want] : wanted[i].second->All()) {
+            ASSERT_TRUE(gotten[i].second->Has(name)) << wanted[i].first << "/" << name;
+            const auto& got = *gotten[i].second->All().at(name);
+            EXPECT_EQ(want->Rect, got.Rect) << name;
+            EXPECT_EQ(want->Pivot, got.Pivot) << name;
+            EXPECT_EQ(want->WorldSize(), got.WorldSize()) << name;
+            EXPECT_EQ(want->Tex->Width, got.Tex->Width) << name;
+            EXPECT_EQ(want->Tex->Height, got.Tex->Height) << name;
+            EXPECT_TRUE(got.Tex->Pixels.empty() && got.Tex->Levels.empty()) << name;
+        }
+    EXPECT_EQ(drawn->bodies.size(), sized->bodies.size());
+}
+
 TEST_F(BakedIndexTest, RefusesAMalformedIndexWithItsReason) {
     using nlohmann::json;
     const json good = json::parse(*index);

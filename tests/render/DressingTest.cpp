@@ -115,6 +115,7 @@ TEST(GlyphPage, HoldsTheRowsInUseAndNamesWhatChanged) {
     const size_t width = size_t(platform::SdlText::kAtlasSize);
     EXPECT_EQ(page->Width, platform::SdlText::kAtlasSize);
     EXPECT_TRUE(page->Pixels.empty()) << "an empty page holds no rows";
+    EXPECT_EQ(page->Height, platform::SdlText::kFirstAtlasRows) << "an empty page starts short";
     std::vector<platform::GlyphQuad> quads;
     font.Layout("Moves 0123", 40.f, false, engine::TextAlign::UpperLeft, {0, 0, 1000, 100}, quads);
     ASSERT_FALSE(quads.empty());
@@ -125,8 +126,8 @@ TEST(GlyphPage, HoldsTheRowsInUseAndNamesWhatChanged) {
     // Every glyph, and the row under it, lies in the rows held; its coverage is there.
     int covered = 0;
     for (const auto& q : quads) {
-        const float bottom = q.uv.w * float(page->Height);
-        EXPECT_LT(bottom + 1.f, float(rows) + 0.5f);
+        EXPECT_LT(q.uv.w + 1.f, float(rows) + 0.5f);
+        EXPECT_LE(q.uv.w, float(page->Height));
         covered += q.rect.z > 0 ? 1 : 0;
     }
     EXPECT_GT(covered, 5);
@@ -142,6 +143,18 @@ TEST(GlyphPage, HoldsTheRowsInUseAndNamesWhatChanged) {
     EXPECT_GT(page->Version, version);
     EXPECT_GT(page->DirtyTo, page->DirtyFrom);
     EXPECT_LE(size_t(page->DirtyTo), page->Pixels.size() / width);
+    // Many large glyphs: the page doubles in height to hold their rows, up to its full size.
+    int height = page->Height;
+    for (int size = 60; size <= 200; size += 20) {
+        font.Layout("ABCDEFGHIJKLMNOPQRSTUVWXYZ", float(size), true, engine::TextAlign::UpperLeft, {0, 0, 5000, 300}, quads);
+        EXPECT_GE(size_t(page->Height) * width, page->Pixels.size());
+        EXPECT_TRUE(page->Height == height || page->Height == std::min(2 * height, platform::SdlText::kAtlasSize) ||
+                    page->Height > 2 * height) << page->Height;
+        EXPECT_EQ(page->Height & (page->Height - 1), 0) << "doublings of the first height";
+        for (const auto& q : quads) EXPECT_LE(q.uv.w, float(page->Height));
+        height = page->Height;
+    }
+    EXPECT_GT(height, 256);
 }
 
 // Sizes and styles share open fonts: text asked for in any order measures and lays out as it does alone.

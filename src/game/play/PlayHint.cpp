@@ -110,10 +110,13 @@ void PlayHint::AskHint() {
 }
 
 void PlayHint::Update() {
-    // H or the gamepad's X while playing (over the pause or completion panel the keys are the panel's).
+    // H or the gamepad's X while playing (over the pause or completion panel the keys are the panel's). Not
+    // while the stuck notice stands in the hint's place: it already says there is no way on, and an answer
+    // out of sight would be paid for unseen.
     const GameManager* game = GameManager::Instance();
+    const bool inSight = !caption || caption->Enabled();
     if ((engine::Input::GetKeyDown(engine::Key::H) || engine::Input::GetKeyDown(engine::Key::PadX)) &&
-        !(game && game->Paused))
+        !(game && game->Paused) && inSight)
         AskHint();
     if (!searching) {
         // The answer was for the position it was given at: the next move, undo or reset takes it away.

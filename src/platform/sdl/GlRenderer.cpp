@@ -39,11 +39,12 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 uniform mat4 uMvp;
+uniform vec2 uUVScale;  // the glyph page's places are in its pixels; every other texture's are 0..1
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vShape;
 void main() {
-    vUV = aUV;
+    vUV = aUV * uUVScale;
     vColor = aColor;
     vShape = aShape;
     gl_Position = uMvp * vec4(aPos, 1.0);
@@ -198,6 +199,7 @@ bool GlRenderer::Init(std::string* error, bool gles) {
     if (!meshProgram_) return false;
     uSpriteMvp_ = glGetUniformLocation(spriteProgram_, "uMvp");
     uSpriteTex_ = glGetUniformLocation(spriteProgram_, "uTex");
+    uSpriteUVScale_ = glGetUniformLocation(spriteProgram_, "uUVScale");
     uMeshMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
     uMeshModel_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
     uMeshColor_ = glGetUniformLocation(meshProgram_, "uColor");
@@ -823,13 +825,22 @@ void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::m
     else
         glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    glm::vec2 scale(1.f);
+    glUniform2f(uSpriteUVScale_, 1.f, 1.f);
     for (const Run& run : runs) {
         unsigned handle = whiteTexture_;
-        if (run.texture == text_.Atlas().get())
+        glm::vec2 runScale(1.f);
+        if (run.texture == text_.Atlas().get()) {
             handle = TextureHandle(text_.Atlas());
-        else if (run.texture) {
+            // Its height now, after every label of the frame has added its glyphs.
+            runScale = {1.f / float(text_.Atlas()->Width), 1.f / float(text_.Atlas()->Height)};
+        } else if (run.texture) {
             auto it = textures_.find(run.texture);
             if (it != textures_.end() && it->second.handle) handle = it->second.handle;
+        }
+        if (runScale != scale) {
+            scale = runScale;
+            glUniform2f(uSpriteUVScale_, scale.x, scale.y);
         }
         glBindTexture(GL_TEXTURE_2D, handle);
         glDrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_INT,

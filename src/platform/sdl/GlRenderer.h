@@ -189,7 +189,7 @@ private:
     std::string drawnState_;
     std::vector<Run> drawnUiRuns_;
     bool redraw_ = true;
-    int uSpriteMvp_ = -1, uSpriteTex_ = -1;
+    int uSpriteMvp_ = -1, uSpriteTex_ = -1, uSpriteUVScale_ = -1;
     int uMeshMvp_ = -1, uMeshModel_ = -1, uMeshColor_ = -1, uMeshTex_ = -1, uMeshST_ = -1, uMeshLightDir_ = -1,
         uMeshLightColor_ = -1, uMeshAmbient_ = -1, uMeshLit_ = -1, uMeshHasUV_ = -1;
 };

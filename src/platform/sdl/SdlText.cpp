@@ -80,7 +80,8 @@ bool SdlText::Open(std::string* error) {
     atlas_->Name = "glyphs";
     atlas_->KeepPixels = true;  // glyphs are added as text asks for them
     atlas_->AlphaOnly = true;
-    atlas_->Width = atlas_->Height = kAtlasSize;
+    atlas_->Width = kAtlasSize;
+    atlas_->Height = kFirstAtlasRows;
     ClearAtlas();
     return true;
 }
@@ -106,7 +107,7 @@ void SdlText::ClearAtlas() {
     // of glyphs costs a few lines of memory here and in the driver.
     std::fill(atlas_->Pixels.begin(), atlas_->Pixels.end(), 0);
     atlas_->DirtyFrom = 0;  // all of it
-    atlas_->DirtyTo = kAtlasSize;
+    atlas_->DirtyTo = atlas_->Height;
     ++atlas_->Version;
     shelfX_ = shelfY_ = shelfH_ = 0;
 }
@@ -191,6 +192,8 @@ const SdlText::Glyph* SdlText::GlyphFor(int pixels, bool bold, char32_t cp) {
                     changedFrom = std::min(changedFrom, int(held));
                     changedTo = std::max(changedTo, int(rows));
                 }
+                // A taller page, in doublings: the renderer makes its copy anew from the rows held.
+                while (atlas_->Height < int(rows)) atlas_->Height = std::min(kAtlasSize, atlas_->Height * 2);
                 g.w = w;
                 g.h = h;
                 g.offsetX = x0;
@@ -270,7 +273,6 @@ void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine
     const float blockH = float(face->lineSkip) * float(lines.size() - 1) + float(face->height);
     float top = row == 0 ? rect.y + rect.w : row == 1 ? rect.y + (rect.w + blockH) * 0.5f : rect.y + blockH;
     top = std::round(top);
-    const float inv = 1.f / float(kAtlasSize);
     for (const Line& line : lines) {
         float pen = column == 0 ? rect.x : column == 1 ? rect.x + (rect.z - float(line.width)) * 0.5f
                                                        : rect.x + rect.z - float(line.width);
@@ -281,8 +283,7 @@ void SdlText::Layout(const std::string& utf8, float pixelSize, bool bold, engine
             if (g->w > 0) {
                 const float x = pen + float(g->offsetX), yTop = top - float(g->offsetY);
                 out.push_back({{x, yTop - float(g->h), float(g->w), float(g->h)},
-                               {float(g->x) * inv, float(g->y) * inv, float(g->x + g->w) * inv,
-                                float(g->y + g->h) * inv}});
+                               {float(g->x), float(g->y), float(g->x + g->w), float(g->y + g->h)}});
             }
             pen += float(g->advance);
         }

@@ -16,15 +16,18 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace quorvel::platform {
 
-// One glyph placed on screen: pixel rectangle (origin bottom-left) and its texture coordinates in the atlas.
+// One glyph placed on screen: pixel rectangle (origin bottom-left) and where it lies in the atlas, in the
+// page's pixels: the page grows as it fills, and a place in pixels stays right as it does.
 struct GlyphQuad {
     glm::vec4 rect;  // x, y, width, height in pixels
-    glm::vec4 uv;    // u0, v0 (top), u1, v1 (bottom)
+    glm::vec4 uv;    // x0, y0 (top), x1, y1 (bottom) in pixels of the page
 };
 
 class SdlText {
 public:
+    // The page is this wide; its height starts at kFirstAtlasRows and doubles as glyphs fill it, up to kAtlasSize.
     static constexpr int kAtlasSize = 1024;
+    static constexpr int kFirstAtlasRows = 64;
 
     SdlText() = default;
     ~SdlText();
@@ -46,7 +49,8 @@ public:
     // Width and height in pixels of one unwrapped line (for tests and layout checks).
     glm::vec2 Measure(const std::string& utf8, float pixelSize, bool bold);
 
-    // The glyph page: white pixels whose alpha is the glyph coverage. Its Version grows when glyphs are added.
+    // The glyph page: white pixels whose alpha is the glyph coverage. Its Version grows when glyphs are added,
+    // its Height when they need more rows.
     const std::shared_ptr<engine::Texture>& Atlas() const { return atlas_; }
     size_t CachedGlyphs() const { return glyphs_.size(); }
 
