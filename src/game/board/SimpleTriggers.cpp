@@ -69,7 +69,7 @@ int KeyDoor::ShutDoorsBelow() const {
     const LevelData& data = LevelData::Instance();
     const int px = playerRef->x, py = playerRef->y, own = CellIndex();
     int below = 0;
-    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const int x = px + dx, y = py + dy;
         if (x < 0 || y < 0 || x >= data.LevelWidth || y >= data.LevelHeight) continue;
         const int index = x + y * data.LevelWidth;
