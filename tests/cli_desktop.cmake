@@ -58,6 +58,12 @@ if(XVFB_RUN)
   set_tests_properties(desktop_no_connection_without_a_feed_address PROPERTIES PASS_REGULAR_EXPRESSION
     "^connections 0\nconnections [1-9][0-9]*\n$")
 
+  # The least window follows the display's DPI: asked for 200x200 it opens at 432 pixels a side at Xvfb's 100
+  # DPI, 648 at 144 (1.5 pixels per logical pixel), and no more than the 768 the screen has at 192.
+  desktop_window_check(least_window_follows_the_dpi
+    "for dpi in 0 144 192; do ${desktop_screen} \"$0\" --data-dir d $([ $dpi = 0 ] || echo --dpi $dpi) --windowed 200x200 --frames 5 --screenshot $dpi.png || exit 1; python3 -c \"import struct; print(*struct.unpack('>II', open('$dpi.png', 'rb').read(24)[16:]))\"; done")
+  set_tests_properties(desktop_least_window_follows_the_dpi PROPERTIES PASS_REGULAR_EXPRESSION "^432 432\n648 648\n768 768\n$")
+
   # The metainfo's screenshots are the game's own: every picture it lists is made by scripts/screenshots.sh.
   desktop_check(metainfo_screenshots_are_made_by_the_game
     "sh ${PROJECT_SOURCE_DIR}/scripts/screenshots.sh \"$0\" shots >/dev/null && for f in $(sed -n 's|.*<image>.*/\\([a-z]*\\.png\\)</image>.*|\\1|p' ${PROJECT_BINARY_DIR}/dist/${QUORVEL_APP_ID}.metainfo.xml); do test -s shots/$f && echo $f; done")

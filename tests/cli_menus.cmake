@@ -52,6 +52,13 @@ if(XVFB_RUN)
     $<TARGET_FILE:quorvel> ${MENU_CHECKS}/no_hint_under_the_stuck_notice ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
   set_tests_properties(menus_no_hint_under_the_stuck_notice PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"10\","
     RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # A level tried from the editor: once it is won, the card leads back to the editor (the HUD's button lies
+  # under its shade).
+  add_test(NAME menus_editor_play_card_leads_back COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1/lv\" && cp \"$2/Door.txt\" \"$1/lv/\" && printf 'press Load...\\npress Door\\npress Play\\nmoves RRRRRRLLLLLLDDDDD\\npress Editor\\nexpect-scene Editor\\n' > \"$1/s.txt\" && \"$0\" --editor --levels-dir \"$1/lv\" --windowed 1280x800 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo back"
+    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_play_card_leads_back ${CMAKE_SOURCE_DIR}/assets/levels)
+  set_tests_properties(menus_editor_play_card_leads_back PROPERTIES PASS_REGULAR_EXPRESSION "back\n"
+    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 # The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on
@@ -77,6 +84,10 @@ set_tests_properties(menus_script_unknown_command_is_refused PROPERTIES PASS_REG
 menu_check(script_starts_in_the_level
   "printf 'expect-level Door\\nmoves RRRRRRLLLLLLDDDDD\\npress Continue\\nexpect-level touch0\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level Door && echo done")
 set_tests_properties(menus_script_starts_in_the_level PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
+# A level of one's own (--level-file), once won: Play again, or the main menu.
+menu_check(own_level_card_leads_to_the_menu
+  "printf 'moves RRRRRRLLLLLLDDDDD\\npress Main menu\\nexpect-scene MainMenu\\n' > \"$1/s.txt\" && \"$0\" --headless --script \"$1/s.txt\" --level-file \"$2/../../../assets/levels/Door.txt\" --data-dir \"$1/data\" && echo done")
+set_tests_properties(menus_own_level_card_leads_to_the_menu PROPERTIES PASS_REGULAR_EXPRESSION "^done\n$")
 # Two hints at the start of Easy 1 and one after a move: the first-run gift of 10 less two prices of 3.
 menu_check(hint_paid_once_per_position
   "\"$0\" --headless --script \"$2/hint_twice.txt\" --level Introduction --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")

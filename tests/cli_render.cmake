@@ -6,7 +6,8 @@ set_tests_properties(game_version PROPERTIES PASS_REGULAR_EXPRESSION "^quorvel [
 # Mistakes on the command line: one clear line and exit status 2 (checked by the script).
 foreach(bad "--bogus" "--moves;UQ" "--frame-stats" "--frame-stats;/no/such/folder/frames.csv" "--windowed;12" "--windowed;0x100" "--frames;-3" "--level" "--level;a;--level-file;b"
             "--fullscreen;--windowed;800x600" "--phone;--moves;RR" "--safe-area;10,0,0" "--safe-area;a,b,c,d" "--safe-area;-1,0,0,0"
-            "--safe-area;1,2,3,4,5" "--safe-area" "--test-context-loss;0" "--test-context-loss")
+            "--safe-area;1,2,3,4,5" "--safe-area" "--test-context-loss;0" "--test-context-loss"
+            "--dpi;abc" "--dpi;12" "--dpi;1001" "--dpi")
   string(REPLACE ";" "_" name "${bad}")
   add_test(NAME game_bad_args${name}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quorvel> "-DARGS=${bad}" -DEXPECT=2

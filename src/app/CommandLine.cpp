@@ -50,6 +50,8 @@ const char* UsageText() {
            "  --fullscreen         fill the screen\n"
            "  --windowed WxH       window of W by H pixels (default: the last run's window, else a portrait\n"
            "                       window of 90% of the screen's height; F11 or Alt+Enter: full screen)\n"
+           "  --dpi N              take the display as N dots per inch (24 to 1000) instead of what it\n"
+           "                       reports: a dense one keeps a larger least window so text stays readable\n"
            "  --gles               draw with OpenGL ES 3.0, as on a phone\n"
            "  --phone              play as on a phone: mobile screens, touch wording, a portrait window\n"
            "  --test-context-loss FRAME  destroy the GL context at that frame and draw on in a new one,\n"
@@ -108,6 +110,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(v)) return ParseResult::Error;
             if (!ParsePositive(v, options.contextLossFrame)) {
                 message = "--test-context-loss needs a frame number above 0, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--dpi") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParsePositive(v, options.dpi) || options.dpi < 24 || options.dpi > 1000) {
+                message = "--dpi needs a whole number of dots per inch from 24 to 1000, not '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--phone") {

@@ -25,6 +25,7 @@ struct Options {
     bool debugReadouts = false;      // --debug: the editor's pointer readouts
     std::string levelsDir;           // --levels-dir DIR: where the editor saves and lists its levels
     int contextLossFrame = 0;        // --test-context-loss FRAME: the GL context is destroyed and made anew there
+    int dpi = 0;                     // --dpi N: take the display's density as N dots per inch; 0: as it reports
     bool phone = false;              // --phone: mobile mode, a portrait window, touch as the input in use
     bool safeArea = false;           // --safe-area T,R,B,L: unsafe bands along the edges, in pixels
     float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;

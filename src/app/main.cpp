@@ -46,7 +46,11 @@
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
+#if defined(__ANDROID__)
+#include "platform/http/AndroidHttpClient.h"
+#else
 #include "platform/http/CurlHttpClient.h"
+#endif
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
     windowSettings.height = options.height;
     windowSettings.fullscreen = options.fullscreen;
     windowSettings.gles = options.gles;
+    windowSettings.dpi = float(options.dpi);
     windowSettings.gamepads = true;
     windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
     windowSettings.appId = platform::build::ApplicationId();
@@ -198,8 +203,13 @@ int main(int argc, char** argv) {
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
     // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
-    // first frame is shown, so nothing of the network is loaded before that frame.
+    // first frame is shown, so nothing of the network is loaded before that frame. A phone has no libcurl:
+    // there the platform's own client runs the downloads, through the app's Java helper.
+#if defined(__ANDROID__)
+    platform::AndroidHttpClient http;
+#else
     platform::CurlHttpClient http;
+#endif
     engine::Http::SetClient(&http);
 
     // The frame-rate readout, when asked for, on every screen.

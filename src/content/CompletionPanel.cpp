@@ -14,8 +14,10 @@
 #include "game/board/TouchTileDouble.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
+#include "game/editor/EditorTools.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SceneDoor.h"
 #include "game/player/Player.h"
 #include "game/save/Coin.h"
 #include "game/save/DisplayCoins.h"
@@ -136,6 +138,10 @@ engine::Routine CompletionPanelAnimation::Play() {
         earned->Value = "+" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
     }
     if (packButtons) packButtons->SetActive(!h->outside);
+    if (leaveButton) {
+        if (leaveCaption) leaveCaption->Value = EditorSession::Current().testPlaying ? "Editor" : "Main menu";
+        leaveButton->SetActive(h->outside);
+    }
     co_await engine::WaitSeconds{PresentDelay};
     if (auto* caller = GetComponent<LevelCompleteAnimationEventCaller>()) caller->ShowPresent();
 }
@@ -295,6 +301,19 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
         GameManager::RequestSceneChange.Invoke(LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect
                                                                                : SceneNames::DesktopLevelSelect);
     });
+    // The HUD's own Editor button lies under the shade once the card is up.
+    GameObject* leave = CaptionButton(scene, card, "LeaveButton", "Main menu", {0.f, -555.f}, {380.f, 110.f},
+                                      Rgba(art::palette::blue.Darker(0.5f)));
+    leave->GetComponent<engine::Button>()->OnClick.Subscribe([] {
+        SceneDoor::Go(EditorSession::Current().testPlaying ? SceneNames::Editor : SceneNames::MainMenu);
+    });
+    for (GameObject* child : leave->Children())
+        if (auto* caption = child->GetComponent<engine::Text>()) {
+            caption->FontSize = 44.f;
+            animation->leaveCaption = caption;
+        }
+    leave->SetActive(false);
+    animation->leaveButton = leave;
     for (GameObject* b : {replay, choice})
         for (GameObject* child : b->Children())
             if (auto* caption = child->GetComponent<engine::Text>()) caption->FontSize = 44.f;

@@ -31,6 +31,9 @@ public:
     engine::Text* earned = nullptr;  // what this completion paid: "+3 coins"
     // Replay and Level choice, which a level outside the packs does without (its Continue plays it again).
     engine::GameObject* packButtons = nullptr;
+    // In their place for a level outside the packs: back to the editor it was tried from, or the main menu.
+    engine::GameObject* leaveButton = nullptr;
+    engine::Text* leaveCaption = nullptr;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvel::engine {
 namespace {
@@ -45,6 +46,11 @@ void Platform::ClearQuit() { quit = false; }
 int Screen::Width() { return screenW; }
 int Screen::Height() { return screenH; }
 float Screen::Dpi() { return screenDpi; }
+float Screen::LogicalScale() {
+    if (!(screenDpi > 0.f)) return 1.f;
+    const float perLogical = screenDpi / (mobile ? 160.f : 96.f);
+    return std::clamp(std::round(perLogical * 4.f) / 4.f, 1.f, 4.f);
+}
 glm::vec4 Screen::SafeArea() {
     if (safeInsets) {
         const float w = std::max(1.f, float(screenW) - insets.y - insets.w);

@@ -32,7 +32,12 @@ class Screen {
 public:
     static int Width();
     static int Height();
+    // The display's dots per inch; 0 when it does not say.
     static float Dpi();
+    // Pixels per logical pixel, the unit of minimum sizes (a finger's 48, a readable 12): the DPI over 160 on
+    // a phone and over 96 on a desktop, in quarter steps as desktops scale, never below 1 (a coarse or
+    // unknown display keeps one pixel each) nor above 4 (a DPI that high is a fault of the display's report).
+    static float LogicalScale();
     // Safe area in pixels: x, y (bottom-left origin), width, height.
     static glm::vec4 SafeArea();
     static void Set(int width, int height, float dpi = 96.f);

@@ -1,6 +1,8 @@
 // Where the window opens: a default that fits the usable area, and a remembered window kept on a display.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/sdl/WindowPlacement.h"
 
 using namespace quorvel::platform;
@@ -43,6 +45,24 @@ TEST(WindowPlacement, ARememberedWindowStaysOnADisplayThatIsStillThere) {
         {{0, 0, 10, 10}, std::nullopt},                             // no real window
     };
     for (const Case& c : cases) EXPECT_EQ(FitToDisplays(c.window, two), c.expected) << c.window.x << "," << c.window.y;
+}
+
+// 432 logical pixels a side: more window units on a dense display, fewer where a unit holds several pixels,
+// never more than the display has.
+TEST(WindowPlacement, TheLeastWindowFollowsTheDisplaysDensity) {
+    struct Case {
+        float logicalScale, pixelsPerUnit;
+        int room, side;
+    } cases[] = {
+        {1.f, 1.f, 0, 432},     {1.5f, 1.f, 0, 648},    {2.f, 1.f, 0, 864},  // X11: a unit is a pixel
+        {2.f, 2.f, 0, 432},     {3.f, 2.f, 0, 648},                          // high-DPI units hold two pixels
+        {3.f, 1.f, 768, 768},   {2.f, 1.f, 1080, 864},                       // the display's room
+        {0.5f, 1.f, 0, 432},    {std::nanf(""), std::nanf(""), 0, 432},     // nonsense counts as one
+        {9.f, 1.f, 0, 1728},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MinimumWindowSide(c.logicalScale, c.pixelsPerUnit, c.room), c.side)
+            << c.logicalScale << " " << c.pixelsPerUnit << " " << c.room;
 }
 
 TEST(WindowPlacement, TheFileReadsBackAndNonsenseIsRefused) {

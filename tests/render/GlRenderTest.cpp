@@ -425,7 +425,8 @@ class WindowEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!window.Open(TestWindow(400, 600), &error)) GTEST_SKIP() << "no display: " << error;
+        // Above the least window (432 logical pixels a side), so the size asked for is the size it has.
+        if (!window.Open(TestWindow(480, 600), &error)) GTEST_SKIP() << "no display: " << error;
         window.PollEvents();
         engine::Input::Reset();
         windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
@@ -446,7 +447,7 @@ protected:
 };
 
 TEST_F(WindowEventsTest, PointerKeysFingersAndFocus) {
-    const float sx = float(window.PixelWidth()) / 400.f, sy = float(window.PixelHeight()) / 600.f;
+    const float sx = float(window.PixelWidth()) / 480.f, sy = float(window.PixelHeight()) / 600.f;
     // Near the window's top-left corner is near the top of the engine's screen.
     Push(Button(SDL_MOUSEBUTTONDOWN, 10, 20));
     Push(Button(SDL_MOUSEBUTTONUP, 10, 20));

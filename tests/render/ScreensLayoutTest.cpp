@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "content/MenuScenes.h"
@@ -14,6 +15,7 @@
 #include "game/play/NoWinWatch.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/FocusNavigation.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "render/RenderFixture.h"
 #include "support/TextFit.h"
 
@@ -246,6 +248,69 @@ TEST_F(ScreensLayout, TheStuckNoticeFitsEveryWindowShape) {
         }
         engine::SceneManager::Reset();
     }
+}
+
+// Pixels per logical pixel from the display's DPI: 160 to the inch on a phone, 96 on a desktop, in quarter
+// steps, never below one pixel each (a coarse or unknown display) nor above four.
+TEST(LogicalScale, FollowsTheDisplaysDensity) {
+    struct Case {
+        float dpi;
+        bool phone;
+        float scale;
+    } cases[] = {
+        {96, false, 1},   {100, false, 1},  // the usual desktop, and Xvfb's report
+        {120, false, 1.25f}, {144, false, 1.5f}, {192, false, 2}, {288, false, 3},
+        {72, false, 1},   {0, false, 1},    {-5, false, 1}, {std::nanf(""), false, 1}, {5000, false, 4},
+        {160, true, 1},   {320, true, 2},   {420, true, 2.75f}, {96, true, 1}, {0, true, 1},
+    };
+    for (const Case& c : cases) {
+        engine::Platform::SetMobile(c.phone);
+        engine::Screen::Set(540, 1170, c.dpi);
+        EXPECT_FLOAT_EQ(engine::Screen::LogicalScale(), c.scale) << c.dpi << (c.phone ? " on a phone" : "");
+    }
+    engine::Platform::SetMobile(false);
+    engine::Screen::Set(540, 1170);
+}
+
+// The smallest window a player can make on a desktop display of twice or three times the usual density: the
+// menu keeps its controls and text at least the logical size they have at 96 DPI (text readable there), and fits.
+TEST_F(ScreensLayout, ADenseDisplaysLeastWindowKeepsControlsAndTextTheirLogicalSize) {
+    float control96 = 0.f, text96 = 0.f;
+    for (float dpi : {96.f, 192.f, 288.f}) {
+        engine::Screen::Set(540, 1170, dpi);
+        const float perLogical = engine::Screen::LogicalScale();
+        const int side = platform::MinimumWindowSide(perLogical, 1.f, 0);
+        const WindowSize s{side, side};
+        engine::Screen::Set(s.w, s.h, dpi);
+        engine::Screen::SetSafeArea({0, 0, float(s.w), float(s.h)});
+        harness = std::make_unique<engine::Harness>();
+        content::RegisterMenuScenes();
+        harness->LoadScene(SceneNames::MainMenu);
+        harness->Frames(3);
+        Press("Close");
+        float control = 1e9f, text = 1e9f;
+        for (engine::Button* b : FocusNavigation::Reachable()) {
+            glm::vec4 r;
+            ASSERT_TRUE(b->ScreenRect(r));
+            control = std::min(control, r.w / perLogical);
+        }
+        for (GameObject* o : engine::ActiveScene().Objects()) {
+            auto* t = o->GetComponent<engine::Text>();
+            auto* rt = o->GetComponent<engine::RectTransform>();
+            if (t && rt && rt->GetCanvas() && t->IsActiveAndEnabled() && !t->Value.empty())
+                text = std::min(text, t->FontSize * rt->GetCanvas()->ScaleFactor() / perLogical);
+        }
+        const std::string at = std::to_string(int(dpi)) + " DPI, " + std::to_string(side) + " pixels a side";
+        if (dpi == 96.f) {
+            control96 = control, text96 = text;
+            EXPECT_GE(text, 12.f) << "unreadable text at " << at;
+        }
+        EXPECT_GE(control, control96 - 0.01f) << at;
+        EXPECT_GE(text, text96 - 0.01f) << at;
+        Check("the main menu at " + at, s);
+        engine::SceneManager::Reset();
+    }
+    engine::Screen::Set(540, 1170);
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
         if (kept && settings.remembered->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     normal_ = {x, y, w, h};
+    dpi_ = settings.dpi;
+    leastSide_ = 0;
     window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         *error = SDL_GetError();
@@ -338,11 +340,22 @@ void SdlWindow::UpdateSize() {
     SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     if (pixelW_ <= 0 || pixelH_ <= 0) return;  // minimised: keep the last real size
-    float dpi = 96.f;
     const int display = SDL_GetWindowDisplayIndex(window_);
+    float dpi = dpi_;
     float ddpi = 0;
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+    if (!(dpi > 0) && display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
     engine::Screen::Set(pixelW_, pixelH_, dpi);
+    // The canvases scale with the window's pixels, so a window small for its display's density would draw text
+    // too small to read: the least size follows the DPI (and moves with the window to another display).
+    SDL_Rect usable{};
+    const int room = display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 ? std::min(usable.w, usable.h) : 0;
+    const int least = MinimumWindowSide(engine::Screen::LogicalScale(), float(pixelW_) / float(std::max(1, windowW_)), room);
+    if (least == leastSide_) return;
+    leastSide_ = least;
+    SDL_SetWindowMinimumSize(window_, least, least);  // a smaller window grows to it
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    if (pixelW_ > 0 && pixelH_ > 0) engine::Screen::Set(pixelW_, pixelH_, dpi);
 }
 
 void SdlWindow::WaitForEvent(int ms) {

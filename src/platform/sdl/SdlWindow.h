@@ -23,6 +23,7 @@ struct WindowSettings {
     bool gamepads = false;  // read gamepads (plugged in now or later)
     bool landscape = false;  // the shape of a window fitted to the display: the editor's
     std::optional<WindowPlacement> remembered;  // the last run's window, used where it still fits a display
+    float dpi = 0;  // the display's dots per inch as the game takes them (--dpi); 0: what the display reports
     std::string appId;  // the window's class (X11) and app id (Wayland): the desktop entry's name
     // Opened hidden, with its GL context, until Show: the game compiles its shaders first, so that the window
     // appears with a frame to draw instead of standing empty while they compile.
@@ -94,6 +95,8 @@ private:
     void* context_ = nullptr;
     int pixelW_ = 0, pixelH_ = 0;  // drawable pixels
     int windowW_ = 0, windowH_ = 0;  // window units (mouse coordinates)
+    float dpi_ = 0;      // given instead of the display's, or 0
+    int leastSide_ = 0;  // the minimum size set for the display's DPI, in window units
     bool gles_ = false;
     bool hidden_ = false;
     WindowRect normal_;  // the size and place while neither maximised nor full screen

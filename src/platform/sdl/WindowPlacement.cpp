@@ -1,6 +1,7 @@
 #include "platform/sdl/WindowPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,14 @@ WindowRect DefaultWindowRect(const WindowRect& usable, bool landscape) {
     r.x = usable.x + (usable.width - r.width) / 2;
     r.y = usable.y + (usable.height - r.height) / 2;
     return r;
+}
+
+int MinimumWindowSide(float logicalScale, float pixelsPerUnit, int room) {
+    constexpr float kLeastLogical = 432.f;
+    const float scale = logicalScale >= 1.f ? std::min(logicalScale, 4.f) : 1.f;
+    const float perUnit = pixelsPerUnit >= 1.f ? pixelsPerUnit : 1.f;
+    const int side = int(std::ceil(kLeastLogical * scale / perUnit));
+    return room > 0 ? std::min(side, room) : side;
 }
 
 std::optional<WindowRect> FitToDisplays(const WindowRect& window, const std::vector<WindowRect>& usable) {

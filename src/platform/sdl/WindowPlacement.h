@@ -25,6 +25,12 @@ struct WindowPlacement {
 // of its height and width, or landscape 16:9 for the editor.
 WindowRect DefaultWindowRect(const WindowRect& usable, bool landscape);
 
+// The side of the smallest square a player may shrink the window to, in window units: 432 logical pixels, at
+// which the menus' smallest text still reads at 12; a dense display needs more pixels for that (logicalScale, pixels per
+// logical pixel), while a high-DPI window unit may already hold several (pixelsPerUnit). Never more than the
+// display's room (its usable area's short side, when above 0).
+int MinimumWindowSide(float logicalScale, float pixelsPerUnit, int room);
+
 // A remembered window on the display it overlaps most, shrunk and moved into that display's usable area;
 // nothing when it overlaps none (that monitor is gone) or its size is absurd.
 std::optional<WindowRect> FitToDisplays(const WindowRect& window, const std::vector<WindowRect>& usable);
