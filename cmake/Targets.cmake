@@ -59,6 +59,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${PROJECT_BINARY
 # The services without a window (store, crypto, http, ads, game services, paths) and the SDL/GL front end.
 file(GLOB_RECURSE PLATFORM_SERVICE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/sdl/")
+if(NOT ANDROID)
+  # The phone's HTTP client needs JNI; the desktop builds it only in its test (tests/cli_android.cmake).
+  list(FILTER PLATFORM_SERVICE_SOURCES EXCLUDE REGEX "/platform/http/AndroidHttpClient")
+endif()
 if(QUORVEL_PORTABLE_ONLY)
   # The store, its cipher and the local stand-ins for adverts and game services; no SDL paths, no network.
   list(FILTER PLATFORM_SERVICE_SOURCES INCLUDE REGEX "/platform/(store|crypto|ads|gameservices)/")

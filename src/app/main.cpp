@@ -46,7 +46,11 @@
 #include "game/fx/CursorReplacer.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
+#if defined(__ANDROID__)
+#include "platform/http/AndroidHttpClient.h"
+#else
 #include "platform/http/CurlHttpClient.h"
+#endif
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
 #include "platform/sdl/GlRenderer.h"
@@ -137,6 +141,7 @@ int main(int argc, char** argv) {
     windowSettings.appId = platform::build::ApplicationId();
     if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)
         windowSettings.remembered = app::LoadWindowPlacement(windowDir);
+    windowSettings.showLater = true;  // shown once the shaders are compiled
     platform::SdlWindow window;
     if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
         engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
+    window.Show();
     // A picture the GPU holds need not be kept twice, unless the context can be lost: a phone's can, and then
     // every texture is uploaded again from what it keeps.
 #if defined(__ANDROID__)
@@ -197,8 +203,13 @@ int main(int argc, char** argv) {
     else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
         return Fail(error, 1);
     // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
-    // first frame is shown, so nothing of the network is loaded before that frame.
+    // first frame is shown, so nothing of the network is loaded before that frame. A phone has no libcurl:
+    // there the platform's own client runs the downloads, through the app's Java helper.
+#if defined(__ANDROID__)
+    platform::AndroidHttpClient http;
+#else
     platform::CurlHttpClient http;
+#endif
     engine::Http::SetClient(&http);
 
     // The frame-rate readout, when asked for, on every screen.

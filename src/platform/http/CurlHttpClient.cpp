@@ -1,5 +1,6 @@
 // GETs over libcurl's multi interface, advanced by Poll() on the game thread; nothing here waits.
 #include "platform/http/CurlHttpClient.h"
+#include "platform/http/PolledRequest.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -349,28 +350,6 @@ struct CurlHttpClient::Multi {
     }
 };
 
-namespace {
-
-class CurlRequest final : public engine::IHttpRequest {
-public:
-    CurlRequest(std::shared_ptr<Transfer> t, std::weak_ptr<CurlHttpClient::Multi> m) : t_(std::move(t)), m_(std::move(m)) {}
-    ~CurlRequest() override {
-        if (t_->done) return;
-        if (auto multi = m_.lock()) multi->Cancel(t_.get());
-    }
-    bool IsDone() const override { return t_->done; }
-    bool IsNetworkError() const override { return t_->networkError; }
-    bool IsHttpError() const override { return t_->httpError; }
-    long ResponseCode() const override { return t_->code; }
-    const std::string& Error() const override { return t_->error; }
-
-private:
-    std::shared_ptr<Transfer> t_;
-    std::weak_ptr<CurlHttpClient::Multi> m_;
-};
-
-}  // namespace
-
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : multi_(std::make_shared<Multi>()) {
@@ -398,7 +377,7 @@ std::unique_ptr<engine::IHttpRequest> CurlHttpClient::Get(const std::string& url
         multi_->Fail(*t, "refused to fetch " + url + ": only https:// addresses are fetched");
     else
         multi_->queued.push_back(t);
-    return std::make_unique<CurlRequest>(t, multi_);
+    return std::make_unique<PolledRequest<Transfer, Multi>>(t, multi_);
 }
 
 void CurlHttpClient::Poll() { multi_->Poll(); }
