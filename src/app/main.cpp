@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     windowSettings.appId = platform::build::ApplicationId();
     if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)
         windowSettings.remembered = app::LoadWindowPlacement(windowDir);
+    windowSettings.showLater = true;  // shown once the shaders are compiled
     platform::SdlWindow window;
     if (!window.Open(windowSettings, &error))
         return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
         engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
     platform::GlRenderer renderer;
     if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
+    window.Show();
     // A picture the GPU holds need not be kept twice, unless the context can be lost: a phone's can, and then
     // every texture is uploaded again from what it keeps.
 #if defined(__ANDROID__)

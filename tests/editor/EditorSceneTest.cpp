@@ -326,6 +326,11 @@ TEST_F(EditorScene, SavesRefusesBadNamesAndOverwritesOnlyWhenAsked) {
 }
 
 TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
+    // An empty folder says where it was looked for.
+    auto* files = Find<DisplayFiles>();
+    files->LoadAndDisplayFiles();
+    EXPECT_EQ(files->message->Value, "No levels yet in assets/levels");
+
     for (const char* f : {"Loop.txt.meta", "Sofa", "Three.txt"}) std::ofstream(fs::path(levels) / f) << "x";
     const std::string linked =
         LevelText({"#######", "#0.1.2#", "#.S.3.#", "#4....#", "#######"}, {{{1, 3}, {3, 3}}, {{5, 3}, {4, 2}}});
@@ -333,8 +338,8 @@ TEST_F(EditorScene, ListsLevelsSkippingMetaFilesAndLoadsOneWithItsLines) {
     std::ofstream(fs::path(levels) / "Two.txt") << linked;
     EXPECT_EQ(ListLevelNames(levels), (std::vector<std::string>{"Loop", "Three", "Two"}));
 
-    auto* files = Find<DisplayFiles>();
     files->LoadAndDisplayFiles();
+    EXPECT_EQ(files->message->Value, "");
     harness.Frame();
     const auto& entries = files->scrollViewContent->Children();
     ASSERT_EQ(entries.size(), 3u);

@@ -228,10 +228,14 @@ void SaveLevel::SaveLevelJSON() {
 // ---- DisplayFiles / LoadLevelEditor ---------------------------------------------------------------------
 
 void DisplayFiles::LoadAndDisplayFiles() {
-    names_ = ListLevelNames(EditorFolders::Current().levels);
+    const EditorFolders& folders = EditorFolders::Current();
+    names_ = ListLevelNames(folders.levels);
     first_ = 0;
     shownFirst_ = -1;
-    if (message) message->Value.clear();
+    // An empty list says where it looked rather than showing a blank panel.
+    if (message)
+        message->Value = names_.empty() ? "No levels yet in " + (folders.development ? folders.shownAs : folders.levels)
+                                        : std::string();
     ShowRows();
 }
 

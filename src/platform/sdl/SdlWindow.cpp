@@ -127,6 +127,7 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.showLater) flags |= SDL_WINDOW_HIDDEN;
     // A size that was not asked for fits the display: the last run's window where it still fits one,
     // else the default shape within the first display's usable area (no panel or title bar off screen).
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = settings.width, h = settings.height;
@@ -188,6 +189,13 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string* error) {
             for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     }
     return true;
+}
+
+void SdlWindow::Show() {
+    if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) return;
+    SDL_ShowWindow(window_);
+    // Full screen or maximised takes its size as it is shown.
+    UpdateSize();
 }
 
 bool SdlWindow::RecreateContext(std::string* error) {

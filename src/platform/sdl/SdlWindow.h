@@ -25,6 +25,9 @@ struct WindowSettings {
     std::optional<WindowPlacement> remembered;  // the last run's window, used where it still fits a display
     float dpi = 0;  // the display's dots per inch as the game takes them (--dpi); 0: what the display reports
     std::string appId;  // the window's class (X11) and app id (Wayland): the desktop entry's name
+    // Opened hidden, with its GL context, until Show: the game compiles its shaders first, so that the window
+    // appears with a frame to draw instead of standing empty while they compile.
+    bool showLater = false;
 };
 
 // What happened to the window since the last poll.
@@ -49,6 +52,8 @@ public:
     // False with SDL's reason when there is no display or no GL 3.3 (or GLES 3.0) context; with
     // settings.gles, when there is no GLES 3.0 context.
     bool Open(const WindowSettings& settings, std::string* error);
+    // Shows a window opened with showLater (nothing otherwise).
+    void Show();
     void Close();
     // A new GL context of the same kind in place of the current one, which is destroyed (a phone loses its
     // context in the background; --test-context-loss does it on purpose). Every GPU object is gone with it.
