@@ -103,17 +103,7 @@ protected:
         engine::Input::Reset();
         engine::Log::SetEcho(false);  // thousands of boards: their completions and warnings are not news
         InstallRuleHooks();
-        WriteResource("Picture", WriteLevel(level));
-        ASSERT_TRUE(LevelManager::LoadJSON("Picture", false));
-        atlas = MakeAtlas();
-        auto* flow = Scene().CreateObject("GameManager");
-        handler = flow->AddComponent<LevelCompleteHandler>();
-        game = flow->AddComponent<GameManager>();
-        board = Scene().CreateObject("Board");
-        handler->board = board;
-        MakeSoundPlayer();
-        MakePlayer();
-        PlaceTriggers();
+        Build(level);
         Scene().SetReverseUpdateOrder(reversed);
         harness->Frame();
         LoadCompleteEvent.Invoke();

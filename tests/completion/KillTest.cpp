@@ -149,6 +149,29 @@ void CopyFolder(const std::string& from, const std::string& to) {
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
 }
 
+// Copies the seed folder to work and runs the step in a child process on a store there, killed at the
+// given store write; only writes after `ready` count. The child's wait status, or -1 when fork failed.
+int RunKilledAt(const std::string& seed, const std::string& work, int boundary, const std::function<void()>& ready,
+                const std::function<void()>& step) {
+    CopyFolder(seed, work);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        engine::Log::SetEcho(false);
+        Boundaries::Install(Boundaries::Mode::Count, 0);
+        platform::SqliteStore childStore(work);
+        engine::Prefs::SetStore(&childStore);
+        SaveManager::Instance().Unload();
+        if (ready) ready();
+        Boundaries::Install(Boundaries::Mode::Kill, boundary);
+        step();
+        _exit(Boundaries::seen);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
 TEST_F(KillCompletion, KilledAtEveryWriteTheCompletionIsWholeOrAbsent) {
     Prepare();
     store.reset();  // the store file closed as a finished run leaves it
@@ -162,22 +185,11 @@ TEST_F(KillCompletion, KilledAtEveryWriteTheCompletionIsWholeOrAbsent) {
         SCOPED_TRACE(run.name);
         int before = 0, after = 0, boundary = 1;
         for (;; ++boundary) {
-            CopyFolder(seed, work);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                engine::Log::SetEcho(false);
-                Boundaries::Install(Boundaries::Mode::Count, 0);
-                platform::SqliteStore childStore(work);
-                engine::Prefs::SetStore(&childStore);
-                SaveManager::Instance().Unload();
-                Boundaries::Install(Boundaries::Mode::Kill, boundary);  // only the completion's own writes count
-                // The completion and its panel up to the reward; a kill after this point finds it all stored.
-                Complete(LevelPack::Easy, run.index, 9, 3.5f).RewardPlayerAds(run.index);
-                _exit(Boundaries::seen);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
+            // Only the completion's own writes count. The completion and its panel up to the reward; a kill
+            // after this point finds it all stored.
+            const int status = RunKilledAt(seed, work, boundary, nullptr,
+                                           [&] { Complete(LevelPack::Easy, run.index, 9, 3.5f).RewardPlayerAds(run.index); });
+            ASSERT_NE(status, -1) << "fork failed";
             const std::string verdict = Verdict(work, run);
             ASSERT_TRUE(verdict == "before" || verdict == "after") << "killed at write " << boundary << ": " << verdict;
             (verdict == "before" ? before : after)++;
@@ -308,23 +320,13 @@ TEST_F(KillCompletion, KilledAtEveryWriteAPurchaseOrThePresentIsWholeOrAbsent) {
         };
         int before = 0, boundary = 1;
         for (;; ++boundary) {
-            CopyFolder(seed, work);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                engine::Log::SetEcho(false);
-                Boundaries::Install(Boundaries::Mode::Count, 0);
-                platform::SqliteStore childStore(work);
-                engine::Prefs::SetStore(&childStore);
-                SaveManager::Instance().Unload();
-                SaveManager::Instance().LoadScoresIntoManager();
-                engine::Scene scene{"Shop"};
-                Boundaries::Install(Boundaries::Mode::Kill, boundary);
-                purchase.buy(scene);
-                _exit(Boundaries::seen);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
+            const int status = RunKilledAt(
+                seed, work, boundary, [] { SaveManager::Instance().LoadScoresIntoManager(); },
+                [&] {
+                    engine::Scene scene{"Shop"};
+                    purchase.buy(scene);
+                });
+            ASSERT_NE(status, -1) << "fork failed";
             const std::string seen = verdict();
             ASSERT_TRUE(seen == "before" || seen == "after") << "killed at write " << boundary << ": " << seen;
             before += seen == "before";

@@ -95,7 +95,10 @@ protected:
     }
     // Loads a picture through the real loader, as the level change does.
     void Load(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
-        WriteResource("Picture", WriteLevel(LevelFromPicture(rows, std::move(links))));
+        Load(LevelFromPicture(rows, std::move(links)));
+    }
+    void Load(const Level& level) {
+        WriteResource("Picture", WriteLevel(level));
         ASSERT_TRUE(LevelManager::LoadJSON("Picture", false));
     }
     int Index(int x, int y) const { return x + y * LevelData::Instance().LevelWidth; }
@@ -190,7 +193,10 @@ protected:
 
     // Completion handler and game state, the board root, the sound player, the token and the board objects.
     void Build(const std::vector<std::string>& rows, std::vector<Vector2f> links = {}) {
-        Load(rows, std::move(links));
+        Build(LevelFromPicture(rows, std::move(links)));
+    }
+    void Build(const Level& level) {
+        Load(level);
         atlas = MakeAtlas();
         auto* flow = Scene().CreateObject("GameManager");
         handler = flow->AddComponent<LevelCompleteHandler>();

@@ -112,8 +112,12 @@ TEST_P(TeleportTable, SendsTheTokenWhereTheLinksSay) {
             Frames(10);  // the destination does not send the token straight back
             EXPECT_EQ(player->x, leg.x);
             EXPECT_EQ(player->y, leg.y);
-            if (leg.moves >= 0) EXPECT_EQ(LevelData::Instance().PlayerMoves, leg.moves);
-            if (leg.teleports >= 0) EXPECT_EQ(audio.Count("teleport"), leg.teleports);
+            if (leg.moves >= 0) {
+                EXPECT_EQ(LevelData::Instance().PlayerMoves, leg.moves);
+            }
+            if (leg.teleports >= 0) {
+                EXPECT_EQ(audio.Count("teleport"), leg.teleports);
+            }
         }
     }
 }
