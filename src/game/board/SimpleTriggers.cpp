@@ -46,14 +46,16 @@ void Key::Update() {
 bool KeyDoor::CheckCollision() {
     const Player* p = FindPlayer();
     if (!p) return false;
+    const bool beside = (p->x == X + 1 && p->y == Y) || (p->x == X - 1 && p->y == Y) ||
+                        (p->x == X && p->y == Y + 1) || (p->x == X && p->y == Y - 1);
+    if (!beside) return false;
     // A token that has just stepped onto a teleporter is sent on before a door beside it counts it, in
     // whichever order the two run: the door waits until the teleporter has acted (or refused).
     LevelData& data = LevelData::Instance();
-    if (const auto* t = static_cast<const Teleporter*>(data.Teleporters.Get(p->x + p->y * data.LevelWidth));
-        t && t->DestinationTeleporterIndex != 0 && !t->PlayerInside && t->GetGameObject()->ActiveInHierarchy())
-        return false;
-    return (p->x == X + 1 && p->y == Y) || (p->x == X - 1 && p->y == Y) || (p->x == X && p->y == Y + 1) ||
-           (p->x == X && p->y == Y - 1);
+    const int cell = p->x + p->y * data.LevelWidth;
+    if (data.Item(cell) != static_cast<int>(TileID::teleporter)) return true;
+    const auto* t = static_cast<const Teleporter*>(data.Teleporters.Get(cell));
+    return !(t && t->DestinationTeleporterIndex != 0 && !t->PlayerInside && t->GetGameObject()->ActiveInHierarchy());
 }
 
 void KeyDoor::Update() {
