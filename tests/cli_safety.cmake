@@ -83,6 +83,12 @@ safety_check(frame_stats_on_a_full_disk_fail
 set_tests_properties(safety_frame_stats_on_a_full_disk_fail PROPERTIES PASS_REGULAR_EXPRESSION
   "frame record /dev/full is incomplete\nstatus 1\n" RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
 
+# The frame record is streamed, not written whole, but a link planted at its name is refused all the same.
+safety_check(frame_stats_refuse_a_planted_link
+  "ln -s victim link; xvfb-run -a -s '-screen 0 800x600x24 -noreset' \"$0\" --data-dir data --level Introduction --frames 3 --frame-stats link; echo \"status $?\"; [ ! -e victim ] && [ -L link ] && echo untouched")
+set_tests_properties(safety_frame_stats_refuse_a_planted_link PROPERTIES PASS_REGULAR_EXPRESSION
+  "status 2\nuntouched\n" RESOURCE_LOCK xvfb ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+
 # Two real copies on one folder: while a windowed game plays (its lock seen in /proc/locks), a second copy
 # is refused with status 2 and stores nothing; once the first has ended, the folder is free again.
 safety_check(two_copies_on_one_folder

@@ -1,6 +1,9 @@
 // The frame record: one CSV line per frame, written through the C library's buffer so a frame pays no sync.
 #include "app/FrameRecord.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,9 +11,13 @@ namespace quorvel::app {
 
 bool FrameRecord::Open(const std::string& path, std::string* error) {
     Close();
-    file_ = std::fopen(path.c_str(), "w");
+    // Streamed as the run goes (a watcher reads it through a pipe as it grows), so it does not go through the
+    // atomic writer; a link planted at the name is still refused rather than written through.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    file_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!file_) {
         *error = "cannot write the frame record " + path + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
         return false;
     }
     path_ = path;
