@@ -8,9 +8,10 @@ game=$1 appid=$2 dir=$3
 rm -rf "$dir" && mkdir -p "$dir" && cd "$dir" || exit 1
 export SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
-# Polls until the command prints what is expected (the window manager answers in its own time).
+# Polls until the command prints what is expected (the window manager answers in its own time; up to 30 s on a
+# loaded machine).
 until_shows() {
-  for _ in $(seq 100); do out=$(sh -c "$1" 2>/dev/null); [ "$out" = "$2" ] && return 0; sleep 0.1; done
+  for _ in $(seq 300); do out=$(sh -c "$1" 2>/dev/null); [ "$out" = "$2" ] && return 0; sleep 0.1; done
   echo "  got: $out"; return 1
 }
 geometry() { xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }
