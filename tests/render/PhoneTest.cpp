@@ -53,13 +53,22 @@ protected:
         windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         // Other windows on the same virtual display (tests run side by side) take the focus when they open;
         // a focus loss lets go of every press, which would drop a tap made in that poll. A phone's window
-        // keeps its focus, so these tests keep it too.
+        // keeps its focus, so these tests keep it too. Nor has a phone a mouse: the pointer of the shared
+        // display, moved by other tests, would otherwise take the place of a finger that is held down.
         SDL_SetEventFilter(
             [](void*, SDL_Event* e) {
-                return e->type == SDL_WINDOWEVENT &&
-                               (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST || e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                           ? 0
-                           : 1;
+                switch (e->type) {
+                    case SDL_WINDOWEVENT:
+                        return e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                       e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+                                   ? 0
+                                   : 1;
+                    case SDL_MOUSEMOTION:
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                    case SDL_MOUSEWHEEL: return 0;
+                    default: return 1;
+                }
             },
             nullptr);
         engine::Audio::SetDevice(&audio);
