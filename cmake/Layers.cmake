@@ -13,10 +13,11 @@ set(MAY_engine "")
 set(MAY_leveldoc "")                       # standard library and JSON only: the level tools use it alone
 set(MAY_solver leveldoc)                   # no engine, no game: the tools link it
 set(MAY_synth engine)                      # sounds made in code; one header hands them to the engine
+set(MAY_art engine)                        # pictures drawn in code; one header hands them to the engine
 set(MAY_platform engine)                   # the real services behind the engine's interfaces
 set(MAY_game engine leveldoc solver game)  # never platform, content or app
 set(MAY_game/core engine leveldoc)         # the rules: the ground floor of the game
-set(MAY_content engine leveldoc synth game)
+set(MAY_content engine leveldoc synth art game)
 set(MAY_app engine leveldoc game content platform)
 
 # The part a path under src/ belongs to: "game/<folder>", "platform/<folder>" (or "platform" for its own

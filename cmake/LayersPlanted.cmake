@@ -25,6 +25,8 @@ set(plants
   "leveldoc/Planted.h|engine/Log.h"
   "solver/Planted.cpp|game/core/LevelData.h"
   "synth/Planted.cpp|game/save/Settings.h"
+  "art/Planted.cpp|game/core/LevelData.h"
+  "art/Planted.h|content/Content.h"
   "platform/store/Planted.cpp|game/save/SaveManager.h"
   "game/core/Planted.h|game/save/SaveManager.h"
   "game/core/Planted.cpp|solver/Solver.h"
