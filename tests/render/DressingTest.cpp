@@ -7,7 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
