@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/UI.h"

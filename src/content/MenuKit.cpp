@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/ArtIcons.h"
+#include "art/ArtIcons.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "engine/Platform.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 

@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "content/ArtCanvas.h"
-#include "content/ArtIcons.h"
+#include "art/ArtCanvas.h"
+#include "art/ArtIcons.h"
 #include "content/Sounds.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"

@@ -3,7 +3,6 @@
 
 #include "engine/GameObject.h"
 #include "game/audio/AudioManager.h"
-#include "game/player/Player.h"
 
 namespace quorvel {
 

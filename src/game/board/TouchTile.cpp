@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
 
 namespace quorvel {
 namespace {
@@ -75,9 +74,9 @@ void TouchTile::Update() {
     const bool here = CheckCollision();
     if (here && !PlayerInside) {
         PlayerInside = true;
-        Player* player = playerRef.Get();
+        PlayerComponent* player = playerRef.Get();
         if (!Lit) {
-            ChangeColor(player->color);
+            ChangeColor(player->Color());
             Lit = true;
             if (auto* audio = AudioManager::Instance()) audio->PlayTouchSound();
             if (LevelData::Instance().CheckTouchSolution()) TouchPuzzleSolved();

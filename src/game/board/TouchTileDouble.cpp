@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
 
 namespace quorvel {
 namespace {
@@ -113,12 +112,12 @@ void TouchTileDouble::Update() {
     const bool here = CheckCollision();
     if (here && !PlayerInside) {
         PlayerInside = true;
-        Player* player = playerRef.Get();
+        PlayerComponent* player = playerRef.Get();
         // Read the state once: a visit that lights the first half must not also count as the second.
         switch (TouchLit) {
-            case quorvel::TouchLit::off: ChangeColor(player->color); break;
+            case quorvel::TouchLit::off: ChangeColor(player->Color()); break;
             case quorvel::TouchLit::half:
-                ChangeColor(player->color);
+                ChangeColor(player->Color());
                 if (LevelData::Instance().CheckTouchSolution()) TouchPuzzleSolved();
                 break;
             case quorvel::TouchLit::lit: break;

@@ -7,12 +7,11 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
-#include "game/player/Player.h"
 
 namespace quorvel {
 
-Player* Trigger::FindPlayer() {
-    if (!playerRef) playerRef = FindObjectOfType<Player>(true);
+PlayerComponent* Trigger::FindPlayer() {
+    if (!playerRef) playerRef = FindObjectOfType<PlayerComponent>(true);
     return playerRef.Get();
 }
 
@@ -21,8 +20,8 @@ void Trigger::Awake() { FindPlayer(); }
 void Trigger::Update() { FindPlayer(); }
 
 bool Trigger::CheckCollision() {
-    const Player* player = FindPlayer();
-    return player && player->x == X && player->y == Y;
+    const PlayerComponent* player = FindPlayer();
+    return player && player->X() == X && player->Y() == Y;
 }
 
 void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
@@ -44,11 +43,7 @@ void Trigger::ShowCompletion() {
     // Once per level: the board stays up for the celebration with the token still on the goal.
     if (LevelDone()) return;
     const LevelData& data = LevelData::Instance();
-    if (Player* player = FindPlayer()) {
-        // The counter follows the token's own update, which stops here: show the final move too.
-        if (player->moveCounterText) player->moveCounterText->Value = std::to_string(data.PlayerMoves);
-        player->GetGameObject()->SetActive(false);
-    }
+    if (PlayerComponent* player = FindPlayer()) player->LeaveBoard();
     LevelCompleteHandler::LevelDone(data.PlayerMoves, data.Timer);
 }
 

@@ -328,6 +328,12 @@ void Player::SetPosition(int x_in, int y_in) {
     y = y_in;
 }
 
+void Player::LeaveBoard() {
+    // The counter follows the token's own update, which stops here: show the final move too.
+    if (moveCounterText) moveCounterText->Value = std::to_string(LevelData::Instance().PlayerMoves);
+    GetGameObject()->SetActive(false);
+}
+
 void Player::UpdateTouchCounterText() {
     if (!touchCounterText) return;
     LevelData& data = LevelData::Instance();

@@ -88,13 +88,15 @@ public:
     void ResetButton();
     void UndoOneMove();
     void ResetPlayer() override;
-    void AddKey();
-    void SubtractKey();
-    void SetPosition(int x_in, int y_in);
-    void StartPushMove(quorvel::Direction direction_in);
-    void DisableIndicators();
-    int DrawOptions();
-    void UpdateTouchCounterText();
+    void AddKey() override;
+    void SubtractKey() override;
+    void SetPosition(int x_in, int y_in) override;
+    void StartPushMove(quorvel::Direction direction_in) override;
+    void DisableIndicators() override;
+    int DrawOptions() override;
+    void UpdateTouchCounterText() override;
+    bool CanEnter(int x_in, int y_in) override { return controller.CanEnter(x_in, y_in); }
+    void LeaveBoard() override;
     bool CheckStuckRunning() const { return checkStuckRunning; }
 
     // ---- IPlayer -----------------------------------------------------------------------------------
