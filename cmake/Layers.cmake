@@ -1,10 +1,12 @@
 # Checks the include graph of src/ against its floors and prints it. Each folder of src/ (and each folder
 # of src/game and src/platform) may include only what its floor names below; a folder on no floor fails
 # too, so a new one is placed here on purpose. Inside src/game the folders stand in GAME_ORDER, each one
-# including only folders before it, which also rules out cycles.
+# including only folders before it, which also rules out cycles. The board stands below audio and the
+# player: board objects reach the token through core's player interface, sound through the rule hooks, and
+# the level's end through core's LevelSolved event, so they include neither the player nor audio.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/Layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_ORDER core save services weekly flow audio player board play editor ui fx)
+set(GAME_ORDER core save services weekly flow board audio player play editor ui fx)
 
 # What each part may include besides itself. "game" stands for the game folders that GAME_ORDER allows;
 # a part named whole (game/core) is held to its own line instead of its folder's.
@@ -12,10 +14,11 @@ set(MAY_engine "")
 set(MAY_leveldoc "")                       # standard library and JSON only: the level tools use it alone
 set(MAY_solver leveldoc)                   # no engine, no game: the tools link it
 set(MAY_synth engine)                      # sounds made in code; one header hands them to the engine
+set(MAY_art engine)                        # pictures drawn in code; one header hands them to the engine
 set(MAY_platform engine)                   # the real services behind the engine's interfaces
 set(MAY_game engine leveldoc solver game)  # never platform, content or app
 set(MAY_game/core engine leveldoc)         # the rules: the ground floor of the game
-set(MAY_content engine leveldoc synth game)
+set(MAY_content engine leveldoc synth art game)
 set(MAY_app engine leveldoc game content platform)
 
 # The part a path under src/ belongs to: "game/<folder>", "platform/<folder>" (or "platform" for its own

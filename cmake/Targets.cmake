@@ -91,18 +91,17 @@ endif()
 # Sounds and music made in code; they reach the engine only to hand over clips and write sound files.
 quorvel_folder_sources(SYNTH_SOURCES synth)
 quorvel_library(quorvel_synth SOURCES ${SYNTH_SOURCES} LINK quorvel_engine)
-# Pictures drawn in code need cairo, which the game does not link: the build runs the art code as a tool
-# (quorvel-pictures, below) that bakes them into PNGs. The game keeps only the colours and image type.
-set(ART_COLOR_SOURCES ${PROJECT_SOURCE_DIR}/src/content/ArtColors.cpp)
-file(GLOB ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/content/Art*.cpp)
+# Pictures drawn in code (src/art) need cairo, which the game does not link: the build runs the art code as a
+# tool (quorvel-pictures, below) that bakes them into PNGs. The game keeps only the colours and image type.
+set(ART_COLOR_SOURCES ${PROJECT_SOURCE_DIR}/src/art/ArtColors.cpp)
+quorvel_folder_sources(ART_SOURCES art)
 list(REMOVE_ITEM ART_SOURCES ${ART_COLOR_SOURCES})
 quorvel_library(quorvel_art_colors SOURCES ${ART_COLOR_SOURCES})
 if(NOT ANDROID)
   quorvel_library(quorvel_art SOURCES ${ART_SOURCES} LINK quorvel_art_colors quorvel_engine PkgConfig::CAIRO)
 endif()
 quorvel_library(quorvel_assets LINK quorvel_art_colors quorvel_synth)
-quorvel_folder_sources(CONTENT_SOURCES content)
-list(REMOVE_ITEM CONTENT_SOURCES ${ART_SOURCES} ${ART_COLOR_SOURCES})
+quorvel_folder_sources(CONTENT_SOURCES content RECURSE)
 quorvel_library(quorvel_content SOURCES ${CONTENT_SOURCES} LINK quorvel_game quorvel_assets)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)

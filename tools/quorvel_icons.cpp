@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/ArtAppIcon.h"
+#include "art/ArtAppIcon.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "content/ArtAppIcon.h"
-#include "content/ArtEngine.h"
+#include "art/ArtAppIcon.h"
+#include "art/ArtEngine.h"
 #include "content/BakedPictures.h"
 #include "platform/sdl/SdlPng.h"
 

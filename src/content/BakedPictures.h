@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 
 namespace quorvel::content {
 

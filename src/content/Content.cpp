@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 #include "content/MenuScenes.h"
 #include "content/EditorScene.h"
 #include "content/PlayScene.h"

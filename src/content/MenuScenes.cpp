@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "content/MenuKit.h"
+#include "content/Palette.h"
+#include "content/menus/MenuScreen.h"
 #include "content/Notice.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
@@ -38,61 +39,10 @@
 
 namespace quorvel::content {
 
-using namespace menu;
+using namespace ui;
 using engine::TextAlign;
 
 namespace {
-
-const char* LevelSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect; }
-const char* PackSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect; }
-
-void RefreshCoins() {
-    for (auto* coins : engine::ActiveScene().FindObjectsOfType<DisplayCoins>()) coins->UpdateDisplay();
-}
-
-engine::Button* ButtonOf(GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; }
-
-GameObject* Descendant(GameObject* o, const std::string& name) {
-    for (GameObject* child : o->Children()) {
-        if (child->Name == name) return child;
-        if (GameObject* deeper = Descendant(child, name)) return deeper;
-    }
-    return nullptr;
-}
-
-void Show(GameObject* o, bool shown) {
-    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
-
-Responsive* Responsive2(GameObject* o, Responsive::Place portrait, Responsive::Place landscape) {
-    auto* r = o->AddComponent<Responsive>();
-    r->portrait = portrait;
-    r->landscape = landscape;
-    r->LateUpdate();
-    return r;
-}
-
-// The two buttons at the foot of a panel card: confirm on the right, cancel (the way back) on the left.
-void ConfirmCancel(Scene& scene, const Modal& m, glm::vec2 cardSize, std::function<void()> confirm,
-                   std::function<void()> cancel = {}) {
-    const float w = (cardSize.x - 140.f) * 0.5f;
-    GameObject* root = m.root;
-    GameObject* no = TextButton(scene, m.card, "Cancel", "Cancel", {0.5f, 0.f}, {-(w * 0.5f + 20.f), 60.f}, {w, 140.f},
-                                colors::muted, [root, cancel] {
-                                    if (cancel) cancel();
-                                    Show(root, false);
-                                });
-    no->AddComponent<UIDisablePanelWrapper>()->toDisable = root;
-    MarkBack(no);
-    TextButton(scene, m.card, "Confirm", "Confirm", {0.5f, 0.f}, {w * 0.5f + 20.f, 60.f}, {w, 140.f},
-               Face(art::palette::green, 0.35f), std::move(confirm));
-}
-
-// The blocking and focus rules every screen shares: Enter presses `preferred` before any arrow was used.
-void PreferButton(Screen& s, GameObject* preferred) {
-    const engine::Ref<engine::Button> ref(ButtonOf(preferred));
-    s.focus->defaultButton = [ref] { return ref.Get(); };
-}
 
 // The coin counters follow the balance once the present's coins show (the present pays right after).
 class RefreshCoinsWhenShown : public engine::Component {
@@ -224,7 +174,7 @@ void BuildMainMenu(Scene& scene) {
     GameObject* head = Box(scene, s.safe, "Header", {0.5f, 1.f}, {0.f, -200.f}, {1000.f, 420.f});
     // The name on top, the entries below: one column on a phone, two on a wide or square window.
     // On a landscape window the name's top clears the coin count's row, whose right end it would reach.
-    Responsive2(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -100.f}, {1000.f, 420.f}});
+    MakeResponsive(head, {{0.5f, 1.f}, {0.f, -150.f}, {1000.f, 420.f}}, {{0.5f, 1.f}, {0.f, -100.f}, {1000.f, 420.f}});
     Label(scene, head, "GameTitle", "QUORVEL", {0.5f, 1.f}, {0.f, 0.f}, {1000.f, 220.f}, 168.f, true);
     const char* marks[] = {"markBlue", "markPink", "markGreen", "markPurple"};
     const art::Rgba tints[] = {art::palette::blue, art::palette::pink, art::palette::green, art::palette::purple};
@@ -247,7 +197,7 @@ void BuildMainMenu(Scene& scene) {
     taglines->AddComponent<EnableRandomChildOnStart>();
 
     GameObject* list = Box(scene, s.safe, "Entries", {0.5f, 0.f}, {0.f, 100.f}, {760.f, 1100.f});
-    Responsive2(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -255.f}, {-200.f, -550.f}, true});
+    MakeResponsive(list, {{}, {0.f, -290.f}, {-200.f, -700.f}, true}, {{}, {0.f, -255.f}, {-200.f, -550.f}, true});
     auto* grid = list->AddComponent<GridLayout>();
     grid->cell = {720.f, 140.f};
     grid->spacing = {40.f, 30.f};
@@ -273,9 +223,9 @@ void BuildMainMenu(Scene& scene) {
 
     // The daily present, over the menu when it is due. Panels are made after what they cover: the later
     // object wins a press.
-    Modal present = MakeModal(s, "DailyPresent", "Daily present", "", {900.f, 980.f});
+    Modal present = MakeModal(scene, s.safe, "DailyPresent", "Daily present", "", {900.f, 980.f});
     // On a wide window the screen is only 1080 units high: the card leaves the menu showing around it.
-    Responsive2(present.card, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 980.f}}, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f}});
+    MakeResponsive(present.card, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 980.f}}, {{0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f}});
     // A soft star turning slowly behind the present, as behind the one a first completion gives.
     auto* glow = Picture(scene, present.card, "PresentGlow", "star", {0.5f, 0.5f}, {0.f, -20.f}, {440.f, 440.f});
     glow->Color = Rgba(art::palette::gold, 0.2f);
@@ -316,7 +266,7 @@ void BuildMainMenu(Scene& scene) {
 
     // A phone has no Quit entry and its back button would end the game from here: it asks first.
     if (engine::Platform::IsMobile()) {
-        Modal ask = MakeModal(s, "QuitPrompt", "Leave quorvel?", "Your progress is kept.", {900.f, 520.f});
+        Modal ask = MakeModal(scene, s.safe, "QuitPrompt", "Leave quorvel?", "Your progress is kept.", {900.f, 520.f});
         GameObject* askRoot = ask.root;
         TextButton(scene, ask.card, "Quit", "Quit", {0.5f, 0.f}, {-215.f, 60.f}, {390.f, 140.f}, colors::muted,
                    [] { engine::Platform::Quit(); });
@@ -344,7 +294,7 @@ void BuildMainMenu(Scene& scene) {
 void BuildPackSelect(Scene& scene) {
     Screen s = BeginScreen(scene, "Packs", SceneNames::MainMenu, true);
     GameObject* area = Box(scene, s.safe, "Packs", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
-    Responsive2(area, {{}, {0.f, -60.f}, {-100.f, -420.f}, true}, {{}, {0.f, -70.f}, {-160.f, -300.f}, true});
+    MakeResponsive(area, {{}, {0.f, -60.f}, {-100.f, -420.f}, true}, {{}, {0.f, -70.f}, {-160.f, -300.f}, true});
     auto* grid = area->AddComponent<GridLayout>();
     grid->cell = {860.f, 220.f};
     grid->spacing = {40.f, 36.f};
@@ -592,7 +542,7 @@ void BuildLevelSelect(Scene& scene) {
     once->Awake();
 
     GameObject* grid = Box(scene, s.safe, "LevelButtons", {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 1300.f});
-    Responsive2(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -20.f}, {-440.f, -480.f}, true});
+    MakeResponsive(grid, {{}, {0.f, 10.f}, {-80.f, -620.f}, true}, {{}, {0.f, -20.f}, {-440.f, -480.f}, true});
     auto* layout = grid->AddComponent<GridLayout>();
     layout->cell = {300.f, 300.f};
     layout->spacing = {36.f, 36.f};
@@ -610,19 +560,19 @@ void BuildLevelSelect(Scene& scene) {
     // Page arrows and counter.
     // Page arrows and counter: under the grid on a phone, beside it on a wide window.
     GameObject* pager = Box(scene, s.safe, "Pager", {0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f});
-    Responsive2(pager, {{0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f}}, {{}, {0.f, 0.f}, {0.f, 0.f}, true});
+    MakeResponsive(pager, {{0.5f, 0.f}, {0.f, 50.f}, {700.f, 140.f}}, {{}, {0.f, 0.f}, {0.f, 0.f}, true});
     auto* shifter = pager->AddComponent<ShiftTextByAmount>();
     const engine::Ref<ShiftTextByAmount> shift(shifter);
     GameObject* previous = IconButton(scene, pager, "PreviousPage", "arrowLeft", "Previous page", {0.f, 0.5f},
                                       {0.f, 0.f}, {140.f, 140.f}, colors::muted, [shift] {
                                           if (shift) shift->ShiftLevels(-UIManager::LevelsPerPage);
                                       });
-    Responsive2(previous, {{0.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{0.f, 0.5f}, {40.f, -20.f}, {150.f, 150.f}});
+    MakeResponsive(previous, {{0.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{0.f, 0.5f}, {40.f, -20.f}, {150.f, 150.f}});
     GameObject* next = IconButton(scene, pager, "NextPage", "arrowRight", "Next page", {1.f, 0.5f}, {0.f, 0.f},
                                   {140.f, 140.f}, colors::muted, [shift] {
                                       if (shift) shift->ShiftLevels(UIManager::LevelsPerPage);
                                   });
-    Responsive2(next, {{1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{1.f, 0.5f}, {-40.f, -20.f}, {150.f, 150.f}});
+    MakeResponsive(next, {{1.f, 0.5f}, {0.f, 0.f}, {140.f, 140.f}}, {{1.f, 0.5f}, {-40.f, -20.f}, {150.f, 150.f}});
     for (auto [arrow, amount] : {std::pair{previous, -UIManager::LevelsPerPage}, std::pair{next, UIManager::LevelsPerPage}}) {
         auto* look = arrow->AddComponent<ArrowLook>();
         look->shift = shift;
@@ -632,7 +582,7 @@ void BuildLevelSelect(Scene& scene) {
         look->Awake();
     }
     auto* pageText = Label(scene, pager, "PageText", "1/1", {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}, 60.f, true);
-    Responsive2(pageText->GetGameObject(), {{0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}},
+    MakeResponsive(pageText->GetGameObject(), {{0.5f, 0.5f}, {0.f, 0.f}, {300.f, 110.f}},
                 {{0.5f, 0.f}, {0.f, 50.f}, {300.f, 110.f}});
 
     GameObject* pageButton = TextButton(scene, s.safe, "BuyPage", "Buy page", {0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f},
@@ -649,10 +599,10 @@ void BuildLevelSelect(Scene& scene) {
         ->AddComponent<UIBonusPurchaseAllCost>();
     ButtonOf(pageButton)->Label = "Buy page";
     auto* offer = pageButton->AddComponent<UIBonusPurchasePage>();
-    Responsive2(pageButton, {{0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f}}, {{1.f, 0.f}, {-40.f, 45.f}, {520.f, 120.f}});
+    MakeResponsive(pageButton, {{0.5f, 0.f}, {0.f, 220.f}, {520.f, 120.f}}, {{1.f, 0.f}, {-40.f, 45.f}, {520.f, 120.f}});
     // The single-level purchase panel (panels after what they cover: the later object wins a press).
     const glm::vec2 cardSize{900.f, 700.f};
-    Modal buy = MakeModal(s, "PurchasePanel", "Buy level", "Unlock this level for 5 coins?", cardSize);
+    Modal buy = MakeModal(scene, s.safe, "PurchasePanel", "Buy level", "Unlock this level for 5 coins?", cardSize);
     CoinCounter(scene, buy.card, {0.5f, 0.5f}, {0.f, -20.f});
     buy.root->AddComponent<BuyLevelWords>()->body = buy.body;
     GameObject* buyRoot = buy.root;
@@ -664,7 +614,7 @@ void BuildLevelSelect(Scene& scene) {
     };
 
     // The bonus page purchase: offered only in the Bonus pack.
-    Modal page = MakeModal(s, "BonusPagePanel", "Buy page", "Unlock every locked level on this page?", cardSize);
+    Modal page = MakeModal(scene, s.safe, "BonusPagePanel", "Buy page", "Unlock every locked level on this page?", cardSize);
     GameObject* pricePanel = Box(scene, page.card, "Price", {0.5f, 0.5f}, {0.f, -20.f}, {360.f, 110.f});
     Picture(scene, pricePanel, "Coin", "coin", {0.f, 0.5f}, {0.f, 0.f}, {96.f, 96.f});
     Label(scene, pricePanel, "Cost", "0", {1.f, 0.5f}, {0.f, 0.f}, {240.f, 100.f}, 64.f, true, Rgba(art::palette::gold),
@@ -713,7 +663,7 @@ public:
 void BuildSettings(Scene& scene) {
     Screen s = BeginScreen(scene, "Settings", SceneNames::MainMenu, false);
     GameObject* area = Box(scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
-    Responsive2(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
+    MakeResponsive(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
     auto* grid = area->AddComponent<GridLayout>();
     grid->cell = {900.f, 130.f};
     grid->spacing = {40.f, 26.f};
@@ -797,7 +747,7 @@ void BuildSettings(Scene& scene) {
 
     // The confirm panel, after what it covers.
     const glm::vec2 cardSize{900.f, 700.f};
-    Modal ads = MakeModal(s, "AdsPanel", "Adverts off?", "No more adverts between levels. Adverts also pay coins.",
+    Modal ads = MakeModal(scene, s.safe, "AdsPanel", "Adverts off?", "No more adverts between levels. Adverts also pay coins.",
                           cardSize);
     toggleAds->adsPanel = ads.root;
     const engine::Ref<UIToggleAds> adsRef(toggleAds);
@@ -813,7 +763,7 @@ void BuildSettings(Scene& scene) {
 void BuildFaceShop(Scene& scene) {
     Screen s = BeginScreen(scene, "Faces", SceneNames::MainMenu, true);
     GameObject* stage = Box(scene, s.safe, "Stage", {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f});
-    Responsive2(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
+    MakeResponsive(stage, {{0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 900.f}}, {{0.5f, 0.5f}, {0.f, 20.f}, {1000.f, 820.f}});
     // The token as it stands on the board: the round purple body under the face.
     auto* token = Panel(scene, stage, "Token", {0.5f, 0.5f}, {0.f, 90.f}, {460.f, 460.f}, glm::vec4(1.f), 230.f);
     token->SpriteImage = engine::Resources::LoadSprite("player/playerPurple");
@@ -866,7 +816,7 @@ void BuildFaceShop(Scene& scene) {
     PreferButton(s, main);
 
     const glm::vec2 cardSize{900.f, 720.f};
-    Modal buy = MakeModal(s, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
+    Modal buy = MakeModal(scene, s.safe, "FacePurchasePanel", "Buy this face?", "Your coins after buying it:", cardSize);
     shop->purchasePanel = buy.root;
     // One line for the longest balance: "9999 coins - 10 = 9989 left".
     shop->purchasePanelText = Label(scene, buy.card, "Sum", "", {0.5f, 0.5f}, {0.f, -10.f}, {820.f, 110.f}, 46.f, true,
@@ -885,7 +835,7 @@ void BuildFaceShop(Scene& scene) {
 namespace {
 GameObject* ServicesList(Screen& s) {
     GameObject* area = Box(*s.scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
-    Responsive2(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
+    MakeResponsive(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true}, {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
     auto* grid = area->AddComponent<GridLayout>();
     grid->cell = {900.f, 150.f};
     grid->spacing = {40.f, 26.f};
@@ -1002,7 +952,7 @@ void AddPlayMenuParts(Scene& scene, LevelCompleteHandler* completion) {
     // player may want before the first move), in the room the band already has: the board does not move
     // when the card goes.
     auto* card = Panel(scene, tutorialCanvas, "Tutorial", {0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}, colors::card, 40.f);
-    Responsive2(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}},
+    MakeResponsive(card->GetGameObject(), {{0.5f, 0.f}, {0.f, 20.f}, {420.f, 215.f}},
                 {{0.f, 0.5f}, {40.f, -170.f}, {420.f, 330.f}});
     auto* words = Label(scene, card->GetGameObject(), "Words", "", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 180.f}, 34.f,
                         false, colors::text);

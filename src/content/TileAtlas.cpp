@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <future>
 
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/board/Push.h"

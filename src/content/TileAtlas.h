@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 #include "engine/Render.h"
 
 namespace quorvel::content {

@@ -28,6 +28,7 @@
 #include "game/save/Settings.h"
 #include "platform/crypto/NettleCipher.h"
 #include "platform/sdl/MixerAudio.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -48,7 +49,7 @@ std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds) 
     return clip;
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public RunFixture {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -61,7 +62,7 @@ protected:
         engine::Audio::SetDevice(&mixer);
         engine::Prefs::SetStore(&store);
         EncryptedPrefs::Init(&cipher);
-        LevelManager::Instance().Pack = LevelPack::Easy;
+        RunFixture::SetUp();
         for (const char* name : {"menuSound1", "levelComplete", "pushTile", "colorChange", "teleport",
                                  "touchPuzzleComplete", "resetLevel", "touchTile", "coin0", "coin1", "coin2",
                                  "coin3", "present", "moveSound", "undo", "menuSound2", "menuSong", "gameSong",
@@ -82,9 +83,8 @@ protected:
         SceneManager::Register("Empty", [](engine::Scene&) {});
     }
     void TearDown() override {
-        SceneManager::Reset();
+        RunFixture::TearDown();
         engine::Audio::SetDevice(nullptr);
-        engine::Prefs::SetStore(nullptr);
     }
 
     // A scene change as the game makes it: requested in a frame, applied at its end, settled in the next.

@@ -94,13 +94,10 @@ Key KeyOf(Direction d) {
 
 class ModelAgreement : public PlayFixture {
 protected:
-    // A fresh engine and level state for each board (the fixture's own are made once per test).
+    // A fresh engine for each board (the fixture's own is made once per test), which resets the run.
     void Begin(const Level& level, bool reversed = false) {
         harness.reset();
-        LevelData::ResetInstance();
-        LoadCompleteEvent.Clear();
         harness = std::make_unique<engine::Harness>(1.f / 60.f);
-        engine::Input::Reset();
         engine::Log::SetEcho(false);  // thousands of boards: their completions and warnings are not news
         InstallRuleHooks();
         Build(level);

@@ -22,7 +22,7 @@ TEST_F(PlayTest, KeysOpenAsManyNeighbouringDoorsAsTheyCan) {
     };
     for (const Case& c : {Case{"#Skk.D.#", 2, 2}, Case{"#S.k.D.#", 1, 1}}) {
         SCOPED_TRACE(c.row);
-        LevelData::ResetInstance();
+        NextCase();
         Play(LevelText({"########", "####D###", c.row, "########"}));
         engine::GameObject* right = ObjectAt(5, 1);
         engine::GameObject* upper = ObjectAt(4, 2);
@@ -69,7 +69,7 @@ TEST_F(PlayTest, DoubleTileLightsInEitherOrderAndUndoTakesBackOneHalf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelData::ResetInstance();
+        NextCase();
         Play(LevelText(kDouble));
         Moves(c.moves);
         auto* tile = At<TouchTileDouble>(3, 2);
@@ -190,7 +190,7 @@ TEST_F(PlayTest, ResultDoesNotDependOnTheUpdateOrder) {
         SCOPED_TRACE(c.moves);
         content::ReplayState results[2];
         for (int reversed = 0; reversed < 2; ++reversed) {
-            LevelData::ResetInstance();
+            NextCase();
             std::string error;
             ASSERT_TRUE(content::LoadLevelFromText("fixture", LevelText(c.rows, c.links), &error)) << error;
             harness.LoadScene(SceneNames::GameMobile);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "content/ArtAtlas.h"
-#include "content/ArtCanvas.h"
+#include "art/ArtAtlas.h"
+#include "art/ArtCanvas.h"
 
 using namespace quorvel::art;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PixelProbe.h"
-#include "content/ArtFaces.h"
-#include "content/ArtIcons.h"
+#include "art/ArtFaces.h"
+#include "art/ArtIcons.h"
 
 using namespace quorvel::art;
 using namespace quorvel::art::probe;

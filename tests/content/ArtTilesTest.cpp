@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PixelProbe.h"
-#include "content/ArtTiles.h"
+#include "art/ArtTiles.h"
 #include "leveldoc/Tiles.h"
 
 using namespace quorvel::art;

@@ -1,7 +1,7 @@
 // The hand-over to the engine: resources appear under the names the game asks for, at the sizes it expects.
 #include <gtest/gtest.h>
 
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 #include "synth/SynthEngine.h"
 #include "engine/Resources.h"
 

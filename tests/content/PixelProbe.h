@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 
 namespace quorvel::art::probe {
 

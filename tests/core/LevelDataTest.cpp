@@ -62,7 +62,7 @@ TEST_F(LevelDataTest, WalkabilityByNeighbourKind) {
                           {'B', true}, {'o', true}, {'b', true}, {'a', true}, {'S', true}, {'r', true},
                           {'D', false}, {'T', false}, {'#', false}, {'x', false}};
     for (const Case& c : cases) {
-        LevelData::ResetInstance();
+        NextCase();
         Load({"...",
               std::string(".S") + c.kind,
               "..."});

@@ -89,6 +89,11 @@ protected:
         engine::Audio::SetDevice(nullptr);
         RunFixture::TearDown();
     }
+    // Between the cases of a table: a new run over the same engine, with the token's rule hooks again.
+    void NextCase() {
+        RunFixture::NextCase();
+        InstallRuleHooks();
+    }
 
     void WriteResource(const std::string& key, const std::string& text) {
         std::ofstream(std::filesystem::path(assets.Path()) / "levels" / (key + ".txt"), std::ios::binary) << text;

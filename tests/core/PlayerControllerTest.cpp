@@ -80,7 +80,7 @@ TEST_F(ControllerTest, ColourRuleByTileAndState) {
         {'B', purple, false, false, false, true},
     };
     for (const Case& c : cases) {
-        LevelData::ResetInstance();
+        NextCase();
         Place({std::string("S") + c.tile}, 0, 0, c.token);
         if (auto* t = At<TouchTile>(1, 0)) t->Lit = c.lit;
         if (auto* t = At<TouchTileDouble>(1, 0)) {
@@ -106,7 +106,7 @@ TEST_F(ControllerTest, PushChainBackOntoTheTokenIsRefusedExceptOnATeleporter) {
            "S>^"}, 0, 0);
     EXPECT_FALSE(CanGo(D::right));
     EXPECT_FALSE(CanGo(D::up));  // the push tile above leads straight back down
-    LevelData::ResetInstance();
+    NextCase();
     Place({"v<<",
            "0>^"}, 0, 0);
     EXPECT_TRUE(CanGo(D::right));
@@ -127,7 +127,7 @@ TEST_F(ControllerTest, PushChainsThatLoopOrLeaveTheBoardRefuseTheMove) {
         {{"Sv"}, 0, 0, D::right},          // off the bottom edge
     };
     for (const Case& c : cases) {
-        LevelData::ResetInstance();
+        NextCase();
         Place(c.rows, c.x, c.y);
         EXPECT_NO_THROW(EXPECT_FALSE(CanGo(c.d)) << c.rows[0]);
     }

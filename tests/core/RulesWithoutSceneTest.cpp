@@ -12,6 +12,7 @@
 #include "core/TestToken.h"
 #include "game/core/PlayerController.h"
 #include "game/core/RuleHooks.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -28,16 +29,15 @@ DirectionKeys Keys(std::vector<D> held, std::vector<D> tapped = {}, std::vector<
     return k;
 }
 
-class RulesWithoutScene : public ::testing::Test {
+class RulesWithoutScene : public RunFixture {
 protected:
     void SetUp() override {
-        saved = RuleHooks::Current();
+        RunFixture::SetUp();
         RuleHooks& hooks = RuleHooks::Current();
         hooks.PlaySound = [this](RuleSound s) { sounds.push_back(s); };
         hooks.CoinTransact = [this](int amount) { coins += amount; };
         hooks.MoveTaken = [this] { ++movesTaken; };
         engine::Platform::SetMobile(false);
-        LevelData::ResetInstance();
         Level level;
         level.levelWidth = 4;
         level.levelHeight = 2;
@@ -45,12 +45,7 @@ protected:
         level.name = "plain";
         LevelData::Instance().TakeLevel(level);
     }
-    void TearDown() override {
-        RuleHooks::Current() = saved;
-        LevelData::ResetInstance();
-    }
 
-    RuleHooks saved;
     std::vector<RuleSound> sounds;
     int coins = 0, movesTaken = 0;
     PlainToken token;

@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTitle.h"
 #include "game/flow/PauseGame.h"
+#include "support/RunFixture.h"
 
 using namespace quorvel;
 using namespace quorvel::engine;
@@ -24,9 +25,10 @@ struct PlayState {
     GameObject* panel = nullptr;
 };
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public quorvel::test::RunFixture {
 protected:
     void SetUp() override {
+        RunFixture::SetUp();
         SceneManager::Register("State", [this](Scene& s) {
             state.game = s.CreateObject("game")->AddComponent<GameManager>();
             auto* clockObject = s.CreateObject("clock");
@@ -40,7 +42,6 @@ protected:
             state.pause->pausePanel = state.panel;
         });
         harness.LoadScene("State");
-        LevelData::Instance().Timer = 0;
     }
     Harness harness{0.25f};
     PlayState state;
@@ -92,7 +93,9 @@ TEST_F(GameStateTest, CompletedLevelKeepsItsFinalTimeAndRefusesPause) {
     EXPECT_TRUE(state.board->ActiveSelf());
 }
 
-TEST(LevelTitleTest, ShowsTheDisplayNameAndThePositionFromOne) {
+using LevelTitleTest = quorvel::test::RunFixture;
+
+TEST_F(LevelTitleTest, ShowsTheDisplayNameAndThePositionFromOne) {
     Harness harness;
     LevelManager::Instance().Pack = LevelPack::Medium;
     LevelManager::Instance().currentLevelIndex = 4;
@@ -104,8 +107,6 @@ TEST(LevelTitleTest, ShowsTheDisplayNameAndThePositionFromOne) {
     });
     harness.LoadScene("Title");
     EXPECT_EQ(label->Value, "Polyominoes 1 - 5");
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().currentLevelIndex = 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
+#include "engine/Services.h"
 #include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
 #include "game/core/RuleHooks.h"
@@ -11,6 +12,8 @@
 #include "game/flow/RunState.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
+#include "game/services/PlayGames.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "store/TempFolder.h"
 
 namespace quorvel {
@@ -48,6 +51,10 @@ TEST_P(RunState, ResetLeavesNothingOfThePreviousRun) {
     int heard = 0;
     LoadCompleteEvent.Subscribe([&] { ++heard; });
     RuleHooks::Current().CoinTransact = [&](int) { ++heard; };
+    platform::LocalGameServices services(store, &cipher);
+    engine::Services::SetGameServices(&services);
+    PlayGames().Start();
+    ASSERT_TRUE(PlayGames::Started());
 
     if (byNewEngine) {
         engine::Engine fresh;
@@ -65,7 +72,9 @@ TEST_P(RunState, ResetLeavesNothingOfThePreviousRun) {
     LoadCompleteEvent.Invoke();
     RuleHooks::Current().Coins(-1);
     EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(PlayGames::Started()) << "the next run starts the services client again";
 
+    engine::Services::SetGameServices(nullptr);
     engine::SetRunReset(nullptr);
     EncryptedPrefs::Init(nullptr);
     engine::Prefs::SetStore(nullptr);

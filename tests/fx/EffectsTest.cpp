@@ -17,24 +17,22 @@
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/Settings.h"
 #include "platform/crypto/NettleCipher.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 namespace {
 
 using engine::GameObject;
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public RunFixture {
 protected:
     void SetUp() override {
         engine::Prefs::SetStore(&store);
         EncryptedPrefs::Init(&cipher);
+        RunFixture::SetUp();
         engine::Random::Seed(1234);
         engine::SceneManager::Register("Fx", [](engine::Scene&) {});
         h.LoadScene("Fx");
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1.f);
-        engine::Prefs::SetStore(nullptr);
     }
     GameObject* Make(const char* name, GameObject* parent = nullptr) {
         return engine::ActiveScene().CreateObject(name, parent);

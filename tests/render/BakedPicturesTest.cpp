@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 #include "content/BakedPictures.h"
 #include "content/TileAtlas.h"
 #include "engine/Log.h"

@@ -84,10 +84,8 @@ TEST_F(ShippedReplays, RecordMatchesTheHostBuild) {
         ASSERT_TRUE(parsed) << key << ": " << error;
         record.push_back(key + " " + report.solution.moves + " " + state + " " + view + " " + dump.dump() + " " +
                          Fnv64(WriteLevel(*parsed)));
-        // The next level starts as the game's level change leaves things: scene gone, level state fresh.
-        engine::SceneManager::Reset();
-        SaveManager::Instance().Unload();
-        LevelData::ResetInstance();
+        // The next level starts on a fresh run over the same store: scene gone, level state fresh.
+        NextCase();
     }
 
 #ifdef QUORVEL_HOST_REPLAYS

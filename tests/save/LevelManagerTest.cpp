@@ -27,14 +27,9 @@ protected:
         fs::create_directories(folder.File("levels"));
         for (const char* name : {SceneNames::GameMobile, SceneNames::MobilePackSelect, SceneNames::DesktopPackSelect, SceneNames::MobileLevelSelect})
             SceneManager::Register(name, [](engine::Scene&) {});
-        LevelData::ResetInstance();
-        manager.Pack = LevelPack::Easy;
-        manager.currentLevelIndex = 0;
     }
     void TearDown() override {
-        SceneManager::Reset();
         engine::Resources::SetAssetsRoot(previousRoot);
-        LevelData::ResetInstance();
         SaveFixture::TearDown();
     }
     void Resource(const std::string& key, const std::string& text = SmallLevel) {

@@ -15,23 +15,23 @@
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/store/SqliteStore.h"
 #include "store/TempFolder.h"
+#include "support/RunFixture.h"
 
 namespace quorvel::test {
 namespace {
 
 using engine::Log;
 
-class GameServices : public ::testing::Test {
+class GameServices : public RunFixture {
 protected:
     void SetUp() override {
         Reopen();
         EncryptedPrefs::Init(&cipher);
-        PlayGames::ResetForTests();
-        Log::Clear();
+        RunFixture::SetUp();
     }
     void TearDown() override {
         engine::Services::SetGameServices(nullptr);
-        engine::Prefs::SetStore(nullptr);
+        RunFixture::TearDown();
     }
     // A new run: the same files, a new client.
     void Reopen() {

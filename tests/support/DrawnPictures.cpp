@@ -1,6 +1,6 @@
 // Test programs draw the pictures with the art code itself instead of loading the build's PNGs, so that
 // they check the drawing and run where nothing was baked (the arm64 cross build).
-#include "content/ArtEngine.h"
+#include "art/ArtEngine.h"
 #include "content/TileAtlas.h"
 
 namespace {

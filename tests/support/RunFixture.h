@@ -9,6 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/flow/RunState.h"
 
 namespace quorvel::test {
@@ -26,8 +27,17 @@ protected:
     void TearDown() override {
         engine::SceneManager::Reset();
         engine::Input::Reset();
+        engine::Time::Reset();
         engine::ResetRun();
         engine::Prefs::SetStore(nullptr);
+    }
+    // Between the cases of one test's table: the scene goes and the run starts again, as between two tests,
+    // over the same store and data folder.
+    void NextCase() {
+        engine::SceneManager::Reset();
+        engine::Input::Reset();
+        engine::ResetRun();
+        engine::Log::Clear();
     }
 };
 

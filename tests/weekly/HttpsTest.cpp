@@ -89,8 +89,7 @@ TEST_F(Https, FetchesTheFeedStoresThePacingAndDownloadsExactlyTheMissingLevels) 
     LevelManager::Instance().ChangeLevel(2);
     EXPECT_EQ(LevelData::Instance().LevelWidth, 3);
     EXPECT_EQ(LevelManager::Instance().CurrentLevelName(), "Level lvc");
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelData::ResetInstance();
+    NextCase();
 
     // The network off (nothing listens at the address): the earlier document keeps its values and levels.
     EncryptedPrefs::SetInt("CoinReward", 9);

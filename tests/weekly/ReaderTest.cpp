@@ -262,7 +262,6 @@ TEST_F(Reader, TheNextStartBuildsThePackFromTheNewDocument) {
 }
 
 TEST_F(Reader, IsPlacedOnceARunOnAnObjectThatOutlivesTheFirstScene) {
-    ForgetWeeklyReaderPlacement();  // as a start-up does
     client.answers["https://host/feed"] = {200, Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", "")};
     WeeklyLevelMetadataReader::DefaultFeedAddress() = "https://host/feed";
     engine::Harness h;
@@ -280,7 +279,6 @@ TEST_F(Reader, IsPlacedOnceARunOnAnObjectThatOutlivesTheFirstScene) {
     EXPECT_TRUE(placed->Finished());
     EXPECT_EQ(Stored("CoinReward"), "5");
     WeeklyLevelMetadataReader::DefaultFeedAddress().clear();
-    ForgetWeeklyReaderPlacement();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/core/RuleHooks.h"
 #include "game/flow/LevelManager.h"
 #include "game/save/SaveManager.h"
+#include "game/services/PlayGames.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 
 namespace quorvel {
@@ -25,6 +26,7 @@ void ResetRunState() {
     LoadCompleteEvent.Clear();
     RuleHooks::Current() = RuleHooks{};
     ForgetWeeklyReaderPlacement();
+    PlayGames::ForgetStart();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ engine::IGameServicesClient* Client() {
 void Ignore(bool) {}
 }  // namespace
 
-void PlayGames::ResetForTests() { clientStarted = false; }
+void PlayGames::ForgetStart() { clientStarted = false; }
 bool PlayGames::Started() { return clientStarted; }
 
 void PlayGames::Start() {

@@ -26,8 +26,8 @@ public:
 
     // The client was initialised by some PlayGames object in this run.
     static bool Started();
-    // Forgets that the client was started (tests start it again with a new stand-in).
-    static void ResetForTests();
+    // Forgets that the client was started: a new run starts it again (the run reset calls it).
+    static void ForgetStart();
 };
 
 // Button handlers of the menus.

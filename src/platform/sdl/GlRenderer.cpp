@@ -13,7 +13,6 @@
 #endif
 
 #include <algorithm>
-#include <typeinfo>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -24,7 +23,6 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "engine/Time.h"
 
 namespace quorvel::platform {
 
@@ -157,37 +155,7 @@ unsigned Link(const char* vs, const char* fs, bool gles, std::string* error) {
     return program;
 }
 
-// The camera looks along its +Z with +Y up; GL looks along -Z. Mirroring Z turns one into the other.
-glm::mat4 ViewMatrix(const Camera& cam) {
-    const Transform& t = cam.GetTransform();
-    const glm::mat4 world = glm::translate(glm::mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(world);
-}
-
-// The root canvases, and each canvas tree's graphics in drawing order (parents before children).
-void WalkUI(GameObject* o, std::vector<Graphic*>& out) {
-    if (!o->ActiveInHierarchy()) return;
-    for (const auto& c : o->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
-    for (GameObject* child : o->Children()) WalkUI(child, out);
-}
-
-bool HasCanvasAncestor(const GameObject* o) {
-    for (GameObject* p = o->Parent(); p; p = p->Parent())
-        if (p->GetComponent<Canvas>()) return true;
-    return false;
-}
-
 }  // namespace
-
-// Sorting order first, then back to front; equal depths group by texture so that the board's cells, which all
-// lie in one plane and share the tile atlas, become one run; the rest in creation order.
-bool GlRenderer::Item::operator<(const Item& b) const {
-    if (order != b.order) return order < b.order;
-    if (depth != b.depth) return depth > b.depth;
-    if (texture != b.texture) return std::less<const Texture*>()(texture, b.texture);
-    return Scene::CreatedBefore(component, b.component);
-}
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
@@ -272,8 +240,6 @@ void GlRenderer::ForgetLostContext() {
     spriteProgram_ = meshProgram_ = 0;
     whiteTexture_ = 0;
     ForgetFrame();
-    // Glyphs come back on demand from the page the text keeps; what is laid out refers to it by place only.
-    layouts_.clear();
     redraw_ = true;
     ready_ = false;
 }
@@ -435,33 +401,23 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return gpu.indexCount ? &gpu : nullptr;
 }
 
-void GlRenderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::vec3&) {
-    auto renderers = scene.FindObjectsOfType<MeshRenderer>();
-    if (renderers.empty()) return;
-    glm::vec3 lightDir(0, 0, 1), lightColor(0.f);
-    if (auto* light = scene.FindObjectOfType<Light>(); light && light->IsActiveAndEnabled()) {
-        lightDir = glm::normalize(light->GetTransform().Rotation() * glm::vec3(0, 0, 1));
-        lightColor = glm::vec3(light->Color) * light->Intensity;
-    }
-    const glm::vec3 ambient(RenderSettings::AmbientLight());
+void GlRenderer::DrawMeshes(const glm::mat4& viewProj) {
+    const auto& draws = list_.Meshes();
+    if (draws.empty()) return;
+    const DrawList::Lighting& light = list_.Light();
     glUseProgram(meshProgram_);
     glUniform1i(uMeshTex_, 0);
-    glUniform3fv(uMeshLightDir_, 1, glm::value_ptr(lightDir));
-    glUniform3fv(uMeshLightColor_, 1, glm::value_ptr(lightColor));
-    glUniform3fv(uMeshAmbient_, 1, glm::value_ptr(ambient));
+    glUniform3fv(uMeshLightDir_, 1, glm::value_ptr(light.direction));
+    glUniform3fv(uMeshLightColor_, 1, glm::value_ptr(light.color));
+    glUniform3fv(uMeshAmbient_, 1, glm::value_ptr(light.ambient));
     glActiveTexture(GL_TEXTURE0);
-    for (MeshRenderer* r : renderers) {
-        if (!r->IsActiveAndEnabled()) continue;
-        auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter || !filter->MeshData) continue;
-        GpuMesh* gpu = MeshFor(filter->MeshData);
+    for (const MeshDraw& draw : draws) {
+        GpuMesh* gpu = MeshFor(draw.mesh);
         if (!gpu) continue;
-        const Material* m = r->SharedMaterial.get();
         static const Material fallback{};
-        if (!m) m = &fallback;
-        const glm::mat4 model = r->GetTransform().LocalToWorld();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(uMeshMvp_, 1, GL_FALSE, glm::value_ptr(viewProj * model));
+        const Material* m = draw.material ? draw.material : &fallback;
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
+        glUniformMatrix4fv(uMeshMvp_, 1, GL_FALSE, glm::value_ptr(viewProj * draw.model));
         glUniformMatrix3fv(uMeshModel_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(uMeshColor_, 1, glm::value_ptr(m->Color));
         const glm::vec4 st(m->MainTextureScale, m->MainTextureOffset);
@@ -477,318 +433,9 @@ void GlRenderer::DrawMeshes(Scene& scene, const glm::mat4& viewProj, const glm::
     glBindVertexArray(0);
 }
 
-void GlRenderer::WriteQuad(Vertex* at, const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color,
-                           const glm::vec4& shape) {
-    // Corners: bottom-left, bottom-right, top-right, top-left; uv = u0, vTop, u1, vBottom.
-    at[0] = {c[0], {uv.x, uv.w}, color, shape};
-    at[1] = {c[1], {uv.z, uv.w}, color, shape};
-    at[2] = {c[2], {uv.z, uv.y}, color, shape};
-    at[3] = {c[3], {uv.x, uv.y}, color, shape};
-}
-
-void GlRenderer::AddQuad(std::vector<Vertex>& to, const glm::vec3 c[4], const glm::vec4 uv, const glm::vec4& color,
-                         const glm::vec4& shape) {
-    to.resize(to.size() + 4);
-    WriteQuad(&to[to.size() - 4], c, uv, color, shape);
-}
-
-void GlRenderer::WriteSpriteQuad(Vertex* at, const SpriteKey& key, const glm::mat4& m) {
-    const glm::vec2 size = glm::vec2(key.rect.z, key.rect.w) / key.pixelsPerUnit;
-    const glm::vec2 lo = -key.pivot * size, hi = (glm::vec2(1.f) - key.pivot) * size;
-    const glm::vec3 c[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
-                            glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
-    glm::vec4 uv(0, 0, 1, 1);
-    if (key.texture && key.textureWidth > 0 && key.textureHeight > 0) {
-        const float tw = float(key.textureWidth), th = float(key.textureHeight);
-        uv = {key.rect.x / tw, key.rect.y / th, (key.rect.x + key.rect.z) / tw, (key.rect.y + key.rect.w) / th};
-    }
-    if (key.flipX) std::swap(uv.x, uv.z);
-    WriteQuad(at, c, uv, key.color);
-}
-
-void GlRenderer::AddRibbon(const std::vector<glm::vec3>& p, const std::vector<float>& widths,
-                           const std::vector<glm::vec4>& colors, const glm::vec3& forward) {
-    const size_t n = p.size();
-    if (n < 2) return;
-    std::vector<glm::vec3> side(n);
-    for (size_t i = 0; i < n; ++i) {
-        const glm::vec3 tangent = p[std::min(i + 1, n - 1)] - p[i > 0 ? i - 1 : 0];
-        glm::vec3 s = glm::cross(tangent, forward);
-        const float len = glm::length(s);
-        s = len > 1e-9f ? s / len : glm::vec3(0.f);
-        side[i] = s * (widths[i] * 0.5f);
-    }
-    for (size_t i = 0; i + 1 < n; ++i) {
-        worldVertices_.push_back({p[i] - side[i], {0, 1}, colors[i], {}});
-        worldVertices_.push_back({p[i + 1] - side[i + 1], {1, 1}, colors[i + 1], {}});
-        worldVertices_.push_back({p[i + 1] + side[i + 1], {1, 0}, colors[i + 1], {}});
-        worldVertices_.push_back({p[i] + side[i], {0, 0}, colors[i], {}});
-    }
-}
-
-void GlRenderer::CollectWorld(Scene& scene, const glm::mat4& view, const glm::vec3&, const glm::vec3& forward) {
-    items_.clear();
-    // Only the view's z row matters for the distance along the view axis.
-    const glm::vec4 zRow(view[0][2], view[1][2], view[2][2], view[3][2]);
-    auto depthOf = [&](const glm::vec3& world) {
-        const float z = -(zRow.x * world.x + zRow.y * world.y + zRow.z * world.z + zRow.w);
-        const double d = double(z) * 1e4;
-        return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);  // rounded half away from zero
-    };
-    // The scene's lists by type: a frame visits the drawn things only, never every component of the scene.
-    scene.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
-        if (!s->Enabled() || !s->SpriteImage || !s->SpriteImage->Tex || s->Color.a <= 0.f) return;
-        unsigned long long stamp = 0;
-        const glm::mat4& world = s->GetTransform().World(stamp);
-        items_.push_back({s->SortingOrder, depthOf(glm::vec3(world[3])), s->SpriteImage->Tex.get(), 0, s, &world, stamp});
-    });
-    scene.ForEachObjectOfType<LineRenderer>([&](LineRenderer* l) {
-        if (!l->Enabled() || l->Positions.size() < 2) return;
-        const glm::vec3 first =
-            l->UseWorldSpace ? l->Positions.front() : l->GetTransform().TransformPoint(l->Positions.front());
-        items_.push_back({l->SortingOrder, depthOf(first), nullptr, 1, l, nullptr, 0});
-    });
-    scene.ForEachObjectOfType<TrailRenderer>([&](TrailRenderer* t) {
-        if (!t->Enabled() || t->Points().empty()) return;
-        // A still object's trail is one point under it: a ribbon of no length, nothing to draw.
-        const glm::vec3 head = t->GetTransform().Position();
-        const bool still = std::all_of(t->Points().begin(), t->Points().end(),
-                                       [&](const TrailRenderer::Point& p) { return p.position == head; });
-        if (still) return;
-        items_.push_back({t->SortingOrder, depthOf(head), nullptr, 2, t, nullptr, 0});
-    });
-    SortWorld();
-    BuildWorld(forward);
-}
-
-void GlRenderer::SortWorld() {
-    // The same things as last frame usually stand in the same order: then last frame's order is checked
-    // (one comparison per thing) instead of sorting again.
-    const size_t n = items_.size();
-    bool same = n == gathered_.size() && order_.size() == n;
-    for (size_t i = 0; same && i < n; ++i) same = items_[i].component == gathered_[i];
-    if (same) {
-        sorted_.resize(n);
-        for (size_t k = 0; k < n; ++k) sorted_[k] = items_[order_[k]];
-        for (size_t k = 1; same && k < n; ++k) same = sorted_[k - 1] < sorted_[k];
-        if (same) return;
-    }
-    order_.resize(n);
-    for (size_t i = 0; i < n; ++i) order_[i] = unsigned(i);
-    std::sort(order_.begin(), order_.end(), [&](unsigned a, unsigned b) { return items_[a] < items_[b]; });
-    sorted_.resize(n);
-    for (size_t k = 0; k < n; ++k) sorted_[k] = items_[order_[k]];
-    gathered_.resize(n);
-    for (size_t i = 0; i < n; ++i) gathered_[i] = items_[i].component;
-}
-
-GlRenderer::SpriteKey GlRenderer::KeyOf(const Item& item) const {
-    const auto* s = static_cast<const SpriteRenderer*>(item.component);
-    const Sprite& sp = *s->SpriteImage;
-    return {s, item.stamp, &sp, sp.Tex.get(), sp.Rect, sp.Pivot, sp.PixelsPerUnit, sp.Tex->Width, sp.Tex->Height,
-            s->Color, s->FlipX};
-}
-
-void GlRenderer::BuildWorld(const glm::vec3& forward) {
-    const size_t n = sorted_.size();
-    // Last frame's quads stand when every thing is a sprite in last frame's place with its texture: only
-    // the quads whose keys changed are made again (a moving shape, a tile that lit up).
-    bool keep = worldKept_ && keys_.size() == n;
-    for (size_t k = 0; keep && k < n; ++k)
-        keep = sorted_[k].kind == 0 && sorted_[k].component == keys_[k].component;
-    if (keep) {
-        for (size_t k = 0; k < n && keep; ++k) {
-            const SpriteKey key = KeyOf(sorted_[k]);
-            if (key == keys_[k]) continue;
-            if (key.texture != keys_[k].texture) {
-                keep = false;  // the runs change: made again below
-                break;
-            }
-            WriteSpriteQuad(&worldVertices_[k * 4], key, *sorted_[k].world);
-            keys_[k] = key;
-            ++stats_.worldQuadsBuilt;
-            worldDirty_ = true;
-        }
-        if (keep) {
-            stats_.sprites = int(n);
-            for (const auto& texture : worldRunTextures_) TextureHandle(texture);  // a texture may have changed
-            return;
-        }
-    }
-
-    worldVertices_.clear();
-    worldRuns_.clear();
-    worldRunTextures_.clear();
-    keys_.clear();
-    worldDirty_ = true;
-    worldKept_ = true;
-    const double now = Time::GameTime();
-    std::vector<glm::vec3> points;
-    std::vector<float> widths;
-    std::vector<glm::vec4> colors;
-    for (const Item& item : sorted_) {
-        const int firstQuad = int(worldVertices_.size() / 4);
-        std::shared_ptr<Texture> texture;
-        if (item.kind == 0) {
-            const auto* s = static_cast<SpriteRenderer*>(item.component);
-            texture = s->SpriteImage->Tex;
-            keys_.push_back(KeyOf(item));
-            worldVertices_.resize(worldVertices_.size() + 4);
-            WriteSpriteQuad(&worldVertices_[worldVertices_.size() - 4], keys_.back(), *item.world);
-            ++stats_.sprites;
-        } else if (item.kind == 1) {
-            worldKept_ = false;
-            auto* l = static_cast<LineRenderer*>(item.component);
-            points.clear(), widths.clear(), colors.clear();
-            const glm::mat4 m = l->GetTransform().LocalToWorld();
-            for (const glm::vec3& p : l->Positions) points.push_back(l->UseWorldSpace ? p : glm::vec3(m * glm::vec4(p, 1.f)));
-            if (l->Loop) points.push_back(points.front());
-            for (size_t i = 0; i < points.size(); ++i) {
-                const float f = points.size() > 1 ? float(i) / float(points.size() - 1) : 0.f;
-                widths.push_back(l->StartWidth + (l->EndWidth - l->StartWidth) * f);
-                colors.push_back(glm::mix(l->StartColor, l->EndColor, f));
-            }
-            AddRibbon(points, widths, colors, forward);
-        } else {
-            worldKept_ = false;
-            auto* t = static_cast<TrailRenderer*>(item.component);
-            points.clear(), widths.clear(), colors.clear();
-            // Newest first: the trail starts wide at the object and thins with age.
-            if (t->Emitting) {
-                points.push_back(t->GetTransform().Position());
-                widths.push_back(t->StartWidth);
-                colors.push_back(t->StartColor);
-            }
-            for (auto it = t->Points().rbegin(); it != t->Points().rend(); ++it) {
-                const float f = t->Time > 0 ? std::clamp(float((now - it->time) / t->Time), 0.f, 1.f) : 1.f;
-                points.push_back(it->position);
-                widths.push_back(t->StartWidth + (t->EndWidth - t->StartWidth) * f);
-                colors.push_back(glm::mix(t->StartColor, t->EndColor, f));
-            }
-            AddRibbon(points, widths, colors, forward);
-        }
-        const int quads = int(worldVertices_.size() / 4) - firstQuad;
-        if (quads == 0) continue;
-        if (!worldRuns_.empty() && worldRuns_.back().texture == texture.get() &&
-            worldRuns_.back().firstQuad + worldRuns_.back().quads == firstQuad) {
-            worldRuns_.back().quads += quads;
-        } else {
-            worldRuns_.push_back({texture.get(), firstQuad, quads});
-            worldRunTextures_.push_back(texture);
-            TextureHandle(texture);  // registers it, so the run can find its handle by address
-        }
-    }
-    stats_.worldQuadsBuilt += int(worldVertices_.size() / 4);
-}
-
-void GlRenderer::CollectUI(Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && !HasCanvasAncestor(c->GetGameObject())) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-    std::vector<Graphic*> graphics;
-    for (Canvas* c : canvases) WalkUI(c->GetGameObject(), graphics);
-
-    uiVertices_.clear();
-    auto addRun = [&](const std::shared_ptr<Texture>& texture, int firstQuad) {
-        const int quads = int(uiVertices_.size() / 4) - firstQuad;
-        if (quads == 0) return;
-        if (!uiRuns_.empty() && uiRuns_.back().texture == texture.get() &&
-            uiRuns_.back().firstQuad + uiRuns_.back().quads == firstQuad)
-            uiRuns_.back().quads += quads;
-        else
-            uiRuns_.push_back({texture.get(), firstQuad, quads});
-        if (texture != text_.Atlas()) TextureHandle(texture);
-    };
-    for (Graphic* g : graphics) {
-        auto* rt = g->Rect();
-        if (!rt || g->Color.a <= 0.f) continue;
-        const glm::vec4 r = rt->ScreenRect();
-        const Canvas* canvas = rt->GetCanvas();
-        const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-        const int firstQuad = int(uiVertices_.size() / 4);
-        if (auto* text = dynamic_cast<engine::Text*>(g)) {
-            if (text->Value.empty() || !text_.IsOpen()) continue;
-            const std::vector<GlyphQuad>& glyphs = LayoutText(*text, text->FontSize * scale, r);
-            for (const GlyphQuad& q : glyphs) {
-                const glm::vec3 c[4] = {{q.rect.x, q.rect.y, 0}, {q.rect.x + q.rect.z, q.rect.y, 0},
-                                        {q.rect.x + q.rect.z, q.rect.y + q.rect.w, 0}, {q.rect.x, q.rect.y + q.rect.w, 0}};
-                AddQuad(uiVertices_, c, q.uv, text->Color);
-            }
-            stats_.uiElements += int(glyphs.size());
-            addRun(text_.Atlas(), firstQuad);
-        } else if (auto* image = dynamic_cast<Image*>(g)) {
-            glm::vec4 box = r;
-            std::shared_ptr<Texture> texture;
-            glm::vec4 uv(0, 0, 1, 1), shape(0.f);
-            if (image->SpriteImage && image->SpriteImage->Tex) {
-                const Sprite& sp = *image->SpriteImage;
-                texture = sp.Tex;
-                const float tw = float(std::max(1, sp.Tex->Width)), th = float(std::max(1, sp.Tex->Height));
-                uv = {sp.Rect.x / tw, sp.Rect.y / th, (sp.Rect.x + sp.Rect.z) / tw, (sp.Rect.y + sp.Rect.w) / th};
-                if (image->PreserveAspect && sp.Rect.z > 0 && sp.Rect.w > 0 && r.z > 0 && r.w > 0) {
-                    const float aspect = sp.Rect.z / sp.Rect.w;
-                    if (r.z / r.w > aspect)
-                        box = {r.x + (r.z - r.w * aspect) * 0.5f, r.y, r.w * aspect, r.w};
-                    else
-                        box = {r.x, r.y + (r.w - r.z / aspect) * 0.5f, r.z, r.z / aspect};
-                }
-            } else if (image->CornerRadius > 0.f) {
-                const glm::vec2 half(r.z * 0.5f, r.w * 0.5f);
-                shape = {1.f, std::min(image->CornerRadius * scale, std::min(half.x, half.y)), half.x, half.y};
-            }
-            glm::vec3 c[4] = {{box.x, box.y, 0}, {box.x + box.z, box.y, 0}, {box.x + box.z, box.y + box.w, 0},
-                              {box.x, box.y + box.w, 0}};
-            // A picture turned on its own (a spinning ornament) turns about its middle, seen flat on: a turn
-            // about the screen's up axis narrows it, as a coin seen edge on.
-            if (const glm::quat turn = g->GetTransform().LocalRotation; turn != glm::quat(1.f, 0.f, 0.f, 0.f)) {
-                const glm::vec3 middle(box.x + box.z * 0.5f, box.y + box.w * 0.5f, 0.f);
-                for (glm::vec3& corner : c) {
-                    const glm::vec3 p = turn * (corner - middle);
-                    corner = middle + glm::vec3(p.x, p.y, 0.f);
-                }
-            }
-            AddQuad(uiVertices_, c, uv, image->Color, shape);
-            ++stats_.uiElements;
-            addRun(texture, firstQuad);
-        }
-    }
-}
-
-const std::vector<GlyphQuad>& GlRenderer::LayoutText(const engine::Text& text, float pixelSize, const glm::vec4& rect) {
-    // Laying a label out is the UI's main cost: its glyphs are kept while nothing they come from changes.
-    TextLayout& kept = layouts_[&text];
-    kept.usedFrame = frames_;
-    const int version = text_.Atlas() ? text_.Atlas()->Version : 0;
-    if (kept.atlasVersion == version && kept.value == text.Value && kept.pixelSize == pixelSize &&
-        kept.bold == text.Bold && kept.align == text.Alignment && kept.rect == rect)
-        return kept.glyphs;
-    kept.glyphs.clear();
-    text_.Layout(text.Value, pixelSize, text.Bold, text.Alignment, rect, kept.glyphs);
-    kept.value = text.Value;
-    kept.pixelSize = pixelSize;
-    kept.bold = text.Bold;
-    kept.align = text.Alignment;
-    kept.rect = rect;
-    // After the layout: the glyphs it added to the page do not make it stale.
-    kept.atlasVersion = text_.Atlas() ? text_.Atlas()->Version : 0;
-    return kept.glyphs;
-}
-
 void GlRenderer::ForgetFrame() {
-    items_.clear();
-    sorted_.clear();
-    gathered_.clear();
-    order_.clear();
-    keys_.clear();
-    worldVertices_.clear();
-    worldRuns_.clear();
-    worldRunTextures_.clear();
+    list_.Forget();
     uiUploaded_.clear();
-    layouts_.clear();
-    worldKept_ = false;
-    worldDirty_ = true;
     redraw_ = true;
 }
 
@@ -852,7 +499,6 @@ void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::m
 }
 
 void GlRenderer::SweepCaches() {
-    std::erase_if(layouts_, [&](const auto& entry) { return entry.second.usedFrame + 300 < frames_; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() && it->first != white_.get()) {
             glDeleteTextures(1, &it->second.handle);
@@ -873,75 +519,32 @@ void GlRenderer::SweepCaches() {
     }
 }
 
-std::string GlRenderer::SceneStateOf(Scene& scene, const glm::mat4& viewProj, const glm::vec4& clear) const {
-    std::string state;
-    auto put = [&state](const auto& value) { state.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    put(Screen::Width());
-    put(Screen::Height());
-    put(clear);
-    put(viewProj);
-    put(text_.Atlas() ? text_.Atlas()->Version : -1);
-    const auto renderers = scene.FindObjectsOfType<MeshRenderer>();
-    if (renderers.empty()) return state;
-    if (auto* light = scene.FindObjectOfType<Light>(); light && light->IsActiveAndEnabled()) {
-        put(light->GetTransform().Rotation());
-        put(light->Color);
-        put(light->Intensity);
-    }
-    put(RenderSettings::AmbientLight());
-    for (MeshRenderer* r : renderers) {
-        if (!r->IsActiveAndEnabled()) continue;
-        auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter || !filter->MeshData) continue;
-        put(r);
-        put(filter->MeshData.get());
-        put(filter->MeshData->Version);
-        put(r->GetTransform().LocalToWorld());
-        if (const Material* m = r->SharedMaterial.get()) {
-            put(m->Color);
-            put(m->MainTextureScale);
-            put(m->MainTextureOffset);
-            put(m->Lit);
-            put(m->MainTexture.get());
-            put(m->MainTexture ? m->MainTexture->Version : -1);
-        }
-    }
-    return state;
-}
-
 void GlRenderer::Draw(Scene& scene) {
     if (!ready_) return;
     stats_ = {};
     const auto drawStart = std::chrono::steady_clock::now();
-    const int width = Screen::Width(), height = Screen::Height();
-    Camera* cam = Camera::Main();
-    const glm::vec4 clear = cam ? cam->BackgroundColor : glm::vec4(0.106f, 0.133f, 0.220f, 1.f);
+    list_.Build(scene, &text_);
+    const DrawList::Stats& listed = list_.LastStats();
+    stats_.batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+    stats_.sprites = listed.sprites;
+    stats_.uiElements = listed.uiElements;
+    stats_.worldQuadsBuilt = listed.worldQuadsBuilt;
+    // The textures the frame names, on the GPU (again, when one changed); the glyph page once every label
+    // has added its glyphs, as it is drawn.
+    for (const auto& texture : list_.WorldTextures()) TextureHandle(texture);
+    for (const auto& texture : list_.UiTextures())
+        if (texture != text_.Atlas()) TextureHandle(texture);
 
-    const auto batchStart = std::chrono::steady_clock::now();
-    uiRuns_.clear();
-    glm::mat4 viewProj(1.f);
-    if (cam) {
-        const glm::mat4 view = ViewMatrix(*cam);
-        const glm::mat4 proj = glm::perspective(glm::radians(cam->FieldOfView), cam->Aspect(),
-                                                std::max(cam->NearClipPlane, 1e-4f), cam->FarClipPlane);
-        viewProj = proj * view;
-        const glm::vec3 eye = cam->GetTransform().Position();
-        const glm::vec3 forward = cam->GetTransform().Rotation() * glm::vec3(0, 0, 1);
-        CollectWorld(scene, view, eye, forward);
-    }
-    CollectUI(scene);
-    stats_.batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
-
+    const bool cam = list_.HasCamera();
+    const std::vector<Vertex>& uiVertices = list_.UiVertices();
+    const std::vector<Run>& uiRuns = list_.UiBatches();
     // A frame made of what the last drawn one was made of is that picture again: nothing to draw or present.
     const bool uiChanged =
-        uiVertices_.size() != uiUploaded_.size() ||
-        (!uiVertices_.empty() && std::memcmp(uiVertices_.data(), uiUploaded_.data(), uiVertices_.size() * sizeof(Vertex)) != 0);
-    const bool runsChanged = !std::equal(uiRuns_.begin(), uiRuns_.end(), drawnUiRuns_.begin(), drawnUiRuns_.end(),
-                                         [](const Run& a, const Run& b) {
-                                             return a.texture == b.texture && a.firstQuad == b.firstQuad && a.quads == b.quads;
-                                         });
-    std::string state = SceneStateOf(scene, viewProj, clear);
-    if (!redraw_ && !(cam && worldDirty_) && !uiChanged && !runsChanged && stats_.textureUploads == 0 &&
+        uiVertices.size() != uiUploaded_.size() ||
+        (!uiVertices.empty() && std::memcmp(uiVertices.data(), uiUploaded_.data(), uiVertices.size() * sizeof(Vertex)) != 0);
+    const bool runsChanged = uiRuns != drawnUiRuns_;
+    std::string state = list_.State();
+    if (!redraw_ && !(cam && list_.WorldChanged()) && !uiChanged && !runsChanged && stats_.textureUploads == 0 &&
         state == drawnState_) {
         stats_.unchanged = true;
         stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
@@ -949,8 +552,10 @@ void GlRenderer::Draw(Scene& scene) {
     }
     redraw_ = false;
     drawnState_ = std::move(state);
-    drawnUiRuns_ = uiRuns_;
+    drawnUiRuns_ = uiRuns;
 
+    const int width = list_.Width(), height = list_.Height();
+    const glm::vec4& clear = list_.Background();
     glViewport(0, 0, width, height);
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glDepthMask(GL_TRUE);
@@ -960,24 +565,24 @@ void GlRenderer::Draw(Scene& scene) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     // Each buffer is uploaded when its quads changed; a still board costs no upload at all.
-    if (cam && worldDirty_) {
-        Upload(worldVao_, worldVbo_, worldVertices_);
-        worldDirty_ = false;
+    if (cam && list_.WorldChanged()) {
+        Upload(worldVao_, worldVbo_, list_.WorldVertices());
+        list_.WorldTaken();
         stats_.worldUploaded = true;
     }
     if (uiChanged) {
-        Upload(uiVao_, uiVbo_, uiVertices_);
-        uiUploaded_ = uiVertices_;
+        Upload(uiVao_, uiVbo_, uiVertices);
+        uiUploaded_ = uiVertices;
         stats_.uiUploaded = true;
     }
 
     if (cam) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        DrawMeshes(scene, viewProj, cam->GetTransform().Position());
-        Submit(worldRuns_, worldVao_, viewProj, true);
+        DrawMeshes(list_.ViewProjection());
+        Submit(list_.WorldBatches(), worldVao_, list_.ViewProjection(), true);
     }
-    Submit(uiRuns_, uiVao_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
+    Submit(uiRuns, uiVao_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
     glUseProgram(0);
 
     if (++frames_ % 300 == 0) SweepCaches();

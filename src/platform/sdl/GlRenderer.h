@@ -3,14 +3,12 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlText.h"
 
@@ -71,53 +69,8 @@ public:
     SdlText& Text() { return text_; }
 
 private:
-    struct Vertex {
-        glm::vec3 pos;
-        glm::vec2 uv;
-        glm::vec4 color;
-        glm::vec4 shape;  // x: 0 textured, 1 rounded panel; y: corner radius; zw: half size (pixels)
-    };
-    // A run of quads drawn with one texture.
-    struct Run {
-        const engine::Texture* texture;
-        int firstQuad, quads;
-    };
-    // A transparent world thing waiting to be sorted.
-    struct Item {
-        int order;
-        long long depth;  // quantised distance along the view axis; farther first
-        const engine::Texture* texture;
-        int kind;  // 0 sprite, 1 line, 2 trail
-        engine::Component* component;
-        const glm::mat4* world;  // a sprite's world matrix, cached in its transform for this frame
-        unsigned long long stamp;
-        bool operator<(const Item& b) const;
-    };
-    // Everything a world sprite's quad is made from: equal keys make equal vertices.
-    struct SpriteKey {
-        const engine::Component* component = nullptr;
-        unsigned long long stamp = 0;  // of the world matrix
-        const engine::Sprite* sprite = nullptr;
-        const engine::Texture* texture = nullptr;
-        glm::vec4 rect{0.f};
-        glm::vec2 pivot{0.f};
-        float pixelsPerUnit = 0;
-        int textureWidth = 0, textureHeight = 0;
-        glm::vec4 color{0.f};
-        bool flipX = false;
-        bool operator==(const SpriteKey&) const = default;
-    };
-    // A label's glyphs, kept while its text, size and rectangle stay (and the glyph page keeps its places).
-    struct TextLayout {
-        std::string value;
-        float pixelSize = 0;
-        bool bold = false;
-        engine::TextAlign align = engine::TextAlign::MiddleCenter;
-        glm::vec4 rect{0.f};
-        int atlasVersion = -1;
-        int usedFrame = 0;
-        std::vector<GlyphQuad> glyphs;
-    };
+    using Vertex = engine::DrawVertex;
+    using Run = engine::DrawBatch;
     struct GpuTexture {
         std::weak_ptr<engine::Texture> owner;
         unsigned handle = 0;
@@ -138,25 +91,10 @@ private:
     unsigned TextureHandle(const std::shared_ptr<engine::Texture>& texture);
     unsigned TextureHandle(const engine::Texture* texture);
     GpuMesh* MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
-    void DrawMeshes(engine::Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye);
-    void CollectWorld(engine::Scene& scene, const glm::mat4& view, const glm::vec3& eye, const glm::vec3& forward);
-    void SortWorld();
-    SpriteKey KeyOf(const Item& item) const;
-    void BuildWorld(const glm::vec3& forward);
-    void CollectUI(engine::Scene& scene);
-    const std::vector<GlyphQuad>& LayoutText(const engine::Text& text, float pixelSize, const glm::vec4& rect);
-    static void WriteQuad(Vertex* at, const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& color,
-                          const glm::vec4& shape = glm::vec4(0.f));
-    void AddQuad(std::vector<Vertex>& to, const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& color,
-                 const glm::vec4& shape = glm::vec4(0.f));
-    static void WriteSpriteQuad(Vertex* at, const SpriteKey& key, const glm::mat4& world);
-    void AddRibbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
-                   const std::vector<glm::vec4>& colors, const glm::vec3& forward);
+    void DrawMeshes(const glm::mat4& viewProj);
     void Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices);
     void Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest);
     void SweepCaches();
-    // Everything a frame's picture depends on besides its quads: the screen, the camera, the light, the meshes.
-    std::string SceneStateOf(engine::Scene& scene, const glm::mat4& viewProj, const glm::vec4& clear) const;
 
     bool ready_ = false;
     unsigned spriteProgram_ = 0, meshProgram_ = 0;
@@ -165,19 +103,9 @@ private:
     int quadIndexCapacity_ = 0;
     unsigned whiteTexture_ = 0;
     std::shared_ptr<engine::Texture> white_;
-    std::vector<Vertex> worldVertices_, uiVertices_, uiUploaded_;
-    std::vector<Run> worldRuns_, uiRuns_;
-    // The runs' textures, so that a kept run still sees its texture change.
-    std::vector<std::shared_ptr<engine::Texture>> worldRunTextures_;
-    // The world kept from the last frame: the things in the order the scene gave them, the sorted order as
-    // positions in that list, the sorted things, and each sorted sprite's key (its quad is quads [k]).
-    std::vector<Item> items_, sorted_;
-    std::vector<const engine::Component*> gathered_;
-    std::vector<unsigned> order_;
-    std::vector<SpriteKey> keys_;
-    bool worldKept_ = false;  // worldVertices_ hold one quad per sorted thing, all sprites, as keys_ says
-    bool worldDirty_ = true;  // worldVertices_ differ from the buffer's
-    std::unordered_map<const engine::Text*, TextLayout> layouts_;
+    // What the frame draws: the scene walked, sorted and batched.
+    engine::DrawList list_;
+    std::vector<Vertex> uiUploaded_;
     std::vector<unsigned char> scratch_;  // premultiplied pixels on their way to the GPU
     bool freePixels_ = false;
     std::unordered_map<const engine::Texture*, GpuTexture> textures_;

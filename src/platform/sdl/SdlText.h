@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 
@@ -16,21 +17,16 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace quorvel::platform {
 
-// One glyph placed on screen: pixel rectangle (origin bottom-left) and where it lies in the atlas, in the
-// page's pixels: the page grows as it fills, and a place in pixels stays right as it does.
-struct GlyphQuad {
-    glm::vec4 rect;  // x, y, width, height in pixels
-    glm::vec4 uv;    // x0, y0 (top), x1, y1 (bottom) in pixels of the page
-};
+using engine::GlyphQuad;
 
-class SdlText {
+class SdlText final : public engine::TextLayouter {
 public:
     // The page is this wide; its height starts at kFirstAtlasRows and doubles as glyphs fill it, up to kAtlasSize.
     static constexpr int kAtlasSize = 1024;
     static constexpr int kFirstAtlasRows = 64;
 
     SdlText() = default;
-    ~SdlText();
+    ~SdlText() override;
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
 
@@ -40,18 +36,18 @@ public:
     // Starts SDL2_ttf and reads the font; false with the reason when there is no usable font.
     bool Open(std::string* error);
     void Close();
-    bool IsOpen() const { return !fontBytes_.empty(); }
+    bool IsOpen() const override { return !fontBytes_.empty(); }
 
     // Lays out UTF-8 text in a screen rectangle (pixels, bottom-left origin): lines split at '\n' and wrapped
     // at spaces to the rectangle's width, then aligned. Appends one quad per visible glyph.
     void Layout(const std::string& utf8, float pixelSize, bool bold, engine::TextAlign align, glm::vec4 rect,
-                std::vector<GlyphQuad>& out);
+                std::vector<GlyphQuad>& out) override;
     // Width and height in pixels of one unwrapped line (for tests and layout checks).
     glm::vec2 Measure(const std::string& utf8, float pixelSize, bool bold);
 
     // The glyph page: white pixels whose alpha is the glyph coverage. Its Version grows when glyphs are added,
     // its Height when they need more rows.
-    const std::shared_ptr<engine::Texture>& Atlas() const { return atlas_; }
+    const std::shared_ptr<engine::Texture>& Atlas() const override { return atlas_; }
     size_t CachedGlyphs() const { return glyphs_.size(); }
 
 private:

@@ -1,5 +1,5 @@
 // Draws the menu pictures: button glyphs, economy icons, panels and the drifting background shapes.
-#include "content/ArtIcons.h"
+#include "art/ArtIcons.h"
 
 #include <cairo.h>
 

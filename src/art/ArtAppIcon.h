@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 
 namespace quorvel::art {
 

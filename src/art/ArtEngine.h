@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "content/ArtAtlas.h"
-#include "content/ArtFaces.h"
-#include "content/ArtIcons.h"
-#include "content/ArtTiles.h"
+#include "art/ArtAtlas.h"
+#include "art/ArtFaces.h"
+#include "art/ArtIcons.h"
+#include "art/ArtTiles.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 

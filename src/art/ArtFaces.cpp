@@ -1,5 +1,5 @@
 // Draws the token's faces and bodies; every face is a few strokes so that it stays legible at small sizes.
-#include "content/ArtFaces.h"
+#include "art/ArtFaces.h"
 
 #include <cairo.h>
 

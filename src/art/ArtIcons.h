@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ArtAtlas.h"
+#include "art/ArtAtlas.h"
 
 namespace quorvel::art {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ArtCanvas.h"
-#include "content/ArtIcons.h"
+#include "art/ArtCanvas.h"
+#include "art/ArtIcons.h"
 
 namespace quorvel::art {
 

@@ -1,12 +1,12 @@
 // The icon reuses the token's body and face pictures, so it changes with them.
-#include "content/ArtAppIcon.h"
+#include "art/ArtAppIcon.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/ArtFaces.h"
+#include "art/ArtFaces.h"
 
 namespace quorvel::art {
 namespace {

@@ -1,6 +1,6 @@
 // Draws the tile pictures: touch tiles in every colour and state, push arrows, keys, doors, drops and
 // markers.
-#include "content/ArtTiles.h"
+#include "art/ArtTiles.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 // The token's looks: its twelve faces, its body in each colour, the move indicator and the stuck notice.
 #pragma once
 
-#include "content/ArtAtlas.h"
+#include "art/ArtAtlas.h"
 
 namespace quorvel::art {
 

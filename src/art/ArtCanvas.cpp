@@ -1,5 +1,5 @@
 // The cairo canvas behind every picture drawn in code, and the conversion to straight-alpha RGBA.
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 
 #include <cairo.h>
 

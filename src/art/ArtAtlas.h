@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/ArtCanvas.h"
+#include "art/ArtCanvas.h"
 
 namespace quorvel::art {
 

@@ -1,5 +1,5 @@
 // Packs named pictures onto an atlas page (shelf packing) and answers look-ups by name.
-#include "content/ArtAtlas.h"
+#include "art/ArtAtlas.h"
 
 #include <algorithm>
 #include <cmath>
