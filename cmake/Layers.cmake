@@ -1,11 +1,12 @@
 # Checks the include graph of src/ against its floors and prints it. Each folder of src/ (and each folder
 # of src/game and src/platform) may include only what its floor names below; a folder on no floor fails
 # too, so a new one is placed here on purpose. Inside src/game the folders stand in GAME_ORDER, each one
-# including only folders before it, which also rules out cycles. The board stands below the player: board
-# objects reach the token through core's player interface and never include the player.
+# including only folders before it, which also rules out cycles. The board stands below audio and the
+# player: board objects reach the token through core's player interface, sound through the rule hooks, and
+# the level's end through core's LevelSolved event, so they include neither the player nor audio.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/Layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_ORDER core save services weekly flow audio board player play editor ui fx)
+set(GAME_ORDER core save services weekly flow board audio player play editor ui fx)
 
 # What each part may include besides itself. "game" stands for the game folders that GAME_ORDER allows;
 # a part named whole (game/core) is held to its own line instead of its folder's.
