@@ -5,15 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "game/board/Teleporter.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
-namespace {
-void PlaySound(engine::AudioSource* AudioManager::*source) {
-    if (auto* audio = AudioManager::Instance()) audio->Play(audio->*source);
-}
-}  // namespace
 
 // ---- Goal ----------------------------------------------------------------------------------------------
 
@@ -23,7 +18,7 @@ void Goal::Update() {
         // Reported once: the handler hides the board, and while it is up again to celebrate the level counts
         // as done.
         if (LevelDone()) return;
-        PlaySound(&AudioManager::levelComplete);
+        RuleHooks::Current().Sound(RuleSound::levelComplete);
         ShowCompletion();
         return;
     }
@@ -105,7 +100,7 @@ void TouchDrop::Update() {
     if (here && !playerInside) {
         PlayerComponent* player = playerRef.Get();
         if (player->Color() != DropColor) {
-            PlaySound(&AudioManager::colorChange);
+            RuleHooks::Current().Sound(RuleSound::colorChange);
             player->SetColor(DropColor);
         }
         // Pushed on every visit, also of the same colour, so undo pops exactly one entry per visit.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
@@ -44,7 +44,7 @@ void Teleporter::Update() {
                                  std::to_string(DestinationTeleporterIndex) + ", where the token cannot stand");
             return;
         }
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->teleport);
+        RuleHooks::Current().Sound(RuleSound::teleport);
         PlayerInside = true;
         player->SetX(toX);
         player->SetY(toY);

@@ -2,8 +2,8 @@
 #include "game/board/TouchTile.h"
 
 #include "engine/GameObject.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 namespace {
@@ -78,7 +78,7 @@ void TouchTile::Update() {
         if (!Lit) {
             ChangeColor(player->Color());
             Lit = true;
-            if (auto* audio = AudioManager::Instance()) audio->PlayTouchSound();
+            RuleHooks::Current().Sound(RuleSound::touch);
             if (LevelData::Instance().CheckTouchSolution()) TouchPuzzleSolved();
         }
         player->UpdateTouchCounterText();

@@ -2,14 +2,12 @@
 #include "game/board/TouchTileDouble.h"
 
 #include "engine/GameObject.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 namespace {
-void TouchSound() {
-    if (auto* audio = AudioManager::Instance()) audio->PlayTouchSound();
-}
+void TouchSound() { RuleHooks::Current().Sound(RuleSound::touch); }
 }  // namespace
 
 DoubleSpriteNames DoubleTouchSpriteNames(TileID id) {

@@ -2,11 +2,9 @@
 #include "game/board/Trigger.h"
 
 #include "engine/Scene.h"
-#include "game/audio/AudioManager.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelCompleteHandler.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
@@ -32,24 +30,21 @@ void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
 
 int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth; }
 
-bool Trigger::EditorMode() { return LevelManager::Instance().LevelEditorMode(); }
+bool Trigger::EditorMode() { return RuleHooks::Current().Editor(); }
 
-bool Trigger::LevelDone() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
-}
+bool Trigger::LevelDone() { return RuleHooks::Current().ResultOnShow(); }
 
 void Trigger::ShowCompletion() {
     // Once per level: the board stays up for the celebration with the token still on the goal.
     if (LevelDone()) return;
     const LevelData& data = LevelData::Instance();
     if (PlayerComponent* player = FindPlayer()) player->LeaveBoard();
-    LevelCompleteHandler::LevelDone(data.PlayerMoves, data.Timer);
+    LevelSolved.Invoke(data.PlayerMoves, data.Timer);
 }
 
 void Trigger::TouchPuzzleSolved() {
     if (EditorMode() || LevelData::Instance().GoalIndex != 0) {
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->touchPuzzleComplete);
+        RuleHooks::Current().Sound(RuleSound::touchPuzzleComplete);
         return;
     }
     ShowCompletion();

@@ -32,7 +32,7 @@ protected:
     PlayerComponent* FindPlayer();
     // The trigger's own cell index.
     int CellIndex() const;
-    // Ends the level: hides the token and hands the result to the completion handler.
+    // Ends the level: the token leaves the board and LevelSolved carries the result to whoever shows it.
     void ShowCompletion();
     // The level's result is already shown (the board may be up again for the celebration).
     static bool LevelDone();

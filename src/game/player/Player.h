@@ -20,8 +20,8 @@ namespace quorvel {
 // Scene content fills the scene-set fields before the token's object becomes active (make the object
 // inactive, add the component, fill, activate); anything still missing at creation is taken again on the
 // first frame. Every scene-set field may stay empty (headless runs).
-// Gives the rules in core their sound, coins and clock from the layers above (idempotent; every token does
-// it when it is made, and the run's reset does it too).
+// Gives the rules and the board objects their sound, coins, clock and editor flag from the layers above, and
+// lets flow hear the board's LevelSolved (idempotent; every token does it when it is made).
 void InstallRuleHooks();
 
 // The direction keys of this frame as the input has them: a letter and an arrow for each direction.
