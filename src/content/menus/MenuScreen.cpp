@@ -1,11 +1,13 @@
 // The menu screens' common ground: the screen frame, the coin balance and the confirm and cancel pair.
 #include "content/menus/MenuScreen.h"
 
+#include "content/MenuScenes.h"
 #include "content/Palette.h"
 #include "content/SceneDressing.h"
 #include "content/Sounds.h"
 #include "engine/Render.h"
 #include "game/core/SceneNames.h"
+#include "game/flow/Initialization.h"
 #include "game/flow/LevelManager.h"
 #include "game/fx/ResizeToSafeArea.h"
 #include "game/save/DisplayCoins.h"
@@ -17,11 +19,11 @@ namespace quorvel::content {
 
 using namespace ui;
 
-const char* LevelSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect; }
-const char* PackSelectScene() { return LevelManager::UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect; }
-
-void RefreshCoins() {
-    for (auto* coins : engine::ActiveScene().FindObjectsOfType<DisplayCoins>()) coins->UpdateDisplay();
+const char* LevelSelectScene() {
+    return LevelManager::UseMobileScenes() ? SceneNames::MobileLevelSelect : SceneNames::DesktopLevelSelect;
+}
+const char* PackSelectScene() {
+    return LevelManager::UseMobileScenes() ? SceneNames::MobilePackSelect : SceneNames::DesktopPackSelect;
 }
 
 GameObject* CoinCounter(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
@@ -37,8 +39,8 @@ void ConfirmCancel(Scene& scene, const Modal& m, glm::vec2 cardSize, std::functi
                    std::function<void()> cancel) {
     const float w = (cardSize.x - 140.f) * 0.5f;
     GameObject* root = m.root;
-    GameObject* no = TextButton(scene, m.card, "Cancel", "Cancel", {0.5f, 0.f}, {-(w * 0.5f + 20.f), 60.f}, {w, 140.f},
-                                colors::muted, [root, cancel] {
+    GameObject* no = TextButton(scene, m.card, "Cancel", "Cancel", {0.5f, 0.f}, {-(w * 0.5f + 20.f), 60.f},
+                                {w, 140.f}, colors::muted, [root, cancel] {
                                     if (cancel) cancel();
                                     Show(root, false);
                                 });
@@ -46,6 +48,24 @@ void ConfirmCancel(Scene& scene, const Modal& m, glm::vec2 cardSize, std::functi
     MarkBack(no);
     TextButton(scene, m.card, "Confirm", "Confirm", {0.5f, 0.f}, {w * 0.5f + 20.f, 60.f}, {w, 140.f},
                Face(art::palette::green, 0.35f), std::move(confirm));
+}
+
+GameObject* RowList(Screen& s, float rowHeight) {
+    GameObject* area = Box(*s.scene, s.safe, "Rows", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1400.f});
+    MakeResponsive(area, {{}, {0.f, -40.f}, {-100.f, -300.f}, true},
+                   {{}, {0.f, -60.f}, {-140.f, -260.f}, true});
+    auto* grid = area->AddComponent<GridLayout>();
+    grid->cell = {900.f, rowHeight};
+    grid->spacing = {40.f, 26.f};
+    grid->maxColumns = 2;
+    return area;
+}
+
+void AddInitialization(Scene& scene) {
+    GameObject* init = scene.CreateObject("Initialization");
+    init->SetActive(false);
+    init->AddComponent<Initialization>()->advertGameId = AdvertGameId();
+    init->SetActive(true);
 }
 
 void PreferButton(Screen& s, GameObject* preferred) {
@@ -89,10 +109,11 @@ Screen BeginScreen(Scene& scene, const std::string& title, const std::string& ba
     if (!title.empty())
         s.title = Label(scene, s.safe, "Title", title, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 120.f}, 72.f, true);
     if (!backScene.empty()) {
-        GameObject* back = IconButton(scene, s.safe, "BackButton", "arrowLeft", "Back", {0.f, 1.f}, {40.f, -40.f},
-                                      {120.f, 120.f}, colors::muted);
+        GameObject* back = IconButton(scene, s.safe, "BackButton", "arrowLeft", "Back", {0.f, 1.f},
+                                      {40.f, -40.f}, {120.f, 120.f}, colors::muted);
         auto* change = back->AddComponent<ChangeScene>();
-        back->GetComponent<engine::Button>()->OnClick.Subscribe([change, backScene] { change->Change_Scene(backScene); });
+        back->GetComponent<engine::Button>()->OnClick.Subscribe(
+            [change, backScene] { change->Change_Scene(backScene); });
         MarkBack(back);
     }
     if (coins) CoinCounter(scene, s.safe, {1.f, 1.f}, {-40.f, -45.f});
