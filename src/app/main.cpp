@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     const bool contextMayBeLost = options.contextLossFrame > 0;
 #endif
     renderer.SetFreePixelsAfterUpload(!contextMayBeLost);
+    renderer.SetRectangleShow(window.RectangleShow());
     engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
     platform::MixerAudio mixer;
@@ -259,6 +260,7 @@ int main(int argc, char** argv) {
             renderer.ForgetLostContext();
             if (!window.RecreateContext(&error) || !renderer.Init(&error, window.IsGles()))
                 return Fail("cannot draw after losing the GL context: " + error, 1);
+            renderer.SetRectangleShow(window.RectangleShow());
             engine::Log::Info("The GL context was lost; drawing in a new one");
         }
         if (events.resized || events.exposed) renderer.Redraw();
@@ -293,10 +295,11 @@ int main(int argc, char** argv) {
         if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
             !renderer.SaveScreenshot(options.screenshot, &error))
             return Fail("cannot write the screenshot: " + error, 1);
-        // A frame that changed nothing on screen is not presented: the picture shown is still right.
+        // A frame that changed nothing on screen is not presented: the picture shown is still right. One the
+        // renderer showed by its changed rectangles is on screen already.
         const bool drawn = !renderer.LastFrame().unchanged;
         const Uint64 presentStart = SDL_GetPerformanceCounter();
-        if (drawn) window.Present();
+        if (drawn && !renderer.LastFrame().shown) window.Present();
         const double drawMs = renderer.LastFrame().drawMs;
         frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
                         drawn);
