@@ -1,10 +1,13 @@
 # Checks the include graph of src/ against its floors and prints it. Each folder of src/ (and each folder
 # of src/game and src/platform) may include only what its floor names below; a folder on no floor fails
 # too, so a new one is placed here on purpose. Inside src/game the folders stand in GAME_ORDER, each one
-# including only folders before it, which also rules out cycles.
+# including only folders before it, which also rules out cycles. The board stands below audio and the
+# player: board objects reach the token through core's player interface, sound through the rule hooks, and
+# the level's end through core's LevelSolved event, so they include neither the player nor audio. Only
+# src/platform includes SDL or GL headers.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/Layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_ORDER core save services weekly flow audio player board play editor ui fx)
+set(GAME_ORDER core save services weekly flow board audio player play editor ui fx)
 
 # What each part may include besides itself. "game" stands for the game folders that GAME_ORDER allows;
 # a part named whole (game/core) is held to its own line instead of its folder's.
@@ -90,6 +93,14 @@ foreach(f ${files})
   if(NOT mine IN_LIST parts)
     list(APPEND parts ${mine})
     set(uses_${mine} "")
+  endif()
+  # SDL and the GL headers stay behind the platform: the rest of src/ asks the platform for what it needs.
+  if(NOT mineTop STREQUAL "platform")
+    file(STRINGS "${SOURCE_DIR}/src/${f}" system REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/|SDL[_.]|epoxy/|GLES[0-9]*/|GL/)")
+    foreach(line ${system})
+      string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" unused "${line}")
+      list(APPEND faults "src/${f} includes ${CMAKE_MATCH_1}: only src/platform talks to SDL and GL")
+    endforeach()
   endif()
   file(STRINGS "${SOURCE_DIR}/src/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
   foreach(line ${lines})

@@ -19,7 +19,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the unplanted copy fails the layer check:\n${output}")
 endif()
 
-# file to plant | what it includes: each one an arrow that points up or across a floor.
+# file to plant | what it includes: each one an arrow that points up or across a floor, or SDL or GL outside
+# the platform.
 set(plants
   "engine/Planted.h|game/core/LevelData.h"
   "leveldoc/Planted.h|engine/Log.h"
@@ -32,11 +33,15 @@ set(plants
   "game/core/Planted.cpp|solver/Solver.h"
   "game/save/Planted.cpp|game/flow/GameManager.h"
   "game/board/Planted.cpp|game/editor/EditorTools.h"
+  "game/board/Planted.h|game/player/Player.h"
+  "game/board/Planted.cpp|game/audio/AudioManager.h"
   "game/flow/Planted.h|platform/Paths.h"
   "game/ui/Planted.h|content/Content.h"
   "content/Planted.cpp|app/CommandLine.h"
   "game/newfolder/Planted.h|game/core/LevelData.h"
-  "newfolder/Planted.h|engine/Log.h")
+  "newfolder/Planted.h|engine/Log.h"
+  "app/Planted.cpp|SDL2/SDL.h"
+  "engine/Planted.cpp|epoxy/gl.h")
 set(missed "")
 foreach(plant ${plants})
   string(REPLACE "|" ";" pair "${plant}")

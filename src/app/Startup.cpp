@@ -4,7 +4,6 @@
 
 #include "leveldoc/Level.h"
 
-#include <SDL2/SDL.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -92,9 +91,8 @@ std::string FindAssetsRoot() {
     // Beside the program first, so that an installed copy plays its own levels even while the source tree
     // it was built from still exists; then the source tree (runs from the build folder); then the working folder.
     std::vector<fs::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
+    if (const std::string base = platform::ProgramFolder(); !base.empty()) {
         const fs::path exe(base);
-        SDL_free(base);
 #ifdef QUORVEL_INSTALLED_ASSETS
         candidates.push_back(exe / QUORVEL_INSTALLED_ASSETS);
 #else

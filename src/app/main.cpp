@@ -1,21 +1,17 @@
-// The whole program: read the command line, start the platform, register the game, run the loop, shut down.
-#include <SDL2/SDL.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+// The whole program: read the command line, open the platform, start the game, run the loop, close.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
-#include <memory>
-#include <thread>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+// After a standard header, which says whether the C library is glibc.
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/BakedArt.h"
 #include "app/CommandLine.h"
@@ -27,8 +23,8 @@
 #include "app/WeeklyCommands.h"
 #include "app/WindowIcon.h"
 #include "app/WindowMemory.h"
-#include "content/Notice.h"
 #include "content/MoveReplay.h"
+#include "content/Notice.h"
 #include "content/Sounds.h"
 #include "content/TileAtlas.h"
 #include "engine/Engine.h"
@@ -37,13 +33,13 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Time.h"
+#include "game/core/SceneNames.h"
 #include "game/editor/EditorFiles.h"
 #include "game/editor/EditorWidgets.h"
-#include "game/core/SceneNames.h"
-#include "game/play/PlayHint.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/flow/SceneDoor.h"
 #include "game/fx/CursorReplacer.h"
+#include "game/play/PlayHint.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #if defined(__ANDROID__)
@@ -53,26 +49,22 @@
 #endif
 #include "platform/BuildSettings.h"
 #include "platform/Paths.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlLog.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/store/SqliteStore.h"
 
 using namespace quorvel;
 
 namespace {
 
-double Ms(Uint64 ticks) { return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
-
 int Fail(const std::string& message, int code) {
     engine::Log::Error(message);
     return code;
 }
 
-}  // namespace
+double MsSince(double seconds) { return (platform::SdlApp::Seconds() - seconds) * 1000.0; }
 
-int main(int argc, char** argv) {
+void TuneHeap() {
 #if defined(__GLIBC__)
     // A fixed threshold: big buffers (the music's mix, the pictures' pages) are mappings of their own that go back
     // to the system when freed, instead of raising glibc's moving threshold and staying in the heap.
@@ -81,8 +73,11 @@ int main(int argc, char** argv) {
     // thread, the GL driver's); each keeps its freed pages. Two are plenty for a game with one busy thread.
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // 1. The command line. The save tools and the headless replay are programs of their own.
-    std::vector<std::string> args(argv + 1, argv + argc);
+}
+
+// The save tools, the weekly tools and the headless replay are programs of their own; otherwise the options
+// of a game run. An exit status when the program is done already (a sub-program ran, --help, a bad option).
+std::optional<int> ReadCommandLine(std::vector<std::string> args, app::Options& options) {
     // One log for the game and its sub-programs: warnings and errors, and with --verbose the rest.
     platform::InstallSdlLog();
     if (std::erase(args, std::string("--verbose")) > 0) engine::Log::SetVerbose(true);
@@ -93,7 +88,6 @@ int main(int argc, char** argv) {
     if (!args.empty() && args.front() == "weekly") return app::RunWeeklyCommand(args);
     if (headless) return app::RunHeadlessReplay(args);
 
-    app::Options options;
     std::string error;
     switch (app::ParseCommandLine(args, options, error)) {
         case app::ParseResult::Help: std::fputs(app::UsageText(), stdout); return 0;
@@ -101,20 +95,59 @@ int main(int argc, char** argv) {
         case app::ParseResult::Error: return Fail(error, 2);
         case app::ParseResult::Run: break;
     }
-
     // A phone plays on its mobile screens from the start; --phone shows the same on a desktop.
 #if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
     options.phone = true;
 #endif
     if (options.phone) engine::Platform::SetMobile(true);
+    return std::nullopt;
+}
 
-    app::ScriptRunner runner;
-    if (!options.script.empty() && !runner.Load(options.script, &error))
-        return Fail(error, error.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
-    app::FrameRecord frameRecord;
-    if (!options.frameStats.empty() && !frameRecord.Open(options.frameStats, &error)) return Fail(error, 2);
-    // The pictures are loaded and the sound effects made on workers while the window and its GL context open;
-    // the pictures are read through the shipped files, so those are set up first (Startup::Begin reports a
+// One run of the game, in the order it happens. Each step gives 0 to go on, else the exit status.
+class Game {
+public:
+    explicit Game(const app::Options& options) : options_(options) {}
+
+    int Prepare();
+    int OpenPlatform();
+    int Start();
+    int RunLoop();
+    int Close();
+
+private:
+    void ShowFrameRate();
+    void WatchGoingAway();
+    void SayStartNotices();
+
+    const app::Options& options_;
+    std::string error_;
+    // A replay of given moves is a demonstration: without --data-dir it keeps nothing (no store, no window).
+    const bool replayOnly_ = !options_.moves.empty() && options_.dataDir.empty();
+    // A screenshot or scripted run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
+    const bool scripted_ = !options_.script.empty();
+    const bool fixedFrames_ = options_.frames > 0 || scripted_;
+    app::ScriptRunner runner_;
+    app::FrameRecord frameRecord_;
+    platform::SdlApp platform_;
+    app::Startup startup_;
+    // Made once the store is open: making it starts a fresh run.
+    std::optional<engine::Engine> engine_;
+    // The web client opens libcurl on its first download. A phone has no libcurl: there the platform's own
+    // client runs the downloads, through the app's Java helper.
+#if defined(__ANDROID__)
+    std::optional<platform::AndroidHttpClient> http_;
+#else
+    std::optional<platform::CurlHttpClient> http_;
+#endif
+    int frameRateShown_ = 0;
+};
+
+// The session's files, and the pictures and sounds made on workers while the window and its GL context open.
+int Game::Prepare() {
+    if (scripted_ && !runner_.Load(options_.script, &error_))
+        return Fail(error_, error_.rfind("script line", 0) == 0 ? app::ScriptRunner::kFailed : 2);
+    if (!options_.frameStats.empty() && !frameRecord_.Open(options_.frameStats, &error_)) return Fail(error_, 2);
+    // The pictures are read through the shipped files, so those are set up first (Startup::Begin reports a
     // missing assets folder).
     {
         std::string root;
@@ -122,29 +155,30 @@ int main(int argc, char** argv) {
     }
     content::DrawPicturesAhead(128, true);
     content::MakeSoundEffectsAhead();
+    return 0;
+}
 
-    // 2. The platform: window with its GL context, renderer, sound.
+// The window with its GL context, the renderer, the sound.
+int Game::OpenPlatform() {
     // Without a size or --fullscreen on the command line the window is the last run's, else one that fits.
-    // A replay of given moves is a demonstration: without --data-dir it keeps nothing (no store, no window).
-    const bool replayOnly = !options.moves.empty() && options.dataDir.empty();
-    const std::string windowDir = replayOnly            ? std::string()
-                                  : options.dataDir.empty() ? platform::DefaultDataDir()
-                                                            : options.dataDir;
-    platform::WindowSettings windowSettings;
-    windowSettings.width = options.width;
-    windowSettings.height = options.height;
-    windowSettings.fullscreen = options.fullscreen;
-    windowSettings.gles = options.gles;
-    windowSettings.dpi = float(options.dpi);
-    windowSettings.gamepads = true;
-    windowSettings.landscape = options.editor;  // its palette and panels sit beside the board
-    windowSettings.appId = platform::build::ApplicationId();
-    if (options.width <= 0 && !options.fullscreen && !options.phone && !replayOnly)
-        windowSettings.remembered = app::LoadWindowPlacement(windowDir);
-    windowSettings.showLater = true;  // shown once the shaders are compiled
-    platform::SdlWindow window;
-    if (!window.Open(windowSettings, &error))
-        return Fail(error + "; to play without a window, run: quorvel --headless --help", 2);
+    const std::string windowDir = replayOnly_             ? std::string()
+                                  : options_.dataDir.empty() ? platform::DefaultDataDir()
+                                                             : options_.dataDir;
+    platform::WindowSettings settings;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.fullscreen = options_.fullscreen;
+    settings.gles = options_.gles;
+    settings.dpi = float(options_.dpi);
+    settings.gamepads = true;
+    settings.landscape = options_.editor;  // its palette and panels sit beside the board
+    settings.appId = platform::build::ApplicationId();
+    if (options_.width <= 0 && !options_.fullscreen && !options_.phone && !replayOnly_)
+        settings.remembered = app::LoadWindowPlacement(windowDir);
+    settings.showLater = true;  // shown once the shaders are compiled
+    if (!platform_.OpenWindow(settings, &error_))
+        return Fail(error_ + "; to play without a window, run: quorvel --headless --help", 2);
+    platform::SdlWindow& window = platform_.Window();
     app::SetWindowIcon(window);
     engine::Platform::SetFullscreenSwitch([&window] { return window.Fullscreen(); },
                                           [&window](bool on) {
@@ -152,198 +186,182 @@ int main(int argc, char** argv) {
                                               app::FollowResize();
                                           });
     // A simulated notch and gesture bar: the bands stay as the window changes size.
-    if (options.safeArea)
-        engine::Screen::SetSafeInsets(options.safeTop, options.safeRight, options.safeBottom, options.safeLeft);
-    platform::GlRenderer renderer;
-    if (!renderer.Init(&error, window.IsGles())) return Fail("cannot draw: " + error, 1);
-    window.Show();
-    // A picture the GPU holds need not be kept twice, unless the context can be lost: a phone's can, and then
-    // every texture is uploaded again from what it keeps.
-#if defined(__ANDROID__)
-    const bool contextMayBeLost = true;
-#else
-    const bool contextMayBeLost = options.contextLossFrame > 0;
-#endif
-    renderer.SetFreePixelsAfterUpload(!contextMayBeLost);
-    renderer.SetRectangleShow(window.RectangleShow());
-    engine::Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-    CursorReplacer::SystemPointer() = [](bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); };
-    platform::MixerAudio mixer;
-    if (mixer.Open(&error))
-        engine::Audio::SetDevice(&mixer);
-    else
-        engine::Log::Info("No sound device: " + error);  // Settings says so
+    if (options_.safeArea)
+        engine::Screen::SetSafeInsets(options_.safeTop, options_.safeRight, options_.safeBottom, options_.safeLeft);
+    if (!platform_.StartDrawing(options_.contextLossFrame > 0, &error_)) return Fail("cannot draw: " + error_, 1);
+    CursorReplacer::SystemPointer() = &platform::SdlApp::ShowSystemPointer;
+    platform_.OpenSound();
+    return 0;
+}
 
-    // 3. The game: store, content, scenes, and the first level.
-    app::Startup startup;
+// The store, content, scenes, and the first screen.
+int Game::Start() {
     app::StartupOptions startOptions;
-    startOptions.dataDir = options.dataDir;
-    startOptions.testAdverts = options.testAdverts;
-    startOptions.feed = options.feed;
-    startOptions.inMemory = replayOnly;
-    if (!startup.Begin(startOptions, &error)) return Fail(error, startup.AnotherCopy() ? 2 : 1);
-    engine::Engine engine;
-    engine.SetRenderer(&renderer);
+    startOptions.dataDir = options_.dataDir;
+    startOptions.testAdverts = options_.testAdverts;
+    startOptions.feed = options_.feed;
+    startOptions.inMemory = replayOnly_;
+    if (!startup_.Begin(startOptions, &error_)) return Fail(error_, startup_.AnotherCopy() ? 2 : 1);
+    engine_.emplace();
+    engine_->SetRenderer(&platform_.Renderer());
     {
         // A build run from its source tree saves the editor's levels among the game's own.
         EditorFolders& folders = EditorFolders::Current();
         std::error_code ec;
-        folders.development = std::filesystem::equivalent(startup.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
-        folders.levels = !options.levelsDir.empty() ? options.levelsDir
-                         : folders.development     ? startup.AssetsRoot() + "/levels"
-                                                   : startup.DataDir() + "/levels";
-        folders.shownAs = folders.development && options.levelsDir.empty() ? "assets/levels" : folders.levels;
-        if (!options.levelsDir.empty()) folders.development = false;
+        folders.development = std::filesystem::equivalent(startup_.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
+        folders.levels = !options_.levelsDir.empty() ? options_.levelsDir
+                         : folders.development      ? startup_.AssetsRoot() + "/levels"
+                                                    : startup_.DataDir() + "/levels";
+        folders.shownAs = folders.development && options_.levelsDir.empty() ? "assets/levels" : folders.levels;
+        if (!options_.levelsDir.empty()) folders.development = false;
     }
     PlayHint::Price() = platform::build::HintPrice();
-    EditorDebugReadouts() = options.debugReadouts;
-    if (options.editor)
+    EditorDebugReadouts() = options_.debugReadouts;
+    if (options_.editor)
         SceneDoor::GoNow(SceneNames::Editor);
-    else if (options.levelKey.empty() && options.levelFile.empty())
+    else if (options_.levelKey.empty() && options_.levelFile.empty())
         app::OpenMainMenu();
-    else if (!app::OpenFirstLevel(options.levelKey, options.levelFile, &error))
-        return Fail(error, 1);
-    // The web client opens libcurl on its first download: the weekly reader joins the first scene once its
-    // first frame is shown, so nothing of the network is loaded before that frame. A phone has no libcurl:
-    // there the platform's own client runs the downloads, through the app's Java helper.
-#if defined(__ANDROID__)
-    platform::AndroidHttpClient http;
-#else
-    platform::CurlHttpClient http;
-#endif
-    engine::Http::SetClient(&http);
-
-    // The frame-rate readout, when asked for, on every screen.
-    int frameRateShown = 0;
-    if (options.showFps) {
-        content::ShowFrameRate(engine::ActiveScene());
-        frameRateShown = engine::SceneManager::ActiveSceneChanged().Subscribe(
-            [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
-    }
-
-    // 4. The loop: events, one engine frame with the real frame time, present.
-    // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine's speed.
-    const bool scripted = !options.script.empty();
-    const bool fixedFrames = options.frames > 0 || scripted;
-    if (scripted)
-        runner.screenshot = [&renderer](const std::string& file, std::string* why) {
-            return renderer.SaveScreenshot(file, why);
+    else if (!app::OpenFirstLevel(options_.levelKey, options_.levelFile, &error_))
+        return Fail(error_, 1);
+    // Nothing of the network is loaded before the first frame: the weekly reader joins the first scene once
+    // that frame is shown.
+    http_.emplace();
+    engine::Http::SetClient(&*http_);
+    if (options_.showFps) ShowFrameRate();
+    if (scripted_)
+        runner_.screenshot = [this](const std::string& file, std::string* why) {
+            return platform_.Renderer().SaveScreenshot(file, why);
         };
-    // Going away pauses play, holds the sound until the player resumes, and writes the store through.
-    BackgroundPause background;
-    // SDL may block the loop as soon as the app goes away: the store is written through as SDL queues that,
-    // on the game's thread through its own connection, from a phone's UI thread through one of its own.
-    const std::string dataDir = startup.DataDir();
-    window.SetGoingAwayWatch([dataDir](bool onGameThread) {
+    WatchGoingAway();
+    return 0;
+}
+
+// The frame-rate readout, on every screen.
+void Game::ShowFrameRate() {
+    content::ShowFrameRate(engine::ActiveScene());
+    frameRateShown_ = engine::SceneManager::ActiveSceneChanged().Subscribe(
+        [](const std::string&) { content::ShowFrameRate(engine::ActiveScene()); });
+}
+
+// SDL may block the loop as soon as the app goes away: the store is written through as SDL queues that, on
+// the game's thread through its own connection, from a phone's UI thread through one of its own.
+void Game::WatchGoingAway() {
+    platform_.Window().SetGoingAwayWatch([dataDir = startup_.DataDir()](bool onGameThread) {
         if (onGameThread)
             engine::Prefs::Store().Flush();
         else if (!dataDir.empty())
             platform::SqliteStore::FlushFolder(dataDir);
     });
-    content::MoveScript script(options.moves);
+}
+
+// Said once, on the first screen the player sees.
+void Game::SayStartNotices() {
+    std::string notice = platform::TakeDataDirMoveNotice();
+    if (!startup_.StoreNotice().empty()) notice += (notice.empty() ? "" : "\n") + startup_.StoreNotice();
+    if (!notice.empty()) content::ShowNotice(notice);
+}
+
+// Events, one engine frame with the real frame time, present; then sleep as long as nothing needs drawing.
+int Game::RunLoop() {
+    platform::SdlWindow& window = platform_.Window();
+    platform::GlRenderer& renderer = platform_.Renderer();
+    // Going away pauses play, holds the sound until the player resumes, and writes the store through.
+    BackgroundPause background;
+    content::MoveScript script(options_.moves);
     // Where the driver ignores the swap interval (or has none) the loop would spin at hundreds of frames a
     // second: the pacer sleeps instead, and idles while the game waits in the background.
-    SDL_DisplayMode mode{};
-    const int display = SDL_GL_GetCurrentWindow() ? SDL_GetWindowDisplayIndex(SDL_GL_GetCurrentWindow()) : 0;
-    const int refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
-    engine::FramePacer pacer(options.maxFps, refresh, SDL_GL_GetSwapInterval() != 0);
-    Uint64 last = SDL_GetPerformanceCounter();
+    engine::FramePacer pacer(options_.maxFps, platform_.RefreshRate(), platform_.PresentWaitsForDisplay());
+    double last = platform::SdlApp::Seconds();
     // A write that fails later (the disk filled up while playing) is told once, in the same band.
-    StoreWriteNotice writeNotice(startup.DataDir());
-    for (int frame = 0; scripted || !fixedFrames || frame < options.frames; ++frame) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+    StoreWriteNotice writeNotice(startup_.DataDir());
+    for (int frame = 0; scripted_ || !fixedFrames_ || frame < options_.frames; ++frame) {
+        const double frameStart = platform::SdlApp::Seconds();
         const platform::WindowEvents events = window.PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
         if (events.resized) app::FollowResize();
-        if (events.contextLost || frame + 1 == options.contextLossFrame) {
-            // Everything on the GPU went with the old context: a new one, and the renderer rebuilds as it draws.
-            renderer.ForgetLostContext();
-            if (!window.RecreateContext(&error) || !renderer.Init(&error, window.IsGles()))
-                return Fail("cannot draw after losing the GL context: " + error, 1);
-            renderer.SetRectangleShow(window.RectangleShow());
+        if (events.contextLost || frame + 1 == options_.contextLossFrame) {
+            if (!platform_.RecoverContext(&error_)) return Fail("cannot draw after losing the GL context: " + error_, 1);
             engine::Log::Info("The GL context was lost; drawing in a new one");
         }
         if (events.resized || events.exposed) renderer.Redraw();
         // A scripted run has no player to come back, so losing focus never pauses it.
-        background.Follow(events.background || (events.lostFocus && !fixedFrames), events.foreground, events.hidden);
+        background.Follow(events.background || (events.lostFocus && !fixedFrames_), events.foreground, events.hidden);
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        float delta = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+        const double now = platform::SdlApp::Seconds();
+        float delta = float(now - last);
         last = now;
-        if (fixedFrames) delta = 1.f / 60.f;
+        if (fixedFrames_) delta = 1.f / 60.f;
         script.BeforeFrame();
 #if defined(__GLIBC__)
         // Start-up is over (pictures drawn and uploaded): hand its freed pages back.
         if (frame == 1) malloc_trim(0);
 #endif
-        const Uint64 stepStart = SDL_GetPerformanceCounter();
-        if (scripted && !runner.BeforeFrame()) break;
-        engine.Step(std::min(delta, 0.25f));
-        // Said once, on the first screen the player sees.
-        if (frame == 0) {
-            std::string notice = platform::TakeDataDirMoveNotice();
-            if (!startup.StoreNotice().empty()) notice += (notice.empty() ? "" : "\n") + startup.StoreNotice();
-            if (!notice.empty()) content::ShowNotice(notice);
-        }
+        const double stepStart = platform::SdlApp::Seconds();
+        if (scripted_ && !runner_.BeforeFrame()) break;
+        engine_->Step(std::min(delta, 0.25f));
+        if (frame == 0) SayStartNotices();
         if (const std::string notice = writeNotice.Take(); !notice.empty()) {
             engine::Log::Error(notice);
             content::ShowNotice(notice);
         }
-        if (scripted) runner.AfterFrame();
-        const double stepMs = Ms(SDL_GetPerformanceCounter() - stepStart);
+        if (scripted_) runner_.AfterFrame();
+        const double stepMs = MsSince(stepStart);
 
-        if (fixedFrames && frame + 1 == options.frames && !options.screenshot.empty() &&
-            !renderer.SaveScreenshot(options.screenshot, &error))
-            return Fail("cannot write the screenshot: " + error, 1);
+        if (fixedFrames_ && frame + 1 == options_.frames && !options_.screenshot.empty() &&
+            !renderer.SaveScreenshot(options_.screenshot, &error_))
+            return Fail("cannot write the screenshot: " + error_, 1);
         // A frame that changed nothing on screen is not presented: the picture shown is still right. One the
         // renderer showed by its changed rectangles is on screen already.
         const bool drawn = !renderer.LastFrame().unchanged;
-        const Uint64 presentStart = SDL_GetPerformanceCounter();
+        const double presentStart = platform::SdlApp::Seconds();
         if (drawn && !renderer.LastFrame().shown) window.Present();
         const double drawMs = renderer.LastFrame().drawMs;
-        frameRecord.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, Ms(SDL_GetPerformanceCounter() - presentStart),
-                        drawn);
+        frameRecord_.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, MsSince(presentStart), drawn);
         if (frame == 0) {
             PlaceWeeklyReader(engine::ActiveScene());  // its downloads go on while the player plays
-            last = SDL_GetPerformanceCounter();  // the board's entrance starts from the first picture
+            last = platform::SdlApp::Seconds();  // the board's entrance starts from the first picture
         }
         // Scripted and screenshot runs step fixed frames as fast as they can.
-        if (!fixedFrames && !drawn) {
+        if (!fixedFrames_ && !drawn) {
             // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
             window.WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
-        } else if (!fixedFrames) {
-            const double busy = Ms(SDL_GetPerformanceCounter() - frameStart) / 1000.0;
-            const double sleep = pacer.SleepAfter(busy, background.SoundHeld());
+        } else if (!fixedFrames_) {
+            const double sleep = pacer.SleepAfter(MsSince(frameStart) / 1000.0, background.SoundHeld());
             if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         }
     }
-    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
-    if (!fixedFrames) app::SaveWindowPlacement(startup.DataDir(), window.Placement());
-    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
+    return 0;
+}
 
+// What the run leaves behind, then the game and the platform close in reverse.
+int Game::Close() {
+    // A player's own session keeps its window for the next; runs that step fixed frames are tests and shows.
+    if (!fixedFrames_) app::SaveWindowPlacement(startup_.DataDir(), platform_.Window().Placement());
+    engine::Platform::SetFullscreenSwitch(nullptr, nullptr);
     int status = 0;
     // A record that did not reach the disk (a full one) is a failed run, not an empty file and success.
-    if (!frameRecord.Close(&error)) status = Fail(error, 1);
-    if (scripted && runner.Status() != 0) status = Fail(runner.Message(), runner.Status());
+    if (!frameRecord_.Close(&error_)) status = Fail(error_, 1);
+    if (scripted_ && runner_.Status() != 0) status = Fail(runner_.Message(), runner_.Status());
 
-    // 5. Shut down in reverse.
-    if (frameRateShown) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown);
-    engine.SetRenderer(nullptr);
+    if (frameRateShown_) engine::SceneManager::ActiveSceneChanged().Unsubscribe(frameRateShown_);
+    engine_->SetRenderer(nullptr);
     engine::SceneManager::Reset();
     engine::Http::SetClient(nullptr);
-    startup.End();
-#if !defined(__SANITIZE_ADDRESS__)
-    // The store is written and closed: what is left (the sound device, the GL context, the window, the heap) is
-    // the system's to take back, at once. Closing them in order waits some 50 ms for the audio thread and the
-    // driver after the player has left. The sanitizer build closes them in order, so that its checks see it.
-    mixer.SetPaused(true);  // silence, not half a block, as the process goes
-    std::fflush(nullptr);
-    std::_Exit(status);
-#endif
-    engine::Audio::SetDevice(nullptr);
-    mixer.Close();
+    startup_.End();
     CursorReplacer::SystemPointer() = nullptr;
-    renderer.Shutdown();
-    window.Close();
-    return status;
+    return platform_.End(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TuneHeap();
+    app::Options options;
+    if (const std::optional<int> done = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), options)) return *done;
+    Game game(options);
+    if (const int status = game.Prepare()) return status;
+    if (const int status = game.OpenPlatform()) return status;
+    if (const int status = game.Start()) return status;
+    if (const int status = game.RunLoop()) return status;
+    return game.Close();
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "art/ArtCanvas.h"
+#include "content/Palette.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -24,6 +24,7 @@
 #include "game/fx/AmbientEffects.h"
 #include "game/save/Present.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/Widgets.h"
 
 namespace quorvel::content {
 
@@ -32,50 +33,20 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
-std::shared_ptr<engine::Sprite> UiSprite(const char* name) {
-    auto atlas = engine::Resources::LoadAtlas("ui");
-    return atlas && atlas->Has(name) ? atlas->GetSprite(name) : nullptr;
-}
-
-GameObject* Box(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->AnchoredPosition = position;
-    rt->SizeDelta = size;
-    return o;
-}
-
+// The card's lines of text: centred, a line and a half high, as wide as the card's inside.
 engine::Text* TextBox(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, float fontSize,
                       const std::string& value = {}, glm::vec4 color = glm::vec4(1.f), bool bold = false) {
-    auto* text = Box(scene, parent, name, position, {840.f, fontSize * 1.6f})->AddComponent<engine::Text>();
-    text->FontSize = fontSize;
-    text->Value = value;
-    text->Color = color;
-    text->Bold = bold;
-    return text;
+    return ui::Label(scene, parent, name, value, {0.5f, 0.5f}, position, {840.f, fontSize * 1.6f}, fontSize, bold, color);
 }
 
-engine::Image* Picture(Scene& scene, GameObject* parent, const char* name, const char* sprite, glm::vec2 position,
-                       glm::vec2 size) {
-    auto* image = Box(scene, parent, name, position, size)->AddComponent<engine::Image>();
-    image->SpriteImage = UiSprite(sprite);
-    return image;
-}
-
-// A rounded button with a caption; returns its object.
+// A rounded button; its caption is one line of the card, not fitted to the button.
 GameObject* CaptionButton(Scene& scene, GameObject* parent, const char* name, const char* caption,
                           glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-    GameObject* o = Box(scene, parent, name, position, size);
-    auto* face = o->AddComponent<engine::Image>();
-    face->Color = color;
-    face->CornerRadius = 36.f;
-    face->RaycastTarget = true;
-    o->AddComponent<engine::Button>();
-    TextBox(scene, o, "Caption", {0.f, 0.f}, 52.f, caption, glm::vec4(1.f), true);
+    GameObject* o = ui::TextButton(scene, parent, name, caption, {0.5f, 0.5f}, position, size,
+                                   ui::ButtonStyle{color, 52.f, true, 36.f});
+    ui::Place(o->FindChild("Caption"), {0.5f, 0.5f}, {0.f, 0.f}, {840.f, 52.f * 1.6f});
     return o;
 }
-
-glm::vec4 Rgba(const art::Rgba& c, float alpha = 1.f) { return {c.r, c.g, c.b, alpha}; }
 
 }  // namespace
 
@@ -242,19 +213,19 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     handler->levelTimeTaken = TextBox(scene, card, "Time", {210.f, 250.f}, 76.f);
 
     // The balance beside a coin, as it stands once this completion has paid.
-    GameObject* balance = Box(scene, card, "CoinBalance", {0.f, 130.f}, {600.f, 100.f});
+    GameObject* balance = ui::Box(scene, card, "CoinBalance", {0.5f, 0.5f}, {0.f, 130.f}, {600.f, 100.f});
     handler->coinBalance = balance;
-    Picture(scene, balance, "CoinIcon", "coin", {-150.f, 0.f}, {90.f, 90.f});
+    ui::Picture(scene, balance, "CoinIcon", "coin", {0.5f, 0.5f}, {-150.f, 0.f}, {90.f, 90.f});
     handler->coinsText = TextBox(scene, balance, "CoinsText", {40.f, 0.f}, 64.f,
                                  DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold), true);
 
     // The present and the glow behind it, both shown by the animation after a first completion.
-    auto* glow = Picture(scene, card, "SpotLight", "star", {0.f, -110.f}, {340.f, 340.f});
+    auto* glow = ui::Picture(scene, card, "SpotLight", "star", {0.5f, 0.5f}, {0.f, -110.f}, {340.f, 340.f});
     glow->Color = Rgba(art::palette::gold, 0.35f);
     glow->GetGameObject()->AddComponent<RotateZ>()->speed = 0.4f;  // a slow turn: about 20 degrees a second
     glow->GetGameObject()->SetActive(false);
     handler->spotLight = glow->GetGameObject();
-    auto* presentImage = Picture(scene, card, "Present", "present", {0.f, -110.f}, {240.f, 240.f});
+    auto* presentImage = ui::Picture(scene, card, "Present", "present", {0.5f, 0.5f}, {0.f, -110.f}, {240.f, 240.f});
     presentImage->RaycastTarget = true;
     auto* present = presentImage->GetGameObject()->AddComponent<Present>();
     present->showCoins = [ref] {
@@ -266,7 +237,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
 
     // The coin animations: the first opening of the coins, then the bonus burst.
     for (int bonus = 0; bonus < 2; ++bonus) {
-        auto* coin = Picture(scene, card, bonus ? "CoinsBonus" : "Coins", "coin", {bonus ? 120.f : -120.f, -110.f},
+        auto* coin = ui::Picture(scene, card, bonus ? "CoinsBonus" : "Coins", "coin", {0.5f, 0.5f}, {bonus ? 120.f : -120.f, -110.f},
                              {120.f, 120.f});
         GameObject* o = coin->GetGameObject();
         o->AddComponent<Coin>();
@@ -290,7 +261,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     // Continue first; under it, the same level again or the level choice.
     GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -410.f}, {600.f, 140.f},
                                      Rgba(art::palette::green.Darker(0.5f)));
-    GameObject* choices = Box(scene, card, "PackButtons", {0.f, -555.f}, {860.f, 110.f});
+    GameObject* choices = ui::Box(scene, card, "PackButtons", {0.5f, 0.5f}, {0.f, -555.f}, {860.f, 110.f});
     animation->packButtons = choices;
     GameObject* replay = CaptionButton(scene, choices, "ReplayButton", "Replay", {-200.f, 0.f}, {380.f, 110.f},
                                        Rgba(art::palette::blue.Darker(0.5f)));

@@ -22,6 +22,7 @@
 #include "game/editor/EditorTools.h"
 #include "game/editor/EditorWidgets.h"
 #include "game/flow/SceneDoor.h"
+#include "game/ui/Widgets.h"
 
 namespace quorvel::content {
 
@@ -263,72 +264,42 @@ std::shared_ptr<engine::Material> FlatMaterial(const char* name, std::shared_ptr
     return material;
 }
 
-engine::RectTransform* Rect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
-    rt->AnchoredPosition = position;
-    rt->SizeDelta = size;
-    return rt;
+// The editor's look over the widget kit: plain captions and flat slate buttons, a finer grid than the menus'.
+const ui::ButtonStyle kButton{{0.24f, 0.30f, 0.48f, 1.f}, 24.f, false, 10.f};
+
+engine::Text* EditorLabel(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size,
+                          float font, engine::TextAlign align = engine::TextAlign::MiddleLeft) {
+    return ui::Label(scene, parent, name, "", {0.5f, 0.5f}, position, size, font, false, ui::colors::text, align);
 }
 
-engine::Text* Label(Scene& scene, GameObject* parent, const char* name, glm::vec2 position, glm::vec2 size, float font,
-                    engine::TextAlign align = engine::TextAlign::MiddleLeft) {
-    GameObject* o = scene.CreateObject(name, parent);
-    Rect(o, {0.5f, 0.5f}, position, size);
-    auto* t = o->AddComponent<engine::Text>();
-    t->FontSize = font;
-    t->Alignment = align;
-    return t;
-}
-
-engine::Button* TextButton(Scene& scene, GameObject* parent, const char* name, const char* caption, glm::vec2 position,
-                           glm::vec2 size = {180.f, 54.f}, float font = 24.f) {
-    GameObject* o = scene.CreateObject(name, parent);
-    Rect(o, {0.5f, 0.5f}, position, size);
-    auto* plate = o->AddComponent<engine::Image>();
-    plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
-    plate->CornerRadius = 10.f;
-    plate->RaycastTarget = true;
-    auto* button = o->AddComponent<engine::Button>();
-    GameObject* label = scene.CreateObject("Caption", o);
-    label->AddComponent<engine::RectTransform>()->Stretch();
-    auto* t = label->AddComponent<engine::Text>();
-    t->Value = caption;
-    t->FontSize = font;
-    return button;
+engine::Button* EditorButton(Scene& scene, GameObject* parent, const char* name, const char* caption, glm::vec2 position,
+                             glm::vec2 size = {180.f, 54.f}, float font = 24.f) {
+    ui::ButtonStyle style = kButton;
+    style.fontSize = font;
+    return ui::ButtonOf(ui::TextButton(scene, parent, name, caption, {0.5f, 0.5f}, position, size, style));
 }
 
 TextField* Field(Scene& scene, GameObject* parent, const char* name, const char* value, glm::vec2 position, glm::vec2 size,
                  float font = 24.f, engine::TextAlign align = engine::TextAlign::MiddleCenter) {
-    GameObject* o = scene.CreateObject(name, parent);
-    Rect(o, {0.5f, 0.5f}, position, size);
-    auto* plate = o->AddComponent<engine::Image>();
-    plate->Color = {0.05f, 0.06f, 0.10f, 1.f};
-    plate->CornerRadius = 6.f;
+    engine::Image* plate = ui::Panel(scene, parent, name, {0.5f, 0.5f}, position, size, {0.05f, 0.06f, 0.10f, 1.f}, 6.f);
     plate->RaycastTarget = true;
-    GameObject* label = scene.CreateObject("Text", o);
-    label->AddComponent<engine::RectTransform>()->Stretch();
-    auto* t = label->AddComponent<engine::Text>();
-    t->Value = value;
-    t->FontSize = font;
-    t->Alignment = align;
-    auto* field = o->AddComponent<TextField>();
+    engine::Text* t = ui::Label(scene, plate->GetGameObject(), "Text", value, {0.5f, 0.5f}, {0.f, 0.f}, size, font, false,
+                                ui::colors::text, align);
+    t->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
+    auto* field = plate->GetGameObject()->AddComponent<TextField>();
     field->text = t;
     return field;
 }
 
 // A panel drawn over the rest on a canvas of its own (EditorLayout sizes it); hidden.
-GameObject* Panel(Scene& scene, const char* name, glm::vec2 size) {
+GameObject* Dialog(Scene& scene, const char* name, glm::vec2 size) {
     GameObject* layer = scene.CreateObject((std::string(name) + "Layer").c_str());
     auto* canvas = layer->AddComponent<engine::Canvas>();
     canvas->FitWhole = true;
     canvas->SortingOrder = 10;
-    GameObject* o = scene.CreateObject(name, layer);
-    Rect(o, {0.5f, 0.5f}, {0.f, 0.f}, size);
-    auto* shade = o->AddComponent<engine::Image>();
-    shade->Color = {0.08f, 0.10f, 0.17f, 0.97f};
-    shade->CornerRadius = 24.f;
+    engine::Image* shade = ui::Panel(scene, layer, name, {0.5f, 0.5f}, {0.f, 0.f}, size, {0.08f, 0.10f, 0.17f, 0.97f}, 24.f);
     shade->RaycastTarget = true;  // presses on the panel do not reach the board
+    GameObject* o = shade->GetGameObject();
     o->SetActive(false);
     return o;
 }
@@ -395,31 +366,30 @@ void BuildEditorScene(Scene& scene) {
     GameObject* exitObject = scene.CreateObject("EditorExit");
     auto* exit = exitObject->AddComponent<EditorExit>();
     const engine::Ref<EditorExit> exitRef(exit);
-    engine::Button* back = TextButton(scene, ui, "BackButton", "Back", {});
+    engine::Button* back = EditorButton(scene, ui, "BackButton", "Back", {});
     OnClick(back, [exitRef] {
         if (auto* e = exitRef.Get()) e->Leave();
     });
     place(back->GetGameObject(), wide(-885.f, 505.f, 130.f, 54.f, 24.f), top(-390.f, -70.f, 240.f, 100.f, 42.f));
-    engine::Text* title = Label(scene, ui, "Title", {}, {}, 34.f);
+    engine::Text* title = EditorLabel(scene, ui, "Title", {}, {}, 34.f);
     title->Value = "Level editor";
     place(title->GetGameObject(), wide(-520.f, 505.f, 560.f, 54.f, 34.f), top(90.f, -70.f, 640.f, 100.f, 48.f));
 
-    GameObject* palette = scene.CreateObject("Palette", ui);
-    Rect(palette, {0.5f, 0.5f}, {}, {0.f, 0.f});
+    GameObject* palette = ui::Box(scene, ui, "Palette", {0.5f, 0.5f}, {}, {0.f, 0.f});
     palette->AddComponent<AllTileDisplay>()->tileContainer = palette;
     place(palette, wide(-560.f, -535.f, 0.f, 0.f), tall(0.f, 1262.f, 0.f, 0.f));
 
     // The painter's own label is the cell readout, drawn only with the debug switch (the painter always runs).
-    engine::Text* selected = Label(scene, ui, "SelectedTile", {}, {}, 22.f);
+    engine::Text* selected = EditorLabel(scene, ui, "SelectedTile", {}, {}, 22.f);
     place(selected->GetGameObject(), wide(-785.f, -20.f, 310.f, 60.f, 22.f), tall(-250.f, 745.f, 520.f, 90.f, 34.f));
-    engine::Text* readout = Label(scene, ui, "CellUnderPointer", {}, {}, 22.f);
+    engine::Text* readout = EditorLabel(scene, ui, "CellUnderPointer", {}, {}, 22.f);
     place(readout->GetGameObject(), wide(-540.f, -20.f, 160.f, 60.f, 22.f), tall(130.f, 745.f, 200.f, 60.f, 30.f));
     auto* painter = readout->GetGameObject()->AddComponent<EditorPaintTiles>();
     painter->board = board;
     painter->selectedTileText = selected;
     painter->SetSelectedTile(painter->selectedTile);
     readout->SetEnabled(EditorDebugReadouts());
-    engine::Text* world = Label(scene, ui, "PointerWorld", {}, {}, 18.f);
+    engine::Text* world = EditorLabel(scene, ui, "PointerWorld", {}, {}, 18.f);
     world->GetGameObject()->AddComponent<DebugMousePos>();
     world->GetGameObject()->SetActive(EditorDebugReadouts());
     place(world->GetGameObject(), wide(-330.f, -20.f, 220.f, 60.f, 18.f), tall(385.f, 745.f, 290.f, 60.f, 30.f));
@@ -428,13 +398,13 @@ void BuildEditorScene(Scene& scene) {
     auto* tool = tools->AddComponent<EditorTools>();
     tool->painter = painter;
     // The lowest part of the panel, as wide as the palette: a long solution wraps there.
-    tool->verifyText = Label(scene, ui, "VerifyResult", {}, {}, 22.f, engine::TextAlign::UpperLeft);
+    tool->verifyText = EditorLabel(scene, ui, "VerifyResult", {}, {}, 22.f, engine::TextAlign::UpperLeft);
     place(tool->verifyText->GetGameObject(), wide(-537.f, -473.f, 800.f, 124.f, 22.f), tall(0.f, 235.f, 1040.f, 170.f, 30.f));
     const engine::Ref<EditorTools> toolRef(tool);
     const engine::Ref<EditorPaintTiles> painterRef(painter);
     // The button rows: three to a row in both arrangements.
     auto button = [&](const char* name, const char* caption, int column, int row, std::function<void()> f) {
-        engine::Button* b = TextButton(scene, ui, name, caption, {});
+        engine::Button* b = EditorButton(scene, ui, name, caption, {});
         OnClick(b, std::move(f));
         place(b->GetGameObject(), wide(-830.f + 190.f * float(column), -90.f - 65.f * float(row), 180.f, 54.f, 24.f),
               tall(-360.f + 360.f * float(column), 636.f - 108.f * float(row), 340.f, 96.f, 40.f));
@@ -465,7 +435,7 @@ void BuildEditorScene(Scene& scene) {
     const LevelData& level = LevelData::Instance();
     TextField* width = Field(scene, ui, "WidthField", level.LevelWidth > 0 ? std::to_string(level.LevelWidth).c_str() : "8", {}, {});
     place(width->GetGameObject(), wide(-870.f, -220.f, 100.f, 50.f, 24.f), tall(-470.f, 420.f, 130.f, 96.f, 40.f));
-    engine::Text* times = Label(scene, ui, "Times", {}, {}, 24.f, engine::TextAlign::MiddleCenter);
+    engine::Text* times = EditorLabel(scene, ui, "Times", {}, {}, 24.f, engine::TextAlign::MiddleCenter);
     times->Value = "x";
     place(times->GetGameObject(), wide(-800.f, -220.f, 40.f, 50.f, 24.f), tall(-380.f, 420.f, 50.f, 96.f, 40.f));
     TextField* height = Field(scene, ui, "HeightField", level.LevelHeight > 0 ? std::to_string(level.LevelHeight).c_str() : "8", {}, {});
@@ -475,18 +445,18 @@ void BuildEditorScene(Scene& scene) {
     sizer->heightTextObject = height->text->GetGameObject();
     sizer->board = board;
     sizer->loadSceneEditModeOBJ = loader;
-    sizer->message = Label(scene, ui, "SizeMessage", {}, {}, 20.f);
+    sizer->message = EditorLabel(scene, ui, "SizeMessage", {}, {}, 20.f);
     place(sizer->message->GetGameObject(), wide(-590.f, -392.f, 700.f, 30.f, 20.f), tall(0.f, 345.f, 1040.f, 50.f, 30.f));
     const engine::Ref<LevelEditor> sizerRef(sizer);
-    engine::Button* resize = TextButton(scene, ui, "ResizeButton", "New grid", {});
+    engine::Button* resize = EditorButton(scene, ui, "ResizeButton", "New grid", {});
     OnClick(resize, [sizerRef] {
         if (auto* s = sizerRef.Get()) s->ChangeLevelDimensions();
     });
     place(resize->GetGameObject(), wide(-545.f, -220.f, 180.f, 54.f, 24.f), tall(-70.f, 420.f, 250.f, 96.f, 40.f));
 
     // Save panel.
-    GameObject* savePanel = Panel(scene, "SavePanel", {980.f, 640.f});
-    Label(scene, savePanel, "SaveTitle", {0.f, 240.f}, {900.f, 80.f}, 48.f, engine::TextAlign::MiddleCenter)->Value =
+    GameObject* savePanel = Dialog(scene, "SavePanel", {980.f, 640.f});
+    EditorLabel(scene, savePanel, "SaveTitle", {0.f, 240.f}, {900.f, 80.f}, 48.f, engine::TextAlign::MiddleCenter)->Value =
         "Save the level as";
     TextField* name = Field(scene, savePanel, "LevelName", "", {0.f, 120.f}, {860.f, 110.f}, 48.f, engine::TextAlign::MiddleLeft);
     // The name starts a little in from the field's rounded edge.
@@ -496,9 +466,9 @@ void BuildEditorScene(Scene& scene) {
     }
     auto* saver = savePanel->AddComponent<SaveLevel>();
     saver->levelName = name->text;
-    saver->outputText = Label(scene, savePanel, "SaveMessage", {0.f, -215.f}, {900.f, 180.f}, 32.f, engine::TextAlign::MiddleCenter);
+    saver->outputText = EditorLabel(scene, savePanel, "SaveMessage", {0.f, -215.f}, {900.f, 180.f}, 32.f, engine::TextAlign::MiddleCenter);
     const engine::Ref<SaveLevel> saverRef(saver);
-    engine::Button* overwrite = TextButton(scene, savePanel, "OverwriteToggle", "Overwrite: off", {-290.f, -30.f}, {360.f, 110.f}, 38.f);
+    engine::Button* overwrite = EditorButton(scene, savePanel, "OverwriteToggle", "Overwrite: off", {-290.f, -30.f}, {360.f, 110.f}, 38.f);
     // The panel may still be hidden while this is built: its caption is found among hidden objects too.
     const engine::Ref<engine::Text> overwriteCaption(overwrite->GetGameObject()->GetComponentInChildren<engine::Text>(true));
     OnClick(overwrite, [saverRef, overwriteCaption] {
@@ -507,55 +477,48 @@ void BuildEditorScene(Scene& scene) {
             if (auto* caption = overwriteCaption.Get()) caption->Value = s->overwriteFiles ? "Overwrite: on" : "Overwrite: off";
         }
     });
-    OnClick(TextButton(scene, savePanel, "SaveNowButton", "Save", {110.f, -30.f}, {200.f, 110.f}, 38.f), [saverRef] {
+    OnClick(EditorButton(scene, savePanel, "SaveNowButton", "Save", {110.f, -30.f}, {200.f, 110.f}, 38.f), [saverRef] {
         if (auto* s = saverRef.Get()) s->SaveLevelJSON();
     });
     const engine::Ref<GameObject> saveRef(savePanel);
-    OnClick(TextButton(scene, savePanel, "CloseSaveButton", "Close", {340.f, -30.f}, {220.f, 110.f}, 38.f), [saveRef] {
+    OnClick(EditorButton(scene, savePanel, "CloseSaveButton", "Close", {340.f, -30.f}, {220.f, 110.f}, 38.f), [saveRef] {
         if (auto* p = saveRef.Get()) p->SetActive(false);
     });
 
     // Load panel: the list of saved levels, one finger-high row each, scrolling.
-    GameObject* loadPanel = Panel(scene, "LoadPanel", {1000.f, 1700.f});
-    engine::Text* loadTitle = Label(scene, loadPanel, "LoadTitle", {0.f, 780.f}, {940.f, 80.f}, 48.f, engine::TextAlign::MiddleCenter);
+    GameObject* loadPanel = Dialog(scene, "LoadPanel", {1000.f, 1700.f});
+    engine::Text* loadTitle = EditorLabel(scene, loadPanel, "LoadTitle", {0.f, 780.f}, {940.f, 80.f}, 48.f, engine::TextAlign::MiddleCenter);
     loadTitle->Value = "Load a level";
-    GameObject* list = scene.CreateObject("LevelList", loadPanel);
-    Rect(list, {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1300.f});
+    GameObject* list = ui::Box(scene, loadPanel, "LevelList", {0.5f, 0.5f}, {0.f, 0.f}, {960.f, 1300.f});
     auto* files = loadPanel->AddComponent<DisplayFiles>();
     files->scrollViewContent = list;
     files->rowHeight = 110.f;
-    files->message = Label(scene, loadPanel, "LoadMessage", {0.f, -680.f}, {960.f, 50.f}, 32.f, engine::TextAlign::MiddleCenter);
-    GameObject* footer = scene.CreateObject("LoadFooter", loadPanel);
-    Rect(footer, {0.5f, 0.5f}, {0.f, -775.f}, {960.f, 110.f});
-    files->rangeText = Label(scene, footer, "LoadRange", {80.f, 0.f}, {260.f, 60.f}, 32.f, engine::TextAlign::MiddleCenter);
+    files->message = EditorLabel(scene, loadPanel, "LoadMessage", {0.f, -680.f}, {960.f, 50.f}, 32.f, engine::TextAlign::MiddleCenter);
+    GameObject* footer = ui::Box(scene, loadPanel, "LoadFooter", {0.5f, 0.5f}, {0.f, -775.f}, {960.f, 110.f});
+    files->rangeText = EditorLabel(scene, footer, "LoadRange", {80.f, 0.f}, {260.f, 60.f}, 32.f, engine::TextAlign::MiddleCenter);
     files->buttonTemplate = [](Scene& s, GameObject* parent) {
-        GameObject* entry = s.CreateObject("LevelButton", parent);
         // Rows stand 110 units apart: each a little less tall, so that neighbours never touch.
-        Rect(entry, {0.5f, 0.5f}, {0.f, 0.f}, {940.f, 96.f});
-        auto* plate = entry->AddComponent<engine::Image>();
-        plate->Color = {0.24f, 0.30f, 0.48f, 1.f};
-        plate->CornerRadius = 12.f;
+        engine::Image* plate = ui::Panel(s, parent, "LevelButton", {0.5f, 0.5f}, {0.f, 0.f}, {940.f, 96.f}, kButton.color, 12.f);
         plate->RaycastTarget = true;
-        GameObject* label = s.CreateObject("Name", entry);
-        label->AddComponent<engine::RectTransform>()->Stretch();
-        auto* t = label->AddComponent<engine::Text>();
-        t->FontSize = 40.f;
+        GameObject* entry = plate->GetGameObject();
+        engine::Text* t = ui::Label(s, entry, "Name", "", {0.5f, 0.5f}, {0.f, 0.f}, {940.f, 96.f}, 40.f);
+        t->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
         auto* loadLevel = entry->AddComponent<LoadLevelEditor>();
         loadLevel->label = t;
         return entry;
     };
     const engine::Ref<GameObject> loadRef(loadPanel);
     const engine::Ref<DisplayFiles> filesRef(files);
-    engine::Button* up = TextButton(scene, footer, "ScrollUpButton", "Up", {-380.f, 0.f}, {180.f, 110.f}, 38.f);
+    engine::Button* up = EditorButton(scene, footer, "ScrollUpButton", "Up", {-380.f, 0.f}, {180.f, 110.f}, 38.f);
     OnClick(up, [filesRef] {
         if (auto* f = filesRef.Get()) f->Scroll(-std::max(1, f->visibleRows - 1));
     });
-    engine::Button* down = TextButton(scene, footer, "ScrollDownButton", "Down", {-180.f, 0.f}, {180.f, 110.f}, 38.f);
+    engine::Button* down = EditorButton(scene, footer, "ScrollDownButton", "Down", {-180.f, 0.f}, {180.f, 110.f}, 38.f);
     OnClick(down, [filesRef] {
         if (auto* f = filesRef.Get()) f->Scroll(std::max(1, f->visibleRows - 1));
     });
     files->scrollControls = {up->GetGameObject(), down->GetGameObject()};
-    OnClick(TextButton(scene, footer, "CloseLoadButton", "Close", {360.f, 0.f}, {220.f, 110.f}, 38.f), [loadRef] {
+    OnClick(EditorButton(scene, footer, "CloseLoadButton", "Close", {360.f, 0.f}, {220.f, 110.f}, 38.f), [loadRef] {
         if (auto* p = loadRef.Get()) p->SetActive(false);
     });
 
@@ -569,15 +532,13 @@ void BuildEditorScene(Scene& scene) {
     auto* leaveShade = leavePanel->AddComponent<engine::Image>();
     leaveShade->Color = {0.f, 0.f, 0.f, 0.55f};
     leaveShade->RaycastTarget = true;
-    GameObject* leaveCard = scene.CreateObject("LeaveCard", leavePanel);
-    Rect(leaveCard, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 560.f});
-    auto* cardShade = leaveCard->AddComponent<engine::Image>();
-    cardShade->Color = {0.08f, 0.10f, 0.17f, 1.f};
-    cardShade->CornerRadius = 24.f;
+    engine::Image* cardShade =
+        ui::Panel(scene, leavePanel, "LeaveCard", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 560.f}, {0.08f, 0.10f, 0.17f, 1.f}, 24.f);
     cardShade->RaycastTarget = true;
-    Label(scene, leaveCard, "LeaveTitle", {0.f, 190.f}, {820.f, 90.f}, 52.f, engine::TextAlign::MiddleCenter)->Value =
+    GameObject* leaveCard = cardShade->GetGameObject();
+    EditorLabel(scene, leaveCard, "LeaveTitle", {0.f, 190.f}, {820.f, 90.f}, 52.f, engine::TextAlign::MiddleCenter)->Value =
         "Leave the editor?";
-    Label(scene, leaveCard, "LeaveBody", {0.f, 60.f}, {820.f, 130.f}, 38.f, engine::TextAlign::MiddleCenter)->Value =
+    EditorLabel(scene, leaveCard, "LeaveBody", {0.f, 60.f}, {820.f, 130.f}, 38.f, engine::TextAlign::MiddleCenter)->Value =
         "The changes since the last save will be lost.";
     const engine::Ref<GameObject> leaveRef(leavePanel);
     engine::Text* typedName = name->text;
@@ -592,26 +553,26 @@ void BuildEditorScene(Scene& scene) {
         // Typing goes straight into the name.
         if (auto* f = nameRef.Get()) f->Focus(true);
     };
-    OnClick(TextButton(scene, leaveCard, "SaveFirstButton", "Save first", {-290.f, -150.f}, {260.f, 110.f}, 38.f), openSave);
-    OnClick(TextButton(scene, leaveCard, "LeaveButton", "Leave", {0.f, -150.f}, {260.f, 110.f}, 38.f), [exitRef] {
+    OnClick(EditorButton(scene, leaveCard, "SaveFirstButton", "Save first", {-290.f, -150.f}, {260.f, 110.f}, 38.f), openSave);
+    OnClick(EditorButton(scene, leaveCard, "LeaveButton", "Leave", {0.f, -150.f}, {260.f, 110.f}, 38.f), [exitRef] {
         if (auto* e = exitRef.Get()) e->LeaveNow();
     });
-    OnClick(TextButton(scene, leaveCard, "StayButton", "Stay", {290.f, -150.f}, {260.f, 110.f}, 38.f), [leaveRef] {
+    OnClick(EditorButton(scene, leaveCard, "StayButton", "Stay", {290.f, -150.f}, {260.f, 110.f}, 38.f), [leaveRef] {
         if (auto* l = leaveRef.Get()) l->SetActive(false);
     });
     leavePanel->SetActive(false);
 
-    engine::Button* saveButton = TextButton(scene, ui, "SaveButton", "Save...", {});
+    engine::Button* saveButton = EditorButton(scene, ui, "SaveButton", "Save...", {});
     OnClick(saveButton, openSave);
     place(saveButton->GetGameObject(), wide(-830.f, -285.f, 180.f, 54.f, 24.f), tall(175.f, 420.f, 210.f, 96.f, 40.f));
-    engine::Button* loadButton = TextButton(scene, ui, "LoadButton", "Load...", {});
+    engine::Button* loadButton = EditorButton(scene, ui, "LoadButton", "Load...", {});
     OnClick(loadButton, [saveRef, loadRef, filesRef] {
         if (auto* s = saveRef.Get()) s->SetActive(false);
         if (auto* p = loadRef.Get()) p->SetActive(true);
         if (auto* f = filesRef.Get()) f->LoadAndDisplayFiles();
     });
     place(loadButton->GetGameObject(), wide(-640.f, -285.f, 180.f, 54.f, 24.f), tall(405.f, 420.f, 210.f, 96.f, 40.f));
-    engine::Text* help = Label(scene, ui, "Help", {}, {}, 17.f);
+    engine::Text* help = EditorLabel(scene, ui, "Help", {}, {}, 17.f);
     help->Value =
         "Left button paints, right erases, middle picks; S: smooth painting\n"
         "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
@@ -673,19 +634,9 @@ void RegisterEditorScene() {
 
 void AddBackToEditor(Scene& scene, GameObject* canvas) {
     if (!EditorSession::Current().testPlaying) return;
-    GameObject* o = scene.CreateObject("BackToEditor", canvas);
     // Above the reset button, where neither the portrait nor the landscape layout puts anything.
-    Rect(o, {1.f, 0.f}, {-70.f, 235.f}, {220.f, 80.f});
-    auto* plate = o->AddComponent<engine::Image>();
-    plate->Color = {0.24f, 0.30f, 0.48f, 0.9f};
-    plate->CornerRadius = 16.f;
-    plate->RaycastTarget = true;
-    GameObject* label = scene.CreateObject("Caption", o);
-    label->AddComponent<engine::RectTransform>()->Stretch();
-    auto* t = label->AddComponent<engine::Text>();
-    t->Value = "Editor";
-    t->FontSize = 38.f;
-    o->AddComponent<engine::Button>()->OnClick.Subscribe([] { SceneDoor::Go(SceneNames::Editor); });
+    ui::TextButton(scene, canvas, "BackToEditor", "Editor", {1.f, 0.f}, {-70.f, 235.f}, {220.f, 80.f},
+                   ui::ButtonStyle{{0.24f, 0.30f, 0.48f, 0.9f}, 38.f, false, 16.f}, [] { SceneDoor::Go(SceneNames::Editor); });
 }
 
 }  // namespace quorvel::content

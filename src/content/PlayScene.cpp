@@ -28,6 +28,7 @@
 #include "game/fx/AmbientEffects.h"
 #include "game/player/Player.h"
 #include "game/ui/InputWording.h"
+#include "game/ui/Widgets.h"
 
 namespace quorvel::content {
 
@@ -40,37 +41,10 @@ const glm::vec3 kAxisX{1.f, 0.f, 0.f};
 
 glm::quat QuarterTurnX(float degrees) { return glm::angleAxis(glm::radians(degrees), kAxisX); }
 
-std::shared_ptr<engine::Sprite> AtlasSprite(const char* atlas, const char* name) {
-    auto a = engine::Resources::LoadAtlas(atlas);
-    return a && a->Has(name) ? a->GetSprite(name) : nullptr;
-}
-
-engine::RectTransform* UiRect(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto* rt = o->AddComponent<engine::RectTransform>();
-    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
-    rt->AnchoredPosition = position;
-    rt->SizeDelta = size;
-    return rt;
-}
-
-engine::Text* Label(Scene& scene, GameObject* canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
-                    engine::TextAlign align) {
-    GameObject* o = scene.CreateObject(name, canvas);
-    UiRect(o, anchor, position, {420.f, 90.f});
-    auto* text = o->AddComponent<engine::Text>();
-    text->FontSize = 56.f;
-    text->Alignment = align;
-    return text;
-}
-
-engine::Button* IconButton(Scene& scene, GameObject* canvas, const char* name, const char* icon, glm::vec2 anchor,
-                           glm::vec2 position) {
-    GameObject* o = scene.CreateObject(name, canvas);
-    UiRect(o, anchor, position, {150.f, 150.f});
-    auto* image = o->AddComponent<engine::Image>();
-    image->SpriteImage = AtlasSprite("ui", icon);
-    image->RaycastTarget = true;
-    return o->AddComponent<engine::Button>();
+// A counter or word of the play screen: one line of large text, its font set by the dressing.
+engine::Text* HudLabel(Scene& scene, GameObject* canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
+                       engine::TextAlign align) {
+    return ui::Label(scene, canvas, name, "", anchor, position, {420.f, 90.f}, 56.f, false, ui::colors::text, align);
 }
 
 // The token: turned a quarter about X so its thin axis points at the camera, as the spawn scales it.
@@ -196,44 +170,38 @@ void BuildPlayScene(Scene& scene) {
     // The HUD keeps clear of a phone's notch and gesture bar.
     canvasObject->AddComponent<engine::Canvas>()->InSafeArea = true;
     const glm::vec2 top{0.5f, 1.f}, topLeft{0.f, 1.f}, topRight{1.f, 1.f}, bottom{0.5f, 0.f};
-    player->moveCounterText = Label(scene, canvasObject, "MoveCounter", topLeft, {60.f, -200.f}, engine::TextAlign::MiddleLeft);
-    player->touchCounterText = Label(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);
-    player->keyUIText = Label(scene, canvasObject, "KeyLabel", topRight, {-60.f, -200.f}, engine::TextAlign::MiddleRight);
+    player->moveCounterText = HudLabel(scene, canvasObject, "MoveCounter", topLeft, {60.f, -200.f}, engine::TextAlign::MiddleLeft);
+    player->touchCounterText = HudLabel(scene, canvasObject, "TouchCounter", top, {0.f, -200.f}, engine::TextAlign::MiddleCenter);
+    player->keyUIText = HudLabel(scene, canvasObject, "KeyLabel", topRight, {-60.f, -200.f}, engine::TextAlign::MiddleRight);
     player->moveCounterText->Value = "0";
-    Label(scene, canvasObject, "Timer", top, {0.f, -90.f}, engine::TextAlign::MiddleCenter)
+    HudLabel(scene, canvasObject, "Timer", top, {0.f, -90.f}, engine::TextAlign::MiddleCenter)
         ->GetGameObject()
         ->AddComponent<GameTimer>();
-    Label(scene, canvasObject, "LevelTitle", bottom, {0.f, 300.f}, engine::TextAlign::MiddleCenter)
+    HudLabel(scene, canvasObject, "LevelTitle", bottom, {0.f, 300.f}, engine::TextAlign::MiddleCenter)
         ->GetGameObject()
         ->AddComponent<LevelTitle>();
 
     // Behind the undo and reset buttons: a glow shown while the token is stuck, pointing at the way out.
     for (const char* name : {"UndoGlow", "ResetGlow"}) {
-        GameObject* glow = scene.CreateObject(name, canvasObject);
-        UiRect(glow, bottom, {0.f, 0.f}, {190.f, 190.f});
-        auto* image = glow->AddComponent<engine::Image>();
-        image->CornerRadius = 95.f;
-        image->Color = {1.f, 0.78f, 0.3f, 0.f};
+        GameObject* glow =
+            ui::Panel(scene, canvasObject, name, bottom, {0.f, 0.f}, {190.f, 190.f}, {1.f, 0.78f, 0.3f, 0.f}, 95.f)->GetGameObject();
         glow->AddComponent<BoardOverlay>();
         glow->SetActive(false);
     }
 
     const engine::Ref<Player> token(player);
-    IconButton(scene, canvasObject, "UndoButton", "undo", bottom, {-120.f, 120.f})->OnClick.Subscribe([token] {
+    ui::PictureButton(scene, canvasObject, "UndoButton", "undo", bottom, {-120.f, 120.f}, {150.f, 150.f})->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->UndoOneMove();
     });
-    IconButton(scene, canvasObject, "ResetButton", "reset", bottom, {120.f, 120.f})->OnClick.Subscribe([token] {
+    ui::PictureButton(scene, canvasObject, "ResetButton", "reset", bottom, {120.f, 120.f}, {150.f, 150.f})->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->ResetButton();
     });
 
     // The stuck notice says so in words; a click on it (or Space, Return, Backspace, as E always does) undoes.
     // It lies over the hint while shown (see HudLayout), so the board keeps its place.
-    GameObject* stuck = scene.CreateObject("CantMove", canvasObject);
-    UiRect(stuck, bottom, {0.f, 24.f}, {420.f, 150.f});
-    auto* pill = stuck->AddComponent<engine::Image>();
-    pill->Color = {0.78f, 0.2f, 0.3f, 1.f};
-    pill->CornerRadius = 36.f;
+    engine::Image* pill = ui::Panel(scene, canvasObject, "CantMove", bottom, {0.f, 24.f}, {420.f, 150.f}, {0.78f, 0.2f, 0.3f, 1.f}, 36.f);
     pill->RaycastTarget = true;
+    GameObject* stuck = pill->GetGameObject();
     stuck->AddComponent<engine::Button>()->OnClick.Subscribe([token] {
         if (auto* p = token.Get()) p->UndoOneMove();
     });
@@ -272,19 +240,17 @@ void BuildPlayScene(Scene& scene) {
     noWin->words = words;
 
     // The hint: a small text button above the level title, its price on it; the answer shows above it.
-    GameObject* hintObject = scene.CreateObject("HintButton", canvasObject);
     // A finger high on a phone.
-    UiRect(hintObject, bottom, {0.f, 245.f}, {320.f, 100.f});
-    auto* hintPlate = hintObject->AddComponent<engine::Image>();
-    hintPlate->Color = {1.f, 1.f, 1.f, 0.14f};
-    hintPlate->CornerRadius = 20.f;
+    engine::Image* hintPlate =
+        ui::Panel(scene, canvasObject, "HintButton", bottom, {0.f, 245.f}, {320.f, 100.f}, {1.f, 1.f, 1.f, 0.14f}, 20.f);
     hintPlate->RaycastTarget = true;
+    GameObject* hintObject = hintPlate->GetGameObject();
     auto* hint = hintObject->AddComponent<PlayHint>();
     GameObject* hintCaption = scene.CreateObject("HintCaption", hintObject);
     hintCaption->AddComponent<engine::RectTransform>()->Stretch();
     hint->caption = hintCaption->AddComponent<engine::Text>();
     hint->caption->FontSize = 34.f;
-    hint->message = Label(scene, canvasObject, "HintMessage", bottom, {0.f, 345.f}, engine::TextAlign::MiddleCenter);
+    hint->message = HudLabel(scene, canvasObject, "HintMessage", bottom, {0.f, 345.f}, engine::TextAlign::MiddleCenter);
     hint->message->FontSize = 38.f;
     hint->message->GetGameObject()->GetComponent<engine::RectTransform>()->SizeDelta = {1000.f, 60.f};
     // The hinted move's cell gets a gold ring in the move indicators' style, over the white ones.
@@ -314,7 +280,7 @@ void BuildPlayScene(Scene& scene) {
     pause->pausePanel = pausePanel;
     pause->board = board;
     const engine::Ref<PauseGame> pauseRef(pause);
-    IconButton(scene, canvasObject, "PauseButton", "pause", topRight, {-110.f, -90.f})->OnClick.Subscribe([pauseRef] {
+    ui::PictureButton(scene, canvasObject, "PauseButton", "pause", topRight, {-110.f, -90.f}, {150.f, 150.f})->OnClick.Subscribe([pauseRef] {
         if (auto* p = pauseRef.Get()) {
             if (GameManager::Instance() && GameManager::Instance()->Paused)
                 p->DoUnpauseGame();

@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "art/ArtCanvas.h"
 #include "art/ArtIcons.h"
+#include "content/Palette.h"
 #include "content/Sounds.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -27,6 +27,7 @@
 #include "game/save/DisplayCoins.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/InputWording.h"
+#include "game/ui/Widgets.h"
 
 namespace quorvel::content {
 
@@ -35,23 +36,11 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
-glm::vec4 Rgba(const art::Rgba& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-
 // Finds an object by name, shown or hidden (the stuck notice and the pause panel start hidden).
 GameObject* Named(Scene& scene, const std::string& name) {
     for (GameObject* o : scene.Objects())
         if (o->Name == name && !o->IsDestroyPending()) return o;
     return nullptr;
-}
-
-// Places a label or button: anchored at `anchor` with the same pivot, in canvas units (1080 x 1920 reference).
-void Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    if (!o) return;
-    auto* rt = o->GetComponent<engine::RectTransform>();
-    if (!rt) rt = o->AddComponent<engine::RectTransform>();
-    rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
-    rt->AnchoredPosition = position;
-    rt->SizeDelta = size;
 }
 
 engine::Text* Style(GameObject* o, float fontSize, bool bold, engine::TextAlign align,
@@ -68,12 +57,8 @@ engine::Text* Style(GameObject* o, float fontSize, bool bold, engine::TextAlign 
 // A small caption over a value ("MOVES" over the count), so the numbers say what they count.
 GameObject* Caption(Scene& scene, GameObject* canvas, const char* name, const char* words, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, engine::TextAlign align) {
-    GameObject* o = scene.CreateObject(name, canvas);
-    Place(o, anchor, position, size);
-    auto* text = o->AddComponent<engine::Text>();
-    text->Value = words;
-    Style(o, 30.f, true, align, {0.72f, 0.74f, 0.88f, 0.85f});
-    return o;
+    return ui::Label(scene, canvas, name, words, anchor, position, size, 30.f, true, {0.72f, 0.74f, 0.88f, 0.85f}, align)
+        ->GetGameObject();
 }
 
 // The pause button shows "play" while paused, so it reads as the way back.
@@ -386,18 +371,18 @@ void DressLabels(Scene& scene) {
 
     GameObject* movesCaption = Caption(scene, canvas, "MovesCaption", "MOVES", topLeft, {56.f, -22.f}, {260.f, 40.f}, TextAlign::MiddleLeft);
     GameObject* moves = Named(scene, "MoveCounter");
-    Place(moves, topLeft, {56.f, -60.f}, {260.f, 80.f});
+    ui::Place(moves, topLeft, {56.f, -60.f}, {260.f, 80.f});
     Style(moves, 56.f, true, TextAlign::MiddleLeft);
 
     GameObject* timeCaption = Caption(scene, canvas, "TimeCaption", "TIME", top, {-120.f, -22.f}, {300.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* timer = Named(scene, "Timer");
-    Place(timer, top, {-120.f, -60.f}, {300.f, 80.f});
+    ui::Place(timer, top, {-120.f, -60.f}, {300.f, 80.f});
     Style(timer, 56.f, true, TextAlign::MiddleCenter);
 
     GameObject* touchCaption =
         Caption(scene, canvas, "TouchCaption", "TILES", top, {190.f, -22.f}, {240.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* touch = Named(scene, "TouchCounter");
-    Place(touch, top, {190.f, -60.f}, {240.f, 80.f});
+    ui::Place(touch, top, {190.f, -60.f}, {240.f, 80.f});
     if (auto* t = touch ? touch->GetComponent<engine::Text>() : nullptr) {
         // The player colours it (highlight when solved, else white); only the size and place are set here.
         t->FontSize = 56.f;
@@ -405,7 +390,7 @@ void DressLabels(Scene& scene) {
         t->Alignment = TextAlign::MiddleCenter;
     }
 
-    Place(Named(scene, "PauseButton"), topRight, {-40.f, -28.f}, {120.f, 120.f});
+    ui::Place(Named(scene, "PauseButton"), topRight, {-40.f, -28.f}, {120.f, 120.f});
     if (GameObject* pause = Named(scene, "PauseButton")) {
         auto* icon = pause->AddComponent<PauseButtonIcon>();
         icon->image = pause->GetComponent<engine::Image>();
@@ -416,25 +401,25 @@ void DressLabels(Scene& scene) {
     }
 
     // A word under each button says which is which; the undo's says what it costs.
-    Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 66.f}, {150.f, 150.f});
-    Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 66.f}, {150.f, 150.f});
-    Place(Named(scene, "UndoGlow"), bottomLeft, {50.f, 46.f}, {190.f, 190.f});
-    Place(Named(scene, "ResetGlow"), bottomRight, {-50.f, 46.f}, {190.f, 190.f});
+    ui::Place(Named(scene, "UndoButton"), bottomLeft, {70.f, 66.f}, {150.f, 150.f});
+    ui::Place(Named(scene, "ResetButton"), bottomRight, {-70.f, 66.f}, {150.f, 150.f});
+    ui::Place(Named(scene, "UndoGlow"), bottomLeft, {50.f, 46.f}, {190.f, 190.f});
+    ui::Place(Named(scene, "ResetGlow"), bottomRight, {-50.f, 46.f}, {190.f, 190.f});
     GameObject* undoCaption =
         Caption(scene, canvas, "UndoCaption", "UNDO", bottomLeft, {5.f, 22.f}, {280.f, 40.f}, TextAlign::MiddleCenter);
     Caption(scene, canvas, "ResetCaption", "RESET", bottomRight, {-70.f, 22.f}, {150.f, 40.f}, TextAlign::MiddleCenter);
     GameObject* title = Named(scene, "LevelTitle");
-    Place(title, bottom, {0.f, 70.f}, {620.f, 70.f});
+    ui::Place(title, bottom, {0.f, 70.f}, {620.f, 70.f});
     Style(title, 40.f, false, TextAlign::MiddleCenter, {0.85f, 0.86f, 0.95f, 0.95f});
     GameObject* keys = Named(scene, "KeyLabel");
-    Place(keys, bottom, {0.f, 140.f}, {620.f, 70.f});
+    ui::Place(keys, bottom, {0.f, 140.f}, {620.f, 70.f});
     Style(keys, 44.f, true, TextAlign::MiddleCenter, Rgba(art::palette::gold, 1.f));
 
     // The coin balance, so the price of an undo is never a surprise.
     GameObject* coinsCaption =
         Caption(scene, canvas, "CoinsCaption", "COINS", topLeft, {56.f, -150.f}, {260.f, 40.f}, TextAlign::MiddleLeft);
     GameObject* coins = scene.CreateObject("CoinsValue", canvas);
-    Place(coins, topLeft, {56.f, -188.f}, {260.f, 80.f});
+    ui::Place(coins, topLeft, {56.f, -188.f}, {260.f, 80.f});
     coins->AddComponent<engine::Text>();
     Style(coins, 56.f, true, TextAlign::MiddleLeft, Rgba(art::palette::gold, 1.f));
     auto* balance = coins->AddComponent<DisplayCoins>();
@@ -465,11 +450,11 @@ void DressLabels(Scene& scene) {
     // What the pause panel says, so that a game paused behind the player's back explains itself.
     if (GameObject* panel = Named(scene, "PausePanel")) {
         GameObject* words = scene.CreateObject("PausedText", panel);
-        Place(words, {0.5f, 0.5f}, {0.f, 300.f}, {900.f, 120.f});
+        ui::Place(words, {0.5f, 0.5f}, {0.f, 300.f}, {900.f, 120.f});
         words->AddComponent<engine::Text>()->Value = "Paused";
         Style(words, 96.f, true, TextAlign::MiddleCenter);
         GameObject* hint = scene.CreateObject("PausedHint", panel);
-        Place(hint, {0.5f, 0.5f}, {0.f, 205.f}, {900.f, 80.f});
+        ui::Place(hint, {0.5f, 0.5f}, {0.f, 205.f}, {900.f, 80.f});
         hint->AddComponent<engine::Text>();
         hint->AddComponent<InputWording>()->words = {"Tap Resume or the play button to go on",
                                                      "Esc or the play button resumes", "Start resumes"};

@@ -158,10 +158,10 @@ protected:
         if (!stored) return "<absent>";
         return cipher.Decipher(*stored).value_or("<undecipherable>");
     }
+    // The stored feed, as the next run reads it.
     void WriteFeed(const std::string& text) {
         std::ofstream(folder.File("weeklymetadata"), std::ios::binary) << text;
-        LevelNameData::Rebuild();
-        SaveManager::Instance().Unload();
+        engine::ResetRun();
     }
 
     TempFolder folder;

@@ -40,7 +40,7 @@ TEST_F(Completion, FirstCompletionStoresTheScoreAndPaysTheFirstRunGiftAndComplet
     EXPECT_EQ(OnDisk("GameTimeSinceLastAd"), "4.25");
 
     // A later run pays no second gift; a replay pays 1.
-    SaveManager::Instance().Unload();
+    engine::ResetRun();
     EXPECT_FALSE(Complete(LevelPack::Easy, 0, 11, 5.f).FirstComplete);
     EXPECT_EQ(Coins(), 14);
     EXPECT_EQ(OnDisk("GameTimeSinceLastAd"), "9.25") << "every completion adds its time";

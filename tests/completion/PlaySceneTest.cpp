@@ -20,9 +20,8 @@ constexpr const char* kIntroductionSolution = "RUULUURUULL";
 class CompletionScene : public BoardScene {
 protected:
     void SetUp() override {
+        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);  // before the run's catalogue is built
         BoardScene::SetUp();
-        engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
-        LevelNameData::Rebuild();
     }
 
     // The play scene on a level of the catalogue, as the level choice starts it.

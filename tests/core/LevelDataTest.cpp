@@ -287,7 +287,7 @@ TEST_F(WeeklyLoadTest, MissingFileIsReportedAndKeepsTheLevel) {
 TEST_F(WeeklyLoadTest, MissingWeeklyLevelSendsTheCursorBackToPackChoice) {
     std::ofstream(std::filesystem::path(data.Path()) / "weeklymetadata", std::ios::binary)
         << R"({"timeBetweenAds":12.0,"adCoinReward":2,"data":[{"filename":"week9","levelname":"Nine","link":"x"}]})";
-    LevelNameData::Rebuild();
+    NextCase();  // read by the next start
     Load({"S.*"});
     LevelManager::Instance().Pack = LevelPack::Weekly;
     LevelManager::Instance().ChangeLevel(0);

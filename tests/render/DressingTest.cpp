@@ -226,7 +226,7 @@ TEST_F(DressingTest, LabelsStayOnScreenAndApartInPortraitAndLandscape) {
                 const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
                 EXPECT_TRUE(apart) << rects[i].first << " overlaps " << rects[j].first << " at " << s.w << "x" << s.h;
             }
-        engine::SceneManager::Reset();
+        NextCase();
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(DressingTest, BoardKeepsClearOfTheHudAtEveryWindowShape) {
                 EXPECT_TRUE(apart) << at << ": a HUD element at " << r.x << "," << r.y << " " << r.z << "x" << r.w
                                    << " lies on the board";
             }
-            engine::SceneManager::Reset();
+            NextCase();
         }
 }
 

@@ -234,10 +234,6 @@ protected:
         ASSERT_TRUE(sqlite->IsOpen());
         engine::Prefs::SetStore(sqlite.get());
     }
-    void TearDown() override {
-        engine::Prefs::SetStore(nullptr);
-        PhoneWindow::TearDown();
-    }
     // What a copy of store.db alone holds, deciphered: what survives if the app is ended in the background.
     nlohmann::ordered_json CopyOfTheFileAlone() {
         TempFolder copy;

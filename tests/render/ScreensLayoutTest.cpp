@@ -173,7 +173,7 @@ TEST_F(ScreensLayout, EveryMenuScreenFitsEveryWindowShape) {
         harness->Frames(3);
         Press("Buy");
         Check("buying a level", s);
-        engine::SceneManager::Reset();
+        NextCase();
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(ScreensLayout, PlayAndPauseFitEveryWindowShape) {
                 ASSERT_TRUE(shown) << "no completion card at " << s.w << "x" << s.h;
                 Check("the completion card", s);
             }
-            engine::SceneManager::Reset();
+            NextCase();
         }
 }
 
@@ -246,7 +246,7 @@ TEST_F(ScreensLayout, TheStuckNoticeFitsEveryWindowShape) {
             auto* text = engine::ActiveScene().Find(name)->GetComponent<engine::Text>();
             EXPECT_TRUE(Apart(GlyphRect(font, text), n)) << name << " is under the stuck notice at " << s.w << "x" << s.h;
         }
-        engine::SceneManager::Reset();
+        NextCase();
     }
 }
 
@@ -308,7 +308,7 @@ TEST_F(ScreensLayout, ADenseDisplaysLeastWindowKeepsControlsAndTextTheirLogicalS
         EXPECT_GE(control, control96 - 0.01f) << at;
         EXPECT_GE(text, text96 - 0.01f) << at;
         Check("the main menu at " + at, s);
-        engine::SceneManager::Reset();
+        NextCase();
     }
     engine::Screen::Set(540, 1170);
 }

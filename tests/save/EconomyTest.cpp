@@ -133,7 +133,6 @@ TEST_F(Economy, CompletionPresentShowsCoinsWithoutPaying) {
     EXPECT_EQ(label->Value, "0042");
     EXPECT_EQ(save.Coins(), 42);
     EXPECT_EQ(EncryptedPrefs::GetString("PlayDate"), "");
-    engine::SceneManager::Reset();
 }
 
 TEST_F(Economy, CoinText) {

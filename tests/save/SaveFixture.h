@@ -36,11 +36,12 @@ protected:
     }
     void NewRun() {
         OpenStore();
-        SaveManager::Instance().Unload();
+        engine::ResetRun();
     }
+    // The stored feed, as the next run reads it.
     void WriteFeed(const std::string& text) {
         std::ofstream(folder.File("weeklymetadata"), std::ios::binary) << text;
-        LevelNameData::Rebuild();
+        engine::ResetRun();
     }
     // Completes a level by storing its score, as the completion handler does.
     void Complete(LevelPack pack, int index, int moves = 10, float time = 5.f) {

@@ -50,6 +50,20 @@ std::string RowName(bool reversed, const char* words) {
     return name;
 }
 
+// A table of rows, each played in either order; a row names itself in its `name`.
+template <class Row>
+class RowTable : public InEitherOrder<std::tuple<bool, Row>> {
+protected:
+    bool Reversed() const override { return std::get<0>(this->GetParam()); }
+    const Row& Case() const { return std::get<1>(this->GetParam()); }
+};
+struct RowTableName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return RowName(std::get<0>(info.param), std::get<1>(info.param).name);
+    }
+};
+
 // ---- Teleporters ---------------------------------------------------------------------------------------
 
 // One table for the teleporter links: where each teleporter sends the token (0: nowhere), then legs of key
@@ -92,16 +106,13 @@ const TeleportCase TeleportCases[] = {
      {{{Key::A}, 4, 1}, {{Key::D, Key::D}, 4, 1}, {{Key::A, Key::D}, 4, 1}}},
 };
 
-class TeleportTable : public InEitherOrder<std::tuple<bool, TeleportCase>> {
-protected:
-    bool Reversed() const override { return std::get<0>(GetParam()); }
-};
+class TeleportTable : public RowTable<TeleportCase> {};
 
 void PrintTo(const TeleportCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(TeleportTable, SendsTheTokenWhereTheLinksSay) {
     {
-        const TeleportCase& c = std::get<1>(GetParam());
+        const TeleportCase& c = Case();
         Begin(c.board, c.links);
         for (const auto& [cell, destination] : c.destinations) {
             ASSERT_NE(At<Teleporter>(cell.first, cell.second), nullptr);
@@ -123,7 +134,7 @@ TEST_P(TeleportTable, SendsTheTokenWhereTheLinksSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, TeleportTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(TeleportCases)),
-                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
+                         RowTableName());
 
 TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
     Begin({".0.1.2",
@@ -137,31 +148,43 @@ TEST_P(BoardTest, LaterLinkFromTheSameTeleporterWins) {
     EXPECT_EQ(player->y, 2);
 }
 
-TEST_P(BoardTest, LinkOffTheBoardLeavesTheTokenWhereItIs) {
-    Begin({".0S."}, {{1, 70}});
+// Links that lead nowhere the token can go: the token steps onto the teleporter at (1,0) and stays there, and
+// the log says why.
+struct DeadLinkCase {
+    const char* name;
+    std::vector<std::string> board;
+    std::vector<Vector2f> links;
+    const char* logged;
+    bool loggedOnce;  // else at least once
+};
+
+const DeadLinkCase DeadLinkCases[] = {
+    {"off the board", {".0S."}, {{1, 70}}, "not on the board", true},
+    // A board of four cells, 0 to 3: cell 4 is one past the last one.
+    {"one past the last cell", {".0S."}, {{1, 4}}, "leads to cell 4, which is not on the board", false},
+    // The level checker refuses a link into a wall; played anyway it put the token inside the wall.
+    {"into a wall", {".0S.#"}, {{1, 4}}, "where the token cannot stand", true},
+};
+
+class DeadLinkTable : public RowTable<DeadLinkCase> {};
+
+void PrintTo(const DeadLinkCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(DeadLinkTable, LeavesTheTokenWhereItIs) {
+    const DeadLinkCase& c = Case();
+    Begin(c.board, c.links);
     Step(Key::A);
     Frames(3);
     EXPECT_EQ(player->x, 1);
-    EXPECT_EQ(engine::Log::Count("not on the board"), 1);
+    if (c.loggedOnce) {
+        EXPECT_EQ(engine::Log::Count(c.logged), 1);
+    } else {
+        EXPECT_GE(engine::Log::Count(c.logged), 1);
+    }
 }
 
-// A board of four cells, 0 to 3: a link to cell 4 is one past the last one.
-TEST_P(BoardTest, LinkOnePastTheLastCellLeavesTheTokenWhereItIs) {
-    Begin({".0S."}, {{1, 4}});
-    Step(Key::A);
-    Frames(3);
-    EXPECT_EQ(player->x, 1);
-    EXPECT_GE(engine::Log::Count("leads to cell 4, which is not on the board"), 1);
-}
-
-// The level checker refuses a link into a wall; played anyway it put the token inside the wall.
-TEST_P(BoardTest, LinkIntoAWallLeavesTheTokenWhereItIs) {
-    Begin({".0S.#"}, {{1, 4}});
-    Step(Key::A);
-    Frames(3);
-    EXPECT_EQ(player->x, 1);
-    EXPECT_EQ(engine::Log::Count("where the token cannot stand"), 1);
-}
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, DeadLinkTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(DeadLinkCases)),
+                         RowTableName());
 
 // A link to a cell without a teleporter sends the token there when it could stand there.
 TEST_P(BoardTest, LinkToAFloorCellSendsTheTokenThere) {
@@ -174,33 +197,45 @@ TEST_P(BoardTest, LinkToAFloorCellSendsTheTokenThere) {
 }
 
 // The teleporter sends the token on before a key door beside it counts it, whether the door's cell comes
-// before or after the teleporter's (and so runs before or after it).
-TEST_P(BoardTest, TeleporterActsBeforeAKeyDoorAboveIt) {
-    Begin({"...D..",
-           ".Sk0#1"},
-          {{3, 5}});
+// before or after the teleporter's (and so runs before or after it). Where a row goes back, the return link
+// brings the token to rest beside the door, which it then opens.
+struct DoorBesideTeleporterCase {
+    const char* name;
+    std::vector<std::string> board;
+    std::vector<Vector2f> links;
+    int sentToX, doorX, doorY;
+    int backX = -1;  // -1: not taken back
+};
+
+const DoorBesideTeleporterCase DoorBesideTeleporterCases[] = {
+    {"door above", {"...D..", ".Sk0#1"}, {{3, 5}}, 5, 3, 1},
+    {"door below", {"Sk0#1.", "..D..."}, {{8, 10}}, 4, 2, 0, 2},
+};
+
+class DoorBesideTeleporterTable : public RowTable<DoorBesideTeleporterCase> {};
+
+void PrintTo(const DoorBesideTeleporterCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(DoorBesideTeleporterTable, TheTeleporterActsBeforeTheDoor) {
+    const DoorBesideTeleporterCase& c = Case();
+    Begin(c.board, c.links);
     Walk({Key::D, Key::D});
     Frames(3);
-    EXPECT_EQ(player->x, 5);
+    EXPECT_EQ(player->x, c.sentToX);
     EXPECT_EQ(player->numKeys, 1);
-    EXPECT_TRUE(ObjectAt(3, 1)->ActiveSelf());
+    EXPECT_TRUE(ObjectAt(c.doorX, c.doorY)->ActiveSelf());
+    if (c.backX >= 0) {
+        Walk({Key::D, Key::A});
+        Frames(3);
+        EXPECT_EQ(player->x, c.backX);
+        EXPECT_EQ(player->numKeys, 0);
+        EXPECT_FALSE(ObjectAt(c.doorX, c.doorY)->ActiveSelf());
+    }
 }
 
-TEST_P(BoardTest, TeleporterActsBeforeAKeyDoorBelowIt) {
-    Begin({"Sk0#1.",
-           "..D..."},
-          {{8, 10}});
-    Walk({Key::D, Key::D});
-    Frames(3);
-    EXPECT_EQ(player->x, 4);
-    EXPECT_EQ(player->numKeys, 1);
-    EXPECT_TRUE(ObjectAt(2, 0)->ActiveSelf());
-    Walk({Key::D, Key::A});  // sent back by the return link, it rests beside the door and opens it
-    Frames(3);
-    EXPECT_EQ(player->x, 2);
-    EXPECT_EQ(player->numKeys, 0);
-    EXPECT_FALSE(ObjectAt(2, 0)->ActiveSelf());
-}
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, DoorBesideTeleporterTable,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(DoorBesideTeleporterCases)),
+                         RowTableName());
 
 // ---- Keys and doors ------------------------------------------------------------------------------------
 
@@ -320,15 +355,12 @@ const PushChainCase PushChainCases[] = {
     {"a chain of three between walls", {"########", "#S>>>..#", "########"}, 1, 1, 2, 4, 5},
 };
 
-class PushChainTable : public InEitherOrder<std::tuple<bool, PushChainCase>> {
-protected:
-    bool Reversed() const override { return std::get<0>(GetParam()); }
-};
+class PushChainTable : public RowTable<PushChainCase> {};
 
 void PrintTo(const PushChainCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(PushChainTable, CarriesTheTokenInOneMoveAndUndoTakesItAllBack) {
-    const PushChainCase& c = std::get<1>(GetParam());
+    const PushChainCase& c = Case();
     Begin(c.board);
     std::set<int> seenLit;
     float lastPicture = player->GetTransform().LocalPosition.x;
@@ -363,7 +395,7 @@ TEST_P(PushChainTable, CarriesTheTokenInOneMoveAndUndoTakesItAllBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateOrder, PushChainTable, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(PushChainCases)),
-                         [](const auto& info) { return RowName(std::get<0>(info.param), std::get<1>(info.param).name); });
+                         RowTableName());
 
 TEST_P(BoardTest, NoMoveIsTakenWhileStandingOnAPushTile) {
     Begin({"S>...", "#####"});

@@ -87,9 +87,8 @@ TEST_F(Contrast, EveryTextOnEveryScreenReadsAtFourAndAHalfToOne) {
         std::function<void()> open;
     };
     auto play = [this] {
-        LevelManager::Instance().Pack = LevelPack::Easy;
-        LevelManager::Instance().ChangeLevel(0);
-        harness.Frames(3);
+        StartLevel(0);
+        harness.Frames(2);
     };
     const Screen screens[] = {
         {SceneNames::MainMenu, [this] { Open(SceneNames::MainMenu); }},

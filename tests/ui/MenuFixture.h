@@ -44,6 +44,14 @@ protected:
         LevelManager::Instance().Pack = pack;
         Open(SceneNames::MobileLevelSelect);
     }
+    // Starts a level as the level choice does, and runs the frame in which the play scene comes.
+    void StartLevel(int index, LevelPack pack = LevelPack::Easy) {
+        LevelManager::Instance().Pack = pack;
+        LevelManager::Instance().ChangeLevel(index);
+        harness.Frame();
+    }
+    // Until the board is built and the token stands still on it.
+    bool WaitForBoard() { return harness.RunUntil([] { return content::BoardReady() && content::TokenIdle(); }, 1200); }
     // The shown button of that name a press can reach, or null.
     engine::Button* Find(const std::string& name) {
         for (engine::Button* b : FocusNavigation::Reachable())

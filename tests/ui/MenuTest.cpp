@@ -22,7 +22,6 @@ protected:
             if (f->Focused()) return f->Focused()->AccessibleName();
         return "<none>";
     }
-    bool WaitForBoard() { return harness.RunUntil([] { return content::BoardReady() && content::TokenIdle(); }, 1200); }
 };
 
 TEST_F(Menus, OnAFreshInstallPlayStartsTheFirstEasyLevelAndLaterOpensPackChoice) {
@@ -195,9 +194,7 @@ TEST_F(Menus, TheWordsFollowTheInputInUse) {
     struct Desktop {
         ~Desktop() { engine::Platform::SetMobile(false); }
     } restore;
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     ASSERT_TRUE(WaitForBoard());
     auto words = [&](const char* name) { return Named(name, false)->GetComponent<engine::Text>()->Value; };
     struct Step {
@@ -235,9 +232,8 @@ TEST_F(Menus, TheWordsFollowTheInputInUse) {
 }
 
 TEST_F(Menus, TheTutorialCardShowsOnTheFirstEasyLevelUntilPlayBegins) {
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frames(2);
+    StartLevel(0);
+    harness.Frame();
     engine::GameObject* card = Named("Tutorial", false);
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->ActiveSelf());  // not before the board is up
@@ -247,8 +243,7 @@ TEST_F(Menus, TheTutorialCardShowsOnTheFirstEasyLevelUntilPlayBegins) {
     EXPECT_FALSE(card->ActiveSelf());
 
     // Pausing hides it too, and it does not come back.
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     ASSERT_TRUE(WaitForBoard());
     card = Named("Tutorial", false);
     EXPECT_TRUE(card->ActiveSelf());
@@ -257,16 +252,13 @@ TEST_F(Menus, TheTutorialCardShowsOnTheFirstEasyLevelUntilPlayBegins) {
     Tap(Key::Escape);
     EXPECT_FALSE(card->ActiveSelf());
 
-    LevelManager::Instance().ChangeLevel(1);
-    harness.Frame();
+    StartLevel(1);
     ASSERT_TRUE(WaitForBoard());
     EXPECT_FALSE(Named("Tutorial", false)->ActiveSelf());
 }
 
 TEST_F(Menus, ContinueOnTheCompletionPanelTakesEnter) {
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     content::MoveReplay replay(harness);
     ASSERT_TRUE(replay.WaitUntilReady());
     replay.Settle();
@@ -280,9 +272,7 @@ TEST_F(Menus, ContinueOnTheCompletionPanelTakesEnter) {
 }
 
 TEST_F(Menus, ThePauseMenuLeadsBackToLevelChoice) {
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     ASSERT_TRUE(WaitForBoard());
     ASSERT_TRUE(Press("Pause"));
     EXPECT_TRUE(GameManager::Instance()->Paused);
@@ -293,9 +283,7 @@ TEST_F(Menus, ThePauseMenuLeadsBackToLevelChoice) {
 
 TEST_F(Menus, TheGamepadUndoesResetsAndPausesInPlay) {
     SetCoins(5);
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     content::MoveReplay replay(harness);
     ASSERT_TRUE(replay.WaitUntilReady());
     replay.Settle();
@@ -338,10 +326,12 @@ TEST_F(Menus, TheStoreLinkCarriesTheIdentifierAsAQueryValue) {
 namespace quorvel::test {
 namespace {
 
-TEST(CanvasScalerAdjusterTest, AWideScreenGetsTheLandscapeReferenceResolution) {
+using CanvasScalerAdjusterTest = RunFixture;
+
+TEST_F(CanvasScalerAdjusterTest, AWideScreenGetsTheLandscapeReferenceResolution) {
     const std::pair<glm::ivec2, bool> cases[] = {{{600, 800}, true}, {{540, 960}, false}, {{1280, 800}, true}};
     for (const auto& [size, wide] : cases) {
-        engine::SceneManager::Reset();
+        NextCase();
         engine::Screen::Set(size.x, size.y);
         engine::GameObject* o = engine::ActiveScene().CreateObject("Canvas");
         o->SetActive(false);
@@ -352,7 +342,6 @@ TEST(CanvasScalerAdjusterTest, AWideScreenGetsTheLandscapeReferenceResolution) {
         EXPECT_EQ(canvas->ReferenceResolution, wide ? glm::vec2(900.f, 600.f) : glm::vec2(1080.f, 1920.f))
             << size.x << "x" << size.y;
     }
-    engine::SceneManager::Reset();
     engine::Screen::Set(540, 1170);
 }
 

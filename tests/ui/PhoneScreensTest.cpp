@@ -47,7 +47,6 @@ protected:
                                 << " leaves the safe area";
         }
     }
-    bool WaitForBoard() { return harness.RunUntil([] { return content::BoardReady() && content::TokenIdle(); }, 1200); }
 };
 
 TEST_F(PhoneScreens, EveryScreenKeepsItsControlsInTheSafeArea) {
@@ -72,9 +71,7 @@ TEST_F(PhoneScreens, EveryScreenKeepsItsControlsInTheSafeArea) {
             ExpectInside(std::string(screen) + " at " + at, safe);
         }
         // Play, and its pause menu.
-        LevelManager::Instance().Pack = LevelPack::Easy;
-        LevelManager::Instance().ChangeLevel(1);
-        harness.Frame();
+        StartLevel(1);
         ASSERT_TRUE(WaitForBoard()) << at;
         ExpectInside("play at " + at, safe);
         ASSERT_TRUE(Press("Pause")) << at;
@@ -85,10 +82,7 @@ TEST_F(PhoneScreens, EveryScreenKeepsItsControlsInTheSafeArea) {
 
 // On a phone the first level's card speaks of touch, before the player has touched anything.
 TEST_F(PhoneScreens, TheTutorialSpeaksOfTouch) {
-    engine::Input::Reset();
-    LevelManager::Instance().Pack = LevelPack::Easy;
-    LevelManager::Instance().ChangeLevel(0);
-    harness.Frame();
+    StartLevel(0);
     ASSERT_TRUE(WaitForBoard());
     engine::GameObject* words = Named("Words");
     ASSERT_NE(words, nullptr);

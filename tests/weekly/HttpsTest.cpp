@@ -80,7 +80,7 @@ TEST_F(Https, FetchesTheFeedStoresThePacingAndDownloadsExactlyTheMissingLevels) 
     EXPECT_EQ(TemporaryFiles(), 0);
 
     // The next start builds the Weekly pack from the stored document, and its levels play.
-    LevelNameData::Rebuild();
+    NextCase();
     const LevelMap& weekly = LevelNameData::Instance().GetLevelPack(LevelPack::Weekly);
     ASSERT_EQ(weekly.Count(), 3);
     EXPECT_EQ(weekly.KeyAt(2), "lvc");
@@ -98,7 +98,7 @@ TEST_F(Https, FetchesTheFeedStoresThePacingAndDownloadsExactlyTheMissingLevels) 
     EXPECT_EQ(Read("weeklymetadata"), feed);
     EXPECT_EQ(Stored("CoinReward"), "5");
     EXPECT_TRUE(offline.downloaded.empty());
-    LevelNameData::Rebuild();
+    NextCase();
     EXPECT_EQ(LevelNameData::Instance().GetLevelPack(LevelPack::Weekly).Count(), 3);
 }
 

@@ -236,7 +236,7 @@ TEST_F(Reader, WithNoDocumentAtAllNothingIsStoredAndThePackStaysEmpty) {
     EXPECT_EQ(Stored("CoinReward"), "<absent>");
     EXPECT_EQ(Stored("AdInterval"), "<absent>");
     EXPECT_FALSE(Exists("weeklymetadata"));
-    LevelNameData::Rebuild();
+    NextCase();  // the next start
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 0);
 }
 
@@ -247,14 +247,14 @@ TEST_F(Reader, TheNextStartBuildsThePackFromTheNewDocument) {
     client.answers["https://host/feed"] = {200, Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("one") + "," + Entry("two"))};
     Run("https://host/feed");
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 0);  // this run's catalogue was built before
-    LevelNameData::Rebuild();
+    NextCase();  // the next start
     ASSERT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 2);
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.At(1)->second, "Level two");
     EncryptedPrefs::SetString("one", R"({"levelIndex":0,"movesTaken":3,"timeTaken":2.0,"levelPack":4})");
 
     client.answers["https://host/feed"] = {200, Feed(R"("timeBetweenAds":3.5,"adCoinReward":5)", Entry("two"))};
     Run("https://host/feed");
-    LevelNameData::Rebuild();
+    NextCase();
     ASSERT_EQ(LevelNameData::Instance().weeklyLevels.Count(), 1);
     EXPECT_EQ(LevelNameData::Instance().weeklyLevels.KeyAt(0), "two");
     EXPECT_FALSE(Exists("levels/one"));

@@ -32,6 +32,11 @@ void AudioManager::InstallSoundHooks() {
             case RuleSound::present:
                 if (audio->present) audio->Play(audio->present);
                 break;
+            case RuleSound::push: audio->Play(audio->pushTile); break;
+            case RuleSound::colorChange: audio->Play(audio->colorChange); break;
+            case RuleSound::teleport: audio->Play(audio->teleport); break;
+            case RuleSound::touch: audio->PlayTouchSound(); break;
+            case RuleSound::touchPuzzleComplete: audio->Play(audio->touchPuzzleComplete); break;
         }
     };
     hooks.PlayCoinSounds = [](int numCoins) {

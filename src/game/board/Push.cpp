@@ -2,8 +2,7 @@
 #include "game/board/Push.h"
 
 #include "engine/GameObject.h"
-#include "game/audio/AudioManager.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
@@ -40,7 +39,7 @@ void Push::Update() {
     const bool here = CheckCollision();
     if (here && !PlayerInside) {
         PlayerInside = true;
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->pushTile);
+        RuleHooks::Current().Sound(RuleSound::push);
         playerRef->StartPushMove(Direction);
         Show(litSprite);
         return;

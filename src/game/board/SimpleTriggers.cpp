@@ -5,16 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "game/board/Teleporter.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
-namespace {
-void PlaySound(engine::AudioSource* AudioManager::*source) {
-    if (auto* audio = AudioManager::Instance()) audio->Play(audio->*source);
-}
-}  // namespace
 
 // ---- Goal ----------------------------------------------------------------------------------------------
 
@@ -24,7 +18,7 @@ void Goal::Update() {
         // Reported once: the handler hides the board, and while it is up again to celebrate the level counts
         // as done.
         if (LevelDone()) return;
-        PlaySound(&AudioManager::levelComplete);
+        RuleHooks::Current().Sound(RuleSound::levelComplete);
         ShowCompletion();
         return;
     }
@@ -44,15 +38,16 @@ void Key::Update() {
 // ---- KeyDoor -------------------------------------------------------------------------------------------
 
 bool KeyDoor::CheckCollision() {
-    const Player* p = FindPlayer();
+    const PlayerComponent* p = FindPlayer();
     if (!p) return false;
-    const bool beside = (p->x == X + 1 && p->y == Y) || (p->x == X - 1 && p->y == Y) ||
-                        (p->x == X && p->y == Y + 1) || (p->x == X && p->y == Y - 1);
+    const int px = p->X(), py = p->Y();
+    const bool beside = (px == X + 1 && py == Y) || (px == X - 1 && py == Y) || (px == X && py == Y + 1) ||
+                        (px == X && py == Y - 1);
     if (!beside) return false;
     // A token that has just stepped onto a teleporter is sent on before a door beside it counts it, in
     // whichever order the two run: the door waits until the teleporter has acted (or refused).
     LevelData& data = LevelData::Instance();
-    const int cell = p->x + p->y * data.LevelWidth;
+    const int cell = px + py * data.LevelWidth;
     if (data.Item(cell) != static_cast<int>(TileID::teleporter)) return true;
     const auto* t = static_cast<const Teleporter*>(data.Teleporters.Get(cell));
     return !(t && t->DestinationTeleporterIndex != 0 && !t->PlayerInside && t->GetGameObject()->ActiveInHierarchy());
@@ -69,7 +64,7 @@ void KeyDoor::Update() {
 // the shut doors beside the token at lower cells.
 int KeyDoor::ShutDoorsBelow() const {
     const LevelData& data = LevelData::Instance();
-    const int px = playerRef->x, py = playerRef->y, own = CellIndex();
+    const int px = playerRef->X(), py = playerRef->Y(), own = CellIndex();
     int below = 0;
     for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const int x = px + dx, y = py + dy;
@@ -103,10 +98,10 @@ void TouchDrop::Setup(int x_in, int y_in, TouchColor color_in, quorvel::TileID i
 void TouchDrop::Update() {
     const bool here = CheckCollision();
     if (here && !playerInside) {
-        Player* player = playerRef.Get();
-        if (player->color != DropColor) {
-            PlaySound(&AudioManager::colorChange);
-            player->color = DropColor;
+        PlayerComponent* player = playerRef.Get();
+        if (player->Color() != DropColor) {
+            RuleHooks::Current().Sound(RuleSound::colorChange);
+            player->SetColor(DropColor);
         }
         // Pushed on every visit, also of the same colour, so undo pops exactly one entry per visit.
         LevelData::Instance().PushColorStack(DropColor);

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
@@ -33,11 +32,11 @@ void Teleporter::Update() {
                                  std::to_string(DestinationTeleporterIndex) + ", which is not on the board");
             return;
         }
-        Player* player = playerRef.Get();
+        PlayerComponent* player = playerRef.Get();
         const int toX = DestinationTeleporterIndex % data.LevelWidth, toY = DestinationTeleporterIndex / data.LevelWidth;
         const bool toTeleporter = data.LevelDataBuffer()[static_cast<std::size_t>(DestinationTeleporterIndex)] ==
                                   static_cast<int>(TileID::teleporter);
-        if (!toTeleporter && !player->controller.CanEnter(toX, toY)) {
+        if (!toTeleporter && !player->CanEnter(toX, toY)) {
             // A link to a cell without a teleporter still sends the token there, but never into a wall, a
             // shut door or a touch tile that refuses its colour: once per arrival, and stay put.
             PlayerInside = true;
@@ -45,10 +44,10 @@ void Teleporter::Update() {
                                  std::to_string(DestinationTeleporterIndex) + ", where the token cannot stand");
             return;
         }
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->teleport);
+        RuleHooks::Current().Sound(RuleSound::teleport);
         PlayerInside = true;
-        player->x = toX;
-        player->y = toY;
+        player->SetX(toX);
+        player->SetY(toY);
         player->DisableIndicators();
         // Keeps the destination from sending the token straight back; a cell without a teleporter sees the
         // token arrive, even when it was the cell the token has just left.

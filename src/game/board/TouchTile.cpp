@@ -2,9 +2,8 @@
 #include "game/board/TouchTile.h"
 
 #include "engine/GameObject.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 namespace {
@@ -75,11 +74,11 @@ void TouchTile::Update() {
     const bool here = CheckCollision();
     if (here && !PlayerInside) {
         PlayerInside = true;
-        Player* player = playerRef.Get();
+        PlayerComponent* player = playerRef.Get();
         if (!Lit) {
-            ChangeColor(player->color);
+            ChangeColor(player->Color());
             Lit = true;
-            if (auto* audio = AudioManager::Instance()) audio->PlayTouchSound();
+            RuleHooks::Current().Sound(RuleSound::touch);
             if (LevelData::Instance().CheckTouchSolution()) TouchPuzzleSolved();
         }
         player->UpdateTouchCounterText();

@@ -2,15 +2,12 @@
 #include "game/board/TouchTileDouble.h"
 
 #include "engine/GameObject.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelData.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 namespace {
-void TouchSound() {
-    if (auto* audio = AudioManager::Instance()) audio->PlayTouchSound();
-}
+void TouchSound() { RuleHooks::Current().Sound(RuleSound::touch); }
 }  // namespace
 
 DoubleSpriteNames DoubleTouchSpriteNames(TileID id) {
@@ -113,12 +110,12 @@ void TouchTileDouble::Update() {
     const bool here = CheckCollision();
     if (here && !PlayerInside) {
         PlayerInside = true;
-        Player* player = playerRef.Get();
+        PlayerComponent* player = playerRef.Get();
         // Read the state once: a visit that lights the first half must not also count as the second.
         switch (TouchLit) {
-            case quorvel::TouchLit::off: ChangeColor(player->color); break;
+            case quorvel::TouchLit::off: ChangeColor(player->Color()); break;
             case quorvel::TouchLit::half:
-                ChangeColor(player->color);
+                ChangeColor(player->Color());
                 if (LevelData::Instance().CheckTouchSolution()) TouchPuzzleSolved();
                 break;
             case quorvel::TouchLit::lit: break;

@@ -2,17 +2,14 @@
 #include "game/board/Trigger.h"
 
 #include "engine/Scene.h"
-#include "game/audio/AudioManager.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelData.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelCompleteHandler.h"
-#include "game/flow/LevelManager.h"
-#include "game/player/Player.h"
+#include "game/core/RuleHooks.h"
 
 namespace quorvel {
 
-Player* Trigger::FindPlayer() {
-    if (!playerRef) playerRef = FindObjectOfType<Player>(true);
+PlayerComponent* Trigger::FindPlayer() {
+    if (!playerRef) playerRef = FindObjectOfType<PlayerComponent>(true);
     return playerRef.Get();
 }
 
@@ -21,8 +18,8 @@ void Trigger::Awake() { FindPlayer(); }
 void Trigger::Update() { FindPlayer(); }
 
 bool Trigger::CheckCollision() {
-    const Player* player = FindPlayer();
-    return player && player->x == X && player->y == Y;
+    const PlayerComponent* player = FindPlayer();
+    return player && player->X() == X && player->Y() == Y;
 }
 
 void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
@@ -33,28 +30,21 @@ void Trigger::Setup(int x_in, int y_in, quorvel::TileID id) {
 
 int Trigger::CellIndex() const { return X + Y * LevelData::Instance().LevelWidth; }
 
-bool Trigger::EditorMode() { return LevelManager::Instance().LevelEditorMode(); }
+bool Trigger::EditorMode() { return RuleHooks::Current().Editor(); }
 
-bool Trigger::LevelDone() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
-}
+bool Trigger::LevelDone() { return RuleHooks::Current().ResultOnShow(); }
 
 void Trigger::ShowCompletion() {
     // Once per level: the board stays up for the celebration with the token still on the goal.
     if (LevelDone()) return;
     const LevelData& data = LevelData::Instance();
-    if (Player* player = FindPlayer()) {
-        // The counter follows the token's own update, which stops here: show the final move too.
-        if (player->moveCounterText) player->moveCounterText->Value = std::to_string(data.PlayerMoves);
-        player->GetGameObject()->SetActive(false);
-    }
-    LevelCompleteHandler::LevelDone(data.PlayerMoves, data.Timer);
+    if (PlayerComponent* player = FindPlayer()) player->LeaveBoard();
+    LevelSolved.Invoke(data.PlayerMoves, data.Timer);
 }
 
 void Trigger::TouchPuzzleSolved() {
     if (EditorMode() || LevelData::Instance().GoalIndex != 0) {
-        if (auto* audio = AudioManager::Instance()) audio->Play(audio->touchPuzzleComplete);
+        RuleHooks::Current().Sound(RuleSound::touchPuzzleComplete);
         return;
     }
     ShowCompletion();

@@ -4,18 +4,18 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "game/core/BoardObject.h"
+#include "game/core/IPlayer.h"
 #include "leveldoc/Tiles.h"
 
 namespace quorvel {
-
-class Player;
 
 // Board objects poll: each compares the token's logical cell with its own once per frame and reacts on
 // arrival. Consumed ones are deactivated, not destroyed, so a level reset can revive them.
 // Its cell and kind (X, Y, TileID) and what it answers to the rules come from BoardObject.
 class Trigger : public BoardObject {
 public:
-    engine::Ref<Player> playerRef;
+    // The token, as core's player interface: the board never names the Player.
+    engine::Ref<PlayerComponent> playerRef;
 
     // Looks the token up (push and touch tiles replace this with their own creation step).
     void Awake() override;
@@ -29,10 +29,10 @@ public:
 protected:
     // The token, looked up when the reference is empty (also an inactive one: the board may be built
     // before the token is shown).
-    Player* FindPlayer();
+    PlayerComponent* FindPlayer();
     // The trigger's own cell index.
     int CellIndex() const;
-    // Ends the level: hides the token and hands the result to the completion handler.
+    // Ends the level: the token leaves the board and LevelSolved carries the result to whoever shows it.
     void ShowCompletion();
     // The level's result is already shown (the board may be up again for the celebration).
     static bool LevelDone();

@@ -46,7 +46,27 @@ public:
     virtual void ResetPlayer() {}
 };
 
-// The token as a scene component: what the level state looks up to reset it, without naming the Player.
-class PlayerComponent : public engine::Component, public IPlayer {};
+// The token as a scene component: what the level state looks up to reset it and what the board objects
+// reach it through, without naming the Player. Besides the cell and colour of IPlayer, the few operations
+// the board needs.
+class PlayerComponent : public engine::Component, public IPlayer {
+public:
+    // Keys and key doors; the key label follows.
+    virtual void AddKey() = 0;
+    virtual void SubtractKey() = 0;
+    // The goal in the editor puts the token back on its spawn cell.
+    virtual void SetPosition(int x_in, int y_in) = 0;
+    // Push tiles: the slide one cell onward.
+    virtual void StartPushMove(quorvel::Direction direction_in) = 0;
+    // Drops and teleporters change the options: the indicators are hidden and drawn again.
+    virtual void DisableIndicators() = 0;
+    virtual int DrawOptions() = 0;
+    // Touch tiles: the touch counter follows the puzzle.
+    virtual void UpdateTouchCounterText() = 0;
+    // Whether the token could be set down on the cell (a teleporter linked to a cell without one).
+    virtual bool CanEnter(int x, int y) = 0;
+    // The level is over: the move counter shows the last move and the token leaves the board.
+    virtual void LeaveBoard() = 0;
+};
 
 }  // namespace quorvel

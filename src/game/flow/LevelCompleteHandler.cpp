@@ -10,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
+#include "game/core/BoardEvents.h"
 #include "game/core/LevelNameData.h"
+#include "game/core/RuleHooks.h"
 #include "game/core/SceneNames.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -81,6 +83,16 @@ int LevelCompleteHandler::CompletionCoins(LevelPack pack, bool firstComplete) {
 
 bool LevelCompleteHandler::IsMilestone(LevelPack pack, int levelIndex_in, bool firstComplete) {
     return levelIndex_in != 0 && (levelIndex_in + 1) % 5 == 0 && firstComplete && pack != LevelPack::Bonus;
+}
+
+void LevelCompleteHandler::HearLevelSolved() {
+    static engine::Event<int, float>::Handle heard = 0;
+    LevelSolved.Unsubscribe(heard);
+    heard = LevelSolved.Subscribe([](int turns, float time) { LevelDone(turns, time); });
+    RuleHooks::Current().ResultShown = [] {
+        const GameManager* game = GameManager::Instance();
+        return game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
+    };
 }
 
 bool LevelCompleteHandler::LevelDone(int turnsTaken_in, float timeTaken_in) {

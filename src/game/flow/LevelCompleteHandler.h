@@ -62,7 +62,10 @@ public:
     static constexpr int AdvertAfterLevels = 4;
     static constexpr int MilestoneCoins = 10;
 
-    // The one way in for a finished level: the board objects call it with the run's moves and time. It looks
+    // Subscribes LevelDone to the board's LevelSolved and answers the board's question whether the result is
+    // on show (idempotent; the rule hooks are installed with it).
+    static void HearLevelSolved();
+    // The one way in for a finished level: LevelSolved brings it the run's moves and time. It looks
     // the level up once (its pack, position and name, or that it lies outside the packs) and shows the panel;
     // false, with a log line, when the scene has no completion handler.
     static bool LevelDone(int turnsTaken_in, float timeTaken_in);

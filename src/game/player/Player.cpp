@@ -16,6 +16,7 @@
 #include "game/core/LevelData.h"
 #include "game/core/RuleHooks.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelCompleteHandler.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/OptionIndicator.h"
 #include "game/save/EncryptedPrefs.h"
@@ -56,6 +57,8 @@ void InstallRuleHooks() {
         if (LevelManager::Instance().LevelEditorMode()) return;
         if (auto* game = GameManager::Instance(); game && game->Inbetweenlevels) game->Inbetweenlevels = false;
     };
+    hooks.EditorOpen = [] { return LevelManager::Instance().LevelEditorMode(); };
+    LevelCompleteHandler::HearLevelSolved();
 }
 
 Player::Player() : controller(this) { InstallRuleHooks(); }
@@ -326,6 +329,12 @@ void Player::SubtractKey() {
 void Player::SetPosition(int x_in, int y_in) {
     x = x_in;
     y = y_in;
+}
+
+void Player::LeaveBoard() {
+    // The counter follows the token's own update, which stops here: show the final move too.
+    if (moveCounterText) moveCounterText->Value = std::to_string(LevelData::Instance().PlayerMoves);
+    GetGameObject()->SetActive(false);
 }
 
 void Player::UpdateTouchCounterText() {

@@ -20,8 +20,8 @@ namespace quorvel {
 // Scene content fills the scene-set fields before the token's object becomes active (make the object
 // inactive, add the component, fill, activate); anything still missing at creation is taken again on the
 // first frame. Every scene-set field may stay empty (headless runs).
-// Gives the rules in core their sound, coins and clock from the layers above (idempotent; every token does
-// it when it is made, and the run's reset does it too).
+// Gives the rules and the board objects their sound, coins, clock and editor flag from the layers above, and
+// lets flow hear the board's LevelSolved (idempotent; every token does it when it is made).
 void InstallRuleHooks();
 
 // The direction keys of this frame as the input has them: a letter and an arrow for each direction.
@@ -88,13 +88,15 @@ public:
     void ResetButton();
     void UndoOneMove();
     void ResetPlayer() override;
-    void AddKey();
-    void SubtractKey();
-    void SetPosition(int x_in, int y_in);
-    void StartPushMove(quorvel::Direction direction_in);
-    void DisableIndicators();
-    int DrawOptions();
-    void UpdateTouchCounterText();
+    void AddKey() override;
+    void SubtractKey() override;
+    void SetPosition(int x_in, int y_in) override;
+    void StartPushMove(quorvel::Direction direction_in) override;
+    void DisableIndicators() override;
+    int DrawOptions() override;
+    void UpdateTouchCounterText() override;
+    bool CanEnter(int x_in, int y_in) override { return controller.CanEnter(x_in, y_in); }
+    void LeaveBoard() override;
     bool CheckStuckRunning() const { return checkStuckRunning; }
 
     // ---- IPlayer -----------------------------------------------------------------------------------

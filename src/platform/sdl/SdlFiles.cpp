@@ -10,6 +10,14 @@
 
 namespace quorvel::platform {
 
+std::string ProgramFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string folder(base);
+    SDL_free(base);
+    return folder;
+}
+
 std::optional<std::string> ReadShippedFile(const std::string& path, std::size_t maxBytes, std::string* error) {
     const auto fail = [&](const std::string& why) -> std::optional<std::string> {
         if (error) *error = path + " " + why;

@@ -11,6 +11,9 @@ namespace quorvel::platform {
 // larger. A relative name on Android is looked up in the APK's assets.
 std::optional<std::string> ReadShippedFile(const std::string& path, std::size_t maxBytes, std::string* error);
 
+// The folder holding the program, ending in a separator; empty when the system does not say.
+std::string ProgramFolder();
+
 // Makes ReadShippedFile the engine's reader of shipped files.
 void InstallShippedFileReader();
 

@@ -1,39 +1,17 @@
-// The menu screens' shared parts: canvas scaling, buttons with feedback, panels, grids and the top bar.
-#include "content/MenuKit.h"
+// The widget kit: canvas scaling, buttons with feedback, panels, modal cards and the layouts.
+#include "game/ui/Widgets.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "art/ArtIcons.h"
-#include "content/SceneDressing.h"
-#include "content/Sounds.h"
 #include "engine/Platform.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "game/audio/AudioManager.h"
-#include "game/fx/BackgroundShapes.h"
-#include "game/fx/LerpLight.h"
-#include "game/fx/ResizeToSafeArea.h"
-#include "game/save/DisplayCoins.h"
-#include "game/save/Settings.h"
 #include "game/ui/FocusNavigation.h"
 #include "game/ui/MenuWidgets.h"
 
-namespace quorvel::content::menu {
-
-glm::vec4 Rgba(const art::Rgba& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
-
-namespace {
-float Linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float Luminance(const art::Rgba& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
-}  // namespace
-
-glm::vec4 Face(const art::Rgba& c, float darker) {
-    // The captions' luminance is about 0.62: on a face of 0.095 or less they read at 4.5:1, white at 7:1.
-    art::Rgba face = c.Darker(darker);
-    for (int i = 0; i < 40 && Luminance(face) > 0.095f; ++i) face = face.Darker(0.05f);
-    return Rgba(face);
-}
+namespace quorvel::ui {
 
 std::shared_ptr<engine::Sprite> UiSprite(const std::string& name) {
     auto atlas = engine::Resources::LoadAtlas("ui");
@@ -108,6 +86,14 @@ void Responsive::LateUpdate() {
     rt->SizeDelta = p.size;
 }
 
+Responsive* MakeResponsive(GameObject* o, Responsive::Place portrait, Responsive::Place landscape) {
+    auto* r = o->AddComponent<Responsive>();
+    r->portrait = portrait;
+    r->landscape = landscape;
+    r->LateUpdate();
+    return r;
+}
+
 void GridLayout::LateUpdate() {
     auto* area = GetComponent<engine::RectTransform>();
     if (!area) return;
@@ -169,13 +155,20 @@ void GridLayout::ScaleContents(GameObject* cell, float k) {
 
 // ---- Building blocks -------------------------------------------------------------------------------------
 
-GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                glm::vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    auto* rt = o->AddComponent<engine::RectTransform>();
+engine::RectTransform* Place(GameObject* o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    if (!o) return nullptr;
+    auto* rt = o->GetComponent<engine::RectTransform>();
+    if (!rt) rt = o->AddComponent<engine::RectTransform>();
     rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
     rt->AnchoredPosition = position;
     rt->SizeDelta = size;
+    return rt;
+}
+
+GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Place(o, anchor, position, size);
     return o;
 }
 
@@ -217,16 +210,24 @@ engine::Button* MakePressable(GameObject* o, engine::Image* face, std::function<
 }  // namespace
 
 GameObject* TextButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption,
-                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
-                       std::function<void()> onClick, float fontSize) {
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const ButtonStyle& style,
+                       std::function<void()> onClick) {
     GameObject* o = Box(scene, parent, name, anchor, position, size);
     auto* face = o->AddComponent<engine::Image>();
-    face->Color = color;
-    face->CornerRadius = std::min(size.y * 0.3f, 44.f);
+    face->Color = style.color;
+    face->CornerRadius = style.radius >= 0.f ? style.radius : std::min(size.y * 0.3f, 44.f);
     MakePressable(o, face, std::move(onClick));
-    auto* text = Label(scene, o, "Caption", caption, {0.5f, 0.5f}, {0.f, 0.f}, size - glm::vec2(24.f, 8.f), fontSize, true);
+    auto* text = Label(scene, o, "Caption", caption, {0.5f, 0.5f}, {0.f, 0.f}, size - glm::vec2(24.f, 8.f),
+                       style.fontSize, style.bold);
     text->GetGameObject()->GetComponent<engine::RectTransform>()->Stretch();
     return o;
+}
+
+GameObject* TextButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
+                       std::function<void()> onClick, float fontSize) {
+    return TextButton(scene, parent, name, caption, anchor, position, size, ButtonStyle{color, fontSize},
+                      std::move(onClick));
 }
 
 GameObject* IconButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& icon,
@@ -244,15 +245,35 @@ GameObject* IconButton(Scene& scene, GameObject* parent, const std::string& name
     return o;
 }
 
+engine::Button* PictureButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& sprite,
+                              glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    engine::Image* image = Picture(scene, parent, name, sprite, anchor, position, size);
+    image->RaycastTarget = true;
+    return image->GetGameObject()->AddComponent<engine::Button>();
+}
+
 void MarkBack(GameObject* button) {
     if (button) button->Tag = FocusNavigation::BackTag;
 }
 
-Modal MakeModal(Screen& screen, const std::string& name, const std::string& title, const std::string& body,
-                glm::vec2 cardSize) {
-    Scene& scene = *screen.scene;
+engine::Button* ButtonOf(GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; }
+
+GameObject* Descendant(GameObject* o, const std::string& name) {
+    for (GameObject* child : o->Children()) {
+        if (child->Name == name) return child;
+        if (GameObject* deeper = Descendant(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+void Show(GameObject* o, bool shown) {
+    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+Modal MakeModal(Scene& scene, GameObject* parent, const std::string& name, const std::string& title,
+                const std::string& body, glm::vec2 cardSize) {
     Modal m;
-    m.root = scene.CreateObject(name, screen.safe);
+    m.root = scene.CreateObject(name, parent);
     m.root->AddComponent<engine::RectTransform>()->Stretch();
     auto* shade = m.root->AddComponent<engine::Image>();
     shade->Color = colors::shade;
@@ -266,81 +287,4 @@ Modal MakeModal(Screen& screen, const std::string& name, const std::string& titl
     return m;
 }
 
-art::Rgba PackColor(int pack) {
-    switch (pack) {
-        case 0: return art::palette::green;
-        case 1: return art::palette::blue;
-        case 2: return art::palette::pink;
-        case 3: return art::palette::purple;
-        default: return art::palette::gold;
-    }
-}
-
-std::string PackMark(int pack) {
-    switch (pack) {
-        case 0: return "markGreen";
-        case 1: return "markBlue";
-        case 2: return "markPink";
-        case 3: return "markPurple";
-        default: return "star";
-    }
-}
-
-GameObject* CoinCounter(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
-    GameObject* o = Box(scene, parent, "Coins", anchor, position, {300.f, 110.f});
-    Picture(scene, o, "CoinIcon", "coin", {0.f, 0.5f}, {0.f, 0.f}, {96.f, 96.f});
-    auto* text = Label(scene, o, "CoinText", "", {1.f, 0.5f}, {0.f, 0.f}, {196.f, 100.f}, 60.f, true,
-                       Rgba(art::palette::gold), engine::TextAlign::MiddleRight);
-    text->GetGameObject()->AddComponent<DisplayCoins>();
-    return o;
-}
-
-// ---- The screen ------------------------------------------------------------------------------------------
-
-namespace {
-GameObject* AddShapes(Scene& scene) {
-    GameObject* holder = AddBackgroundShapes(scene, 14, 0.08f);
-    if (Settings::BackgroundShapesDisabled()) holder->SetActive(false);
-    return holder;
-}
-}  // namespace
-
-Screen BeginScreen(Scene& scene, const std::string& title, const std::string& backScene, bool coins) {
-    Screen s;
-    s.scene = &scene;
-    GameObject* cameraObject = scene.CreateObject("Main Camera");
-    cameraObject->Tag = "MainCamera";
-    cameraObject->GetTransform().LocalPosition = {0.f, 0.f, -2.f};
-    cameraObject->AddComponent<engine::Camera>();
-    GameObject* light = scene.CreateObject("Directional Light");
-    light->AddComponent<engine::Light>()->Intensity = 0.8f;
-    s.shapes = AddShapes(scene);
-
-    AddAudioManager(scene, true);
-    AddSongPlayer(scene);
-
-    s.canvas = scene.CreateObject("Canvas");
-    s.canvas->AddComponent<engine::Canvas>();
-    s.canvas->AddComponent<MenuScaler>();
-    s.safe = scene.CreateObject("SafeArea", s.canvas);
-    auto* safeRect = s.safe->AddComponent<engine::RectTransform>();
-    safeRect->Stretch();
-    auto* fit = s.safe->AddComponent<ResizeToSafeArea>();
-    fit->safeAreaTransform = safeRect;
-    fit->ApplySafeArea();
-    s.focus = s.canvas->AddComponent<FocusNavigation>();
-
-    if (!title.empty())
-        s.title = Label(scene, s.safe, "Title", title, {0.5f, 1.f}, {0.f, -40.f}, {620.f, 120.f}, 72.f, true);
-    if (!backScene.empty()) {
-        GameObject* back = IconButton(scene, s.safe, "BackButton", "arrowLeft", "Back", {0.f, 1.f}, {40.f, -40.f},
-                                      {120.f, 120.f}, colors::muted);
-        auto* change = back->AddComponent<ChangeScene>();
-        back->GetComponent<engine::Button>()->OnClick.Subscribe([change, backScene] { change->Change_Scene(backScene); });
-        MarkBack(back);
-    }
-    if (coins) CoinCounter(scene, s.safe, {1.f, 1.f}, {-40.f, -45.f});
-    return s;
-}
-
-}  // namespace quorvel::content::menu
+}  // namespace quorvel::ui
