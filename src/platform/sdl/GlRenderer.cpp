@@ -246,6 +246,7 @@ void GlRenderer::ForgetLostContext() {
     keptFbo_ = keptColor_ = keptDepth_ = 0;
     keptWidth_ = keptHeight_ = 0;
     windowKept_ = false;
+    swappedSize_ = {0, 0};
     damage_.Forget();
     ForgetFrame();
     redraw_ = true;
@@ -545,6 +546,7 @@ void GlRenderer::SetRectangleShow(std::function<void(int x, int y, int width, in
     showRects_ = software ? std::move(show) : nullptr;
     if (showRects_) DropKeptPicture();
     windowKept_ = false;
+    swappedSize_ = {0, 0};
 }
 
 bool GlRenderer::KeepPicture(int width, int height) {
@@ -621,8 +623,16 @@ void GlRenderer::Draw(Scene& scene) {
     // The last picture is kept, so that a frame draws only where it differs (a pulse, a few drifting shapes),
     // not the whole screen: in the window's back buffer when the window shows rectangles of it without a
     // swap, else off screen and copied to the window whole.
-    const bool inWindow = bool(showRects_);
-    const bool kept = inWindow ? windowKept_ : !keptBroken_ && KeepPicture(width, height);
+    // The window system shows rectangles of a back buffer it has swapped once at this size (Mesa sizes its
+    // shared image on a swap): the first frame at a new size is presented by a swap, the next one whole by
+    // a rectangle, and from then on only changes.
+    const bool swapFirst = showRects_ && glm::ivec2(width, height) != swappedSize_;
+    const bool inWindow = showRects_ && !swapFirst;
+    if (swapFirst) {
+        swappedSize_ = {width, height};
+        windowKept_ = false;
+    }
+    const bool kept = showRects_ ? windowKept_ : !keptBroken_ && KeepPicture(width, height);
     const int atlasVersion = text_.Atlas() ? text_.Atlas()->Version : -1;
     const FrameDamage::Result damage =
         damage_.Compare(list_, !kept || redraw_ || stats_.textureUploads > 0 || atlasVersion != drawnAtlasVersion_);
@@ -637,7 +647,7 @@ void GlRenderer::Draw(Scene& scene) {
         return finish();
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(!inWindow && keptFbo_ ? keptFbo_ : unsigned(windowFbo_)));
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(!showRects_ && keptFbo_ ? keptFbo_ : unsigned(windowFbo_)));
     glViewport(0, 0, width, height);
     const glm::vec4& clear = list_.Background();
     glClearColor(clear.r, clear.g, clear.b, 1.f);

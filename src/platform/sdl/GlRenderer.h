@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,6 +145,7 @@ private:
     bool keptBroken_ = false;  // the driver refused it: frames are drawn whole into the window
     std::function<void(int, int, int, int)> showRects_;
     bool windowKept_ = false;  // the back buffer holds the picture drawn last (shown by rectangles, never swapped)
+    glm::ivec2 swappedSize_{0, 0};  // of the last frame presented by a swap
     int windowFbo_ = 0;
     int uSpriteMvp_ = -1, uSpriteTex_ = -1, uSpriteUVScale_ = -1;
     int uMeshMvp_ = -1, uMeshModel_ = -1, uMeshColor_ = -1, uMeshTex_ = -1, uMeshST_ = -1, uMeshLightDir_ = -1,
