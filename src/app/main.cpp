@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,12 +33,9 @@
 #include "engine/Platform.h"
 #include "engine/Time.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/EditorFiles.h"
-#include "game/editor/EditorWidgets.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/flow/SceneDoor.h"
 #include "game/fx/CursorReplacer.h"
-#include "game/play/PlayHint.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #if defined(__ANDROID__)
@@ -118,6 +114,10 @@ private:
     void ShowFrameRate();
     void WatchGoingAway();
     void SayStartNotices();
+    int FollowWindow(const platform::WindowEvents& events, int frame, BackgroundPause& background);
+    void StepGame(int frame, float delta, StoreWriteNotice& writeNotice);
+    int ShowFrame(int frame, double stepMs, bool& drawn);
+    void Rest(bool drawn, double frameStart, engine::FramePacer& pacer, const BackgroundPause& background);
 
     const app::Options& options_;
     std::string error_;
@@ -204,19 +204,7 @@ int Game::Start() {
     if (!startup_.Begin(startOptions, &error_)) return Fail(error_, startup_.AnotherCopy() ? 2 : 1);
     engine_.emplace();
     engine_->SetRenderer(&platform_.Renderer());
-    {
-        // A build run from its source tree saves the editor's levels among the game's own.
-        EditorFolders& folders = EditorFolders::Current();
-        std::error_code ec;
-        folders.development = std::filesystem::equivalent(startup_.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
-        folders.levels = !options_.levelsDir.empty() ? options_.levelsDir
-                         : folders.development      ? startup_.AssetsRoot() + "/levels"
-                                                    : startup_.DataDir() + "/levels";
-        folders.shownAs = folders.development && options_.levelsDir.empty() ? "assets/levels" : folders.levels;
-        if (!options_.levelsDir.empty()) folders.development = false;
-    }
-    PlayHint::Price() = platform::build::HintPrice();
-    EditorDebugReadouts() = options_.debugReadouts;
+    app::ConfigureGame(startup_, options_.levelsDir, options_.debugReadouts);
     if (options_.editor)
         SceneDoor::GoNow(SceneNames::Editor);
     else if (options_.levelKey.empty() && options_.levelFile.empty())
@@ -261,10 +249,8 @@ void Game::SayStartNotices() {
     if (!notice.empty()) content::ShowNotice(notice);
 }
 
-// Events, one engine frame with the real frame time, present; then sleep as long as nothing needs drawing.
+// Events, one engine frame with the real frame time, present; then rest as long as nothing needs drawing.
 int Game::RunLoop() {
-    platform::SdlWindow& window = platform_.Window();
-    platform::GlRenderer& renderer = platform_.Renderer();
     // Going away pauses play, holds the sound until the player resumes, and writes the store through.
     BackgroundPause background;
     content::MoveScript script(options_.moves);
@@ -276,21 +262,13 @@ int Game::RunLoop() {
     StoreWriteNotice writeNotice(startup_.DataDir());
     for (int frame = 0; scripted_ || !fixedFrames_ || frame < options_.frames; ++frame) {
         const double frameStart = platform::SdlApp::Seconds();
-        const platform::WindowEvents events = window.PollEvents();
+        const platform::WindowEvents events = platform_.Window().PollEvents();
         if (events.quit || engine::Platform::QuitRequested()) break;
-        if (events.resized) app::FollowResize();
-        if (events.contextLost || frame + 1 == options_.contextLossFrame) {
-            if (!platform_.RecoverContext(&error_)) return Fail("cannot draw after losing the GL context: " + error_, 1);
-            engine::Log::Info("The GL context was lost; drawing in a new one");
-        }
-        if (events.resized || events.exposed) renderer.Redraw();
-        // A scripted run has no player to come back, so losing focus never pauses it.
-        background.Follow(events.background || (events.lostFocus && !fixedFrames_), events.foreground, events.hidden);
+        if (const int status = FollowWindow(events, frame, background)) return status;
 
         const double now = platform::SdlApp::Seconds();
-        float delta = float(now - last);
+        const float delta = fixedFrames_ ? 1.f / 60.f : float(now - last);
         last = now;
-        if (fixedFrames_) delta = 1.f / 60.f;
         script.BeforeFrame();
 #if defined(__GLIBC__)
         // Start-up is over (pictures drawn and uploaded): hand its freed pages back.
@@ -298,38 +276,69 @@ int Game::RunLoop() {
 #endif
         const double stepStart = platform::SdlApp::Seconds();
         if (scripted_ && !runner_.BeforeFrame()) break;
-        engine_->Step(std::min(delta, 0.25f));
-        if (frame == 0) SayStartNotices();
-        if (const std::string notice = writeNotice.Take(); !notice.empty()) {
-            engine::Log::Error(notice);
-            content::ShowNotice(notice);
-        }
-        if (scripted_) runner_.AfterFrame();
+        StepGame(frame, delta, writeNotice);
         const double stepMs = MsSince(stepStart);
 
-        if (fixedFrames_ && frame + 1 == options_.frames && !options_.screenshot.empty() &&
-            !renderer.SaveScreenshot(options_.screenshot, &error_))
-            return Fail("cannot write the screenshot: " + error_, 1);
-        // A frame that changed nothing on screen is not presented: the picture shown is still right.
-        const bool drawn = !renderer.LastFrame().unchanged;
-        const double presentStart = platform::SdlApp::Seconds();
-        if (drawn) window.Present();
-        const double drawMs = renderer.LastFrame().drawMs;
-        frameRecord_.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, MsSince(presentStart), drawn);
+        bool drawn = false;
+        if (const int status = ShowFrame(frame, stepMs, drawn)) return status;
         if (frame == 0) {
             PlaceWeeklyReader(engine::ActiveScene());  // its downloads go on while the player plays
             last = platform::SdlApp::Seconds();  // the board's entrance starts from the first picture
         }
         // Scripted and screenshot runs step fixed frames as fast as they can.
-        if (!fixedFrames_ && !drawn) {
-            // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
-            window.WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
-        } else if (!fixedFrames_) {
-            const double sleep = pacer.SleepAfter(MsSince(frameStart) / 1000.0, background.SoundHeld());
-            if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
-        }
+        if (!fixedFrames_) Rest(drawn, frameStart, pacer, background);
     }
     return 0;
+}
+
+// What the window went through since the last frame: a new size, a lost context, the app going away.
+int Game::FollowWindow(const platform::WindowEvents& events, int frame, BackgroundPause& background) {
+    if (events.resized) app::FollowResize();
+    if (events.contextLost || frame + 1 == options_.contextLossFrame) {
+        if (!platform_.RecoverContext(&error_)) return Fail("cannot draw after losing the GL context: " + error_, 1);
+        engine::Log::Info("The GL context was lost; drawing in a new one");
+    }
+    if (events.resized || events.exposed) platform_.Renderer().Redraw();
+    // A scripted run has no player to come back, so losing focus never pauses it.
+    background.Follow(events.background || (events.lostFocus && !fixedFrames_), events.foreground, events.hidden);
+    return 0;
+}
+
+// One engine frame (which draws), and what is told to the player on it.
+void Game::StepGame(int frame, float delta, StoreWriteNotice& writeNotice) {
+    engine_->Step(std::min(delta, 0.25f));
+    if (frame == 0) SayStartNotices();
+    if (const std::string notice = writeNotice.Take(); !notice.empty()) {
+        engine::Log::Error(notice);
+        content::ShowNotice(notice);
+    }
+    if (scripted_) runner_.AfterFrame();
+}
+
+// The frame drawn goes on screen (and into the screenshot and the frame record).
+int Game::ShowFrame(int frame, double stepMs, bool& drawn) {
+    platform::GlRenderer& renderer = platform_.Renderer();
+    if (fixedFrames_ && frame + 1 == options_.frames && !options_.screenshot.empty() &&
+        !renderer.SaveScreenshot(options_.screenshot, &error_))
+        return Fail("cannot write the screenshot: " + error_, 1);
+    // A frame that changed nothing on screen is not presented: the picture shown is still right.
+    drawn = !renderer.LastFrame().unchanged;
+    const double presentStart = platform::SdlApp::Seconds();
+    if (drawn) platform_.Window().Present();
+    const double drawMs = renderer.LastFrame().drawMs;
+    frameRecord_.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, MsSince(presentStart), drawn);
+    return 0;
+}
+
+// Between a player's frames: sleep until there is something to draw, or as the pacer says.
+void Game::Rest(bool drawn, double frameStart, engine::FramePacer& pacer, const BackgroundPause& background) {
+    if (!drawn) {
+        // Nothing moves but the ambient effects: sleep until their next step or the player's next event.
+        platform_.Window().WaitForEvent(int(std::ceil(engine::Time::AmbientDueIn() * 1000.f)));
+    } else {
+        const double sleep = pacer.SleepAfter(MsSince(frameStart) / 1000.0, background.SoundHeld());
+        if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
 }
 
 // What the run leaves behind, then the game and the platform close in reverse.

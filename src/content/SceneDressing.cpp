@@ -26,7 +26,9 @@
 #include "game/player/Player.h"
 #include "game/save/DisplayCoins.h"
 #include "game/save/SaveManager.h"
+#include "game/fx/TokenEffects.h"
 #include "game/ui/InputWording.h"
+#include "game/ui/PlayHud.h"
 #include "game/ui/Widgets.h"
 
 namespace quorvel::content {
@@ -54,236 +56,15 @@ engine::Text* Style(GameObject* o, float fontSize, bool bold, engine::TextAlign 
     return text;
 }
 
+// The palette's colour of a token colour.
+glm::vec4 TokenColor(TouchColor c) { return Rgba(art::ColorOf(int(c))); }
+
 // A small caption over a value ("MOVES" over the count), so the numbers say what they count.
 GameObject* Caption(Scene& scene, GameObject* canvas, const char* name, const char* words, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, engine::TextAlign align) {
     return ui::Label(scene, canvas, name, words, anchor, position, size, 30.f, true, {0.72f, 0.74f, 0.88f, 0.85f}, align)
         ->GetGameObject();
 }
-
-// The pause button shows "play" while paused, so it reads as the way back.
-class PauseButtonIcon : public engine::Component {
-public:
-    engine::Image* image = nullptr;
-    std::shared_ptr<engine::Sprite> pauseIcon, playIcon;
-    void Update() override {
-        const GameManager* game = GameManager::Instance();
-        const auto& want = game && game->Paused ? playIcon : pauseIcon;
-        if (image && want && image->SpriteImage != want) image->SpriteImage = want;
-    }
-};
-
-// The trail takes the token's colour, fading out behind it.
-class TrailTint : public engine::Component {
-public:
-    engine::Ref<Player> player;
-    engine::TrailRenderer* trail = nullptr;
-    void Update() override {
-        Player* p = player.Get();
-        if (!p || !trail) return;
-        const art::Rgba c = art::ColorOf(int(p->color));
-        trail->StartColor = {c.r, c.g, c.b, 0.55f};
-        trail->EndColor = {c.r, c.g, c.b, 0.f};
-    }
-};
-
-// Keeps the top band in order: moves, time and touch tiles in a row on a portrait screen with the coins under
-// the moves; stacked in the left margin on a landscape one (where the band above the board is thin), the key
-// count with them. The touch counter shows only on levels with touch tiles. Runs every frame, so resizing the
-// window and board objects registering late both count.
-class HudLayout : public engine::Component {
-public:
-    struct Entry {
-        engine::RectTransform* caption = nullptr;
-        engine::RectTransform* value = nullptr;
-    };
-    Entry moves, time, touch, coins;
-    engine::RectTransform* keys = nullptr;
-    // The hint button and its answer: over the title on a portrait screen; on a landscape one, where the key
-    // count has moved to the margin, the button stands beside the title and its answer over it.
-    engine::RectTransform* hint = nullptr;
-    engine::RectTransform* hintMessage = nullptr;
-    glm::vec2 hintAt{0.f}, hintMessageAt{0.f};
-    // The stuck notice, where it hides neither the level title nor the undo button's price: over the hint
-    // (which has nothing to add then) on a portrait screen, above the reset button in the right margin on a
-    // landscape one.
-    engine::RectTransform* stuck = nullptr;
-
-    void LateUpdate() override {
-        const bool touchLevel = LevelData::Instance().TouchSolutionNTiles() > 0;
-        for (engine::RectTransform* rt : {touch.caption, touch.value})
-            if (rt && rt->GetGameObject()->ActiveSelf() != touchLevel) rt->GetGameObject()->SetActive(touchLevel);
-        const bool landscape = engine::Screen::Width() > engine::Screen::Height();
-        using engine::TextAlign;
-        if (landscape) {
-            float y = -22.f;
-            for (Entry* e : {&moves, &time, &touch, &coins}) {
-                if (e == &touch && !touchLevel) continue;
-                Put(*e, {0.f, 1.f}, {56.f, y}, TextAlign::MiddleLeft);
-                y -= 148.f;
-            }
-            PutKeys({0.f, 1.f}, {56.f, y - 10.f}, TextAlign::MiddleLeft);
-            // The hint beside the level title rather than over it: the bottom band stays one row high, and
-            // the board has the whole space between the two margins, centred in it (the button's top is level
-            // with the title's, so neither leaves a taller box beside it), its left edge clear of the undo
-            // button's caption however narrow the screen.
-            PutHint({0.f, 0.f}, {300.f, 60.f});
-            if (hintMessage) hintMessage->AnchoredPosition = {hintMessageAt.x, 150.f};
-            PutStuck({1.f, 0.f}, {-30.f, 300.f}, {420.f, 200.f});
-            ShowHint(true);
-        } else {
-            PutHint({0.5f, 0.f}, hintAt);
-            if (hintMessage) hintMessage->AnchoredPosition = hintMessageAt;
-            PutStuck({0.5f, 0.f}, {hintAt.x, hintAt.y - 25.f}, {600.f, 150.f});
-            // The notice stands in for the hint and takes its presses (the hint keeps working out of sight).
-            ShowHint(!(stuck && stuck->GetGameObject()->ActiveSelf()));
-            Put(moves, {0.f, 1.f}, {56.f, -22.f}, TextAlign::MiddleLeft);
-            Put(time, {0.5f, 1.f}, {touchLevel ? -95.f : 0.f, -22.f}, TextAlign::MiddleCenter);
-            Put(touch, {0.5f, 1.f}, {190.f, -22.f}, TextAlign::MiddleCenter);
-            Put(coins, {0.f, 1.f}, {56.f, -150.f}, TextAlign::MiddleLeft);
-            PutKeys({0.5f, 0.f}, {0.f, 140.f}, TextAlign::MiddleCenter);
-        }
-    }
-
-private:
-    // The caption's top edge at `at`; the value right under it.
-    static void Put(Entry& e, glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
-        for (engine::RectTransform* rt : {e.caption, e.value}) {
-            if (!rt) continue;
-            rt->AnchorMin = rt->AnchorMax = rt->Pivot = anchor;
-            rt->AnchoredPosition = rt == e.caption ? at : glm::vec2(at.x, at.y - 38.f);
-            if (auto* text = rt->GetComponent<engine::Text>()) text->Alignment = align;
-        }
-    }
-    void PutHint(glm::vec2 anchor, glm::vec2 at) {
-        if (!hint) return;
-        hint->AnchorMin = hint->AnchorMax = hint->Pivot = anchor;
-        hint->AnchoredPosition = at;
-    }
-    void ShowHint(bool shown) {
-        for (engine::RectTransform* rt : {hint, hintMessage}) {
-            if (!rt) continue;
-            std::vector<engine::Graphic*> parts = rt->GetGameObject()->GetComponents<engine::Graphic>();
-            for (engine::GameObject* child : rt->GetGameObject()->Children())
-                for (engine::Graphic* g : child->GetComponents<engine::Graphic>()) parts.push_back(g);
-            for (engine::Graphic* g : parts) {
-                if (g->Enabled() != shown) g->SetEnabled(shown);
-                if (auto* plate = dynamic_cast<engine::Image*>(g)) plate->RaycastTarget = shown;
-            }
-        }
-    }
-    void PutStuck(glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-        if (!stuck) return;
-        stuck->AnchorMin = stuck->AnchorMax = stuck->Pivot = anchor;
-        stuck->AnchoredPosition = at;
-        stuck->SizeDelta = size;
-    }
-    void PutKeys(glm::vec2 anchor, glm::vec2 at, engine::TextAlign align) {
-        if (!keys) return;
-        keys->AnchorMin = keys->AnchorMax = keys->Pivot = anchor;
-        keys->AnchoredPosition = at;
-        keys->SizeDelta = anchor.x == 0.f ? glm::vec2(300.f, 70.f) : glm::vec2(620.f, 70.f);
-        if (auto* text = keys->GetComponent<engine::Text>()) text->Alignment = align;
-    }
-};
-
-// The undo button says what it costs before it is pressed, and the coin balance beside the moves follows
-// every undo.
-class UndoCost : public engine::Component {
-public:
-    engine::Text* caption = nullptr;
-    DisplayCoins* balance = nullptr;
-    engine::Ref<Player> player;
-    void Start() override {
-        Refresh();
-        if (Player* p = player.Get()) handle = p->UpdateCoinsTextEvent.Subscribe([this] { Refresh(); });
-    }
-    void OnDestroy() override {
-        if (Player* p = player.Get()) p->UpdateCoinsTextEvent.Unsubscribe(handle);
-    }
-    // The completion pays coins: the balance behind the panel follows once.
-    void Update() override {
-        const GameManager* game = GameManager::Instance();
-        const bool done = game && game->levelCompleteHandler && game->levelCompleteHandler->Completed;
-        if (done && !refreshedAtEnd) Refresh();
-        refreshedAtEnd = done;
-    }
-    void Refresh() {
-        const int coins = SaveManager::Instance().Coins();
-        if (caption) caption->Value = coins > 0 ? "UNDO -1 COIN" : "UNDO (FREE)";
-        if (balance) balance->UpdateDisplay();
-    }
-
-private:
-    int handle = 0;
-    bool refreshedAtEnd = false;
-};
-
-// While the stuck notice shows, the undo and reset buttons glow, pulsing, so the way out is plain to see.
-class StuckHighlight : public engine::Component {
-public:
-    engine::GameObject* notice = nullptr;
-    std::vector<engine::Image*> glows;
-    void Update() override {
-        const bool stuck = notice && notice->ActiveSelf();
-        const float pulse = 0.35f + 0.25f * std::sin(float(engine::Time::UnscaledTime()) * 6.f);
-        for (engine::Image* glow : glows) {
-            if (!glow) continue;
-            if (glow->GetGameObject()->ActiveSelf() != stuck) glow->GetGameObject()->SetActive(stuck);
-            glow->Color.a = pulse;
-        }
-    }
-};
-
-// When a colour drop gives the token a new colour, a ring of that colour spreads from it and fades, under the
-// token, in under half a second. The ring's last step hides its holder (SplatAnimEvents), as an animation's
-// closing event would.
-class ColorSplash : public engine::Component {
-public:
-    static constexpr float Seconds = 0.45f;
-    engine::Ref<Player> player;
-    GameObject* holder = nullptr;
-    engine::SpriteRenderer* ring = nullptr;
-    SplatAnimEvents* events = nullptr;
-
-    void Update() override {
-        Player* p = player.Get();
-        if (!p || !holder || !ring || !ring->SpriteImage) return;
-        const LevelData& level = LevelData::Instance();
-        if (p->color != last) {
-            last = p->color;
-            const bool onBoard = p->x >= 0 && p->y >= 0 && p->x < level.LevelWidth && p->y < level.LevelHeight;
-            if (started && onBoard && IsDropTile(level.GetTile(p->x, p->y))) Begin(*p);
-        }
-        started = true;
-        if (age < 0.f) return;
-        age += engine::Time::DeltaTime();
-        const float t = std::min(1.f, age / Seconds), out = 1.f - (1.f - t) * (1.f - t);
-        const float cell = level.LevelHeight > 0 ? 1.f / float(level.LevelHeight) : 0.1f;
-        const float size = cell * (0.9f + 1.3f * out) / std::max(1e-4f, ring->SpriteImage->WorldSize().x);
-        ring->GetTransform().LocalScale = {size, size, 1.f};
-        ring->Color.a = 0.9f * (1.f - t);
-        if (t >= 1.f) {
-            age = -1.f;
-            if (events) events->DisableParent();
-        }
-    }
-
-private:
-    TouchColor last = TouchColor::off;
-    bool started = false;  // the token's first colour is its own, not a drop's
-    float age = -1.f;
-
-    void Begin(Player& p) {
-        const art::Rgba c = art::ColorOf(int(p.color));
-        ring->Color = {c.r, c.g, c.b, 0.9f};
-        // Just behind the token (it stands 0.001 in front of the board), in the cell it stands on.
-        const glm::vec3 at = p.GetTransform().Position();
-        holder->GetTransform().SetPosition({at.x, at.y, at.z + 0.0005f});
-        holder->SetActive(true);
-        age = 0.f;
-    }
-};
 
 void DressColorSplash(Scene& scene) {
     GameObject* token = Named(scene, "Player");
@@ -299,6 +80,7 @@ void DressColorSplash(Scene& scene) {
     holder->SetActive(false);
     auto* watch = token->AddComponent<ColorSplash>();
     watch->player = token->GetComponent<Player>();
+    watch->colorOf = TokenColor;
     watch->holder = holder;
     watch->ring = ring;
     watch->events = events;
@@ -358,6 +140,7 @@ void DressTrail(Scene& scene) {
     token->AddComponent<Trailer>();
     auto* tint = token->AddComponent<TrailTint>();
     tint->player = token->GetComponent<Player>();
+    tint->colorOf = TokenColor;
     tint->trail = trail;
 }
 

@@ -5,22 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "leveldoc/PlayPosition.h"
 #include "solver/Solver.h"
 
 namespace quorvel::solver {
 
-// What a board shows mid-level: where the token stands and in what colour, which keys are taken and
-// which doors are open (cell indexes), which touch halves are lit, and whether the touch door is open.
-struct Position {
-    int cell = 0;
-    TouchColor color = TouchColor::purple;
-    std::vector<int> keysTaken;
-    std::vector<int> doorsOpened;
-    std::vector<int> litSingles;  // single touch tiles that are lit
-    std::vector<int> litLeft;     // double touch tiles whose left half is lit
-    std::vector<int> litRight;    // ... whose right half is lit
-    bool touchDoorOpen = false;
-};
+// What a board shows mid-level: the game's own play position, searched as it is.
+using Position = PlayPosition;
 
 // The search state of a position, or nothing (with the reason) when the position does not fit the board:
 // a cell off the board or on a wall, a key that is no key cell, more doors open than keys taken, ...

@@ -93,6 +93,14 @@ protected:
         h->Frame();
         h->Frame();
     }
+    // A mute switch in the active scene, with its cross (shown while muted) as a child.
+    static UIMute* MuteSwitch(const char* name, AudioType type) {
+        engine::GameObject* o = engine::ActiveScene().CreateObject(name);
+        auto* sw = o->AddComponent<UIMute>();
+        sw->audioType = type;
+        sw->X = engine::ActiveScene().CreateObject("X", o);
+        return sw;
+    }
     static int CoinPlays(AudioManager* a) {
         return a->coin0->PlayCount() + a->coin1->PlayCount() + a->coin2->PlayCount() + a->coin3->PlayCount();
     }
@@ -262,11 +270,8 @@ TEST_F(AudioTest, TouchSoundRestartsOnEveryTouch) {
 TEST_F(AudioTest, MusicMuteWorksThroughTheVolumesAndOnlyWithAPlayer) {
     // No music player: the switch stores nothing, but its cross still flips.
     Go("Empty");
-    engine::GameObject* o = engine::ActiveScene().CreateObject("MusicSwitch");
-    engine::GameObject* cross = engine::ActiveScene().CreateObject("X", o);
-    auto* sw = o->AddComponent<UIMute>();
-    sw->audioType = AudioType::Music;
-    sw->X = cross;
+    UIMute* sw = MuteSwitch("MusicSwitch", AudioType::Music);
+    engine::GameObject* cross = sw->X;
     h->Frame();
     EXPECT_FALSE(cross->ActiveSelf());
     sw->ToggleMute();
@@ -296,11 +301,8 @@ TEST_F(AudioTest, StoredMusicMuteSilencesANewPlayerAndSoundSwitchStores) {
     EXPECT_TRUE(songs->menu->IsPlaying());
     EXPECT_EQ(songs->menu->Volume, 0.f);
 
-    engine::GameObject* o = engine::ActiveScene().CreateObject("SoundSwitch");
-    engine::GameObject* cross = engine::ActiveScene().CreateObject("X", o);
-    auto* sw = o->AddComponent<UIMute>();
-    sw->audioType = AudioType::Sound;
-    sw->X = cross;
+    UIMute* sw = MuteSwitch("SoundSwitch", AudioType::Sound);
+    engine::GameObject* cross = sw->X;
     EncryptedPrefs::SetInt("SoundMuted", 1);
     h->Frame();
     EXPECT_TRUE(cross->ActiveSelf()) << "the cross shows a stored mute on the first frame";

@@ -74,6 +74,14 @@ glm::vec4 GlyphRect(platform::SdlText& font, const engine::Text* text) {
     return {x, y, size.x, size.y};
 }
 
+// The rectangle lies on the window, give or take half a pixel of rounding.
+void ExpectOnScreen(glm::vec4 r, WindowSize s, const std::string& what) {
+    EXPECT_GE(r.x, -0.5f) << what;
+    EXPECT_GE(r.y, -0.5f) << what;
+    EXPECT_LE(r.x + r.z, float(s.w) + 0.5f) << what;
+    EXPECT_LE(r.y + r.w, float(s.h) + 0.5f) << what;
+}
+
 class ScreensLayout : public PlayFixture {
 protected:
     void SetUp() override {
@@ -91,10 +99,7 @@ protected:
             glm::vec4 r;
             ASSERT_TRUE(b->ScreenRect(r));
             const std::string name = b->AccessibleName() + " (" + b->GetGameObject()->Name + ")";
-            EXPECT_GE(r.x, -0.5f) << name << " " << at;
-            EXPECT_GE(r.y, -0.5f) << name << " " << at;
-            EXPECT_LE(r.x + r.z, float(s.w) + 0.5f) << name << " " << at;
-            EXPECT_LE(r.y + r.w, float(s.h) + 0.5f) << name << " " << at;
+            ExpectOnScreen(r, s, name + " " + at);
             if (density > 0.f) EXPECT_GE(r.w, 48.f * density - 0.5f) << name << " is not a finger high " << at;
             controls.emplace_back(name, r);
         }
@@ -119,10 +124,7 @@ protected:
             if (Covered(o, {g.x + g.z / 2, g.y + g.w / 2})) continue;
             const std::string name = o->Name + " \"" + text->Value + "\"";
             ExpectFits(font, text, text->Value, name + " " + at);
-            EXPECT_GE(g.x, -0.5f) << name << " " << at;
-            EXPECT_GE(g.y, -0.5f) << name << " " << at;
-            EXPECT_LE(g.x + g.z, float(s.w) + 0.5f) << name << " " << at;
-            EXPECT_LE(g.y + g.w, float(s.h) + 0.5f) << name << " " << at;
+            ExpectOnScreen(g, s, name + " " + at);
             words.emplace_back(name, g);
         }
         for (size_t i = 0; i < words.size(); ++i)

@@ -19,6 +19,17 @@
 #include "support/BoardPicture.h"
 #include "support/RunFixture.h"
 
+namespace quorvel {
+// Positions in a failure: their fields by name.
+static void PrintTo(const PlayPosition& p, std::ostream* os) {
+    *os << "cell " << p.cell << ", " << ColorName(p.color) << ", keys taken " << ::testing::PrintToString(p.keysTaken)
+        << ", doors opened " << ::testing::PrintToString(p.doorsOpened) << ", lit "
+        << ::testing::PrintToString(p.litSingles) << " left " << ::testing::PrintToString(p.litLeft) << " right "
+        << ::testing::PrintToString(p.litRight) << (p.touchDoorOpen ? ", touch door open" : "");
+}
+
+}  // namespace quorvel
+
 namespace quorvel::test {
 namespace {
 
@@ -55,6 +66,8 @@ public:
     bool PushMoveLockMovement() const override { return false; }
     void SetPushMoveLockMovement(bool) override {}
 
+    bool spawned = true;
+    bool Spawned() const override { return spawned; }
     void AddKey() override { ++keys, calls.push_back("AddKey"); }
     void SubtractKey() override { --keys, calls.push_back("SubtractKey"); }
     void SetPosition(int x_in, int y_in) override {
@@ -101,7 +114,58 @@ const SeamCase SeamCases[] = {
     {"the goal in the editor sends the token back to the spawn", {".S*."}, {}, 2, true, 1, {"SetPosition 1 0"}, {}, 0},
 };
 
-class BoardSeam : public RunFixture, public ::testing::WithParamInterface<SeamCase> {};
+// A one-row board of the real board objects around a stand-in token on cell 0, with hooks that record.
+class BoardWithoutPlayer : public RunFixture {
+protected:
+    void Build(const std::vector<std::string>& row, const std::vector<Vector2f>& links, bool editor) {
+        harness = std::make_unique<engine::Harness>(1.f / 60.f);  // its engine resets the run: hooks after it
+        RuleHooks& hooks = RuleHooks::Current();
+        hooks.PlaySound = [this](RuleSound s) { sounds.push_back(s); };
+        hooks.EditorOpen = [editor] { return editor; };
+        // As flow answers: shown from the first LevelSolved on.
+        hooks.ResultShown = [this] { return !solved.empty(); };
+        heard = LevelSolved.Subscribe([this](int moves, float time) { solved.emplace_back(moves, time); });
+
+        Level level;
+        level.levelWidth = static_cast<int>(row.front().size());
+        level.levelHeight = 1;
+        level.levelDataBuffer = CellsOfPicture(row);
+        level.teleporterConnections = links;
+        level.name = "seam";
+        LevelData& data = LevelData::Instance();
+        data.TakeLevel(level);
+        data.PlayerMoves = 7;
+        data.Timer = 2.5f;
+
+        engine::Scene& scene = engine::ActiveScene();
+        token = scene.CreateObject("Token")->AddComponent<StandInToken>();
+        token->x = 0, token->y = 0;
+        token->keys = 1;
+        engine::GameObject* root = scene.CreateObject("Board");
+        for (int i = 0; i < data.Length(); ++i) {
+            const auto t = static_cast<TileID>(data.Item(i));
+            if (t == TileID::normal || t == TileID::playerSpawn) continue;
+            auto* o = scene.CreateObject(TileName(static_cast<int>(t)), root);
+            data.Triggers[i] = o;
+            LoadScene::AddTrigger(o, i, i, 0, nullptr);
+        }
+        LoadScene::ConnectTeleporters();
+        harness->Frame();  // the board's first frame: nothing near the token yet
+    }
+    void TearDown() override {
+        LevelSolved.Unsubscribe(heard);
+        harness.reset();
+        RunFixture::TearDown();
+    }
+
+    std::unique_ptr<engine::Harness> harness;
+    StandInToken* token = nullptr;
+    std::vector<RuleSound> sounds;
+    std::vector<std::pair<int, float>> solved;
+    engine::Event<int, float>::Handle heard = 0;
+};
+
+class BoardSeam : public BoardWithoutPlayer, public ::testing::WithParamInterface<SeamCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BoardSeam, ::testing::ValuesIn(SeamCases), [](const auto& info) {
     std::string name;
@@ -112,45 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BoardSeam, ::testing::ValuesIn(SeamCases), [](co
 
 TEST_P(BoardSeam, TheBoardAsksOnlyThroughCore) {
     const SeamCase& c = GetParam();
-    engine::Harness harness(1.f / 60.f);  // its engine resets the run: the hooks come after it
-
-    std::vector<RuleSound> sounds;
-    std::vector<std::pair<int, float>> solved;
-    RuleHooks& hooks = RuleHooks::Current();
-    hooks.PlaySound = [&](RuleSound s) { sounds.push_back(s); };
-    hooks.EditorOpen = [&] { return c.editor; };
-    // As flow answers: shown from the first LevelSolved on.
-    hooks.ResultShown = [&] { return !solved.empty(); };
-    const auto heard = LevelSolved.Subscribe([&](int moves, float time) { solved.emplace_back(moves, time); });
-
-    Level level;
-    level.levelWidth = static_cast<int>(c.board.front().size());
-    level.levelHeight = 1;
-    level.levelDataBuffer = CellsOfPicture(c.board);
-    level.teleporterConnections = c.links;
-    level.name = "seam";
-    LevelData& data = LevelData::Instance();
-    data.TakeLevel(level);
-    data.PlayerMoves = 7;
-    data.Timer = 2.5f;
-
-    engine::Scene& scene = engine::ActiveScene();
-    auto* token = scene.CreateObject("Token")->AddComponent<StandInToken>();
-    token->x = 0, token->y = 0;
-    token->keys = 1;
-    engine::GameObject* root = scene.CreateObject("Board");
-    for (int i = 0; i < data.Length(); ++i) {
-        const auto t = static_cast<TileID>(data.Item(i));
-        if (t == TileID::normal || t == TileID::playerSpawn) continue;
-        auto* o = scene.CreateObject(TileName(static_cast<int>(t)), root);
-        data.Triggers[i] = o;
-        LoadScene::AddTrigger(o, i, i, 0, nullptr);
-    }
-    LoadScene::ConnectTeleporters();
-    harness.Frame();  // the board's first frame: nothing near the token yet
+    Build(c.board, c.links, c.editor);
     EXPECT_TRUE(token->calls.empty()) << ::testing::PrintToString(token->calls);
     token->x = c.cell;
-    harness.Frames(c.frames);
+    harness->Frames(c.frames);
 
     EXPECT_EQ(token->calls, c.calls);
     EXPECT_EQ(sounds, c.sounds);
@@ -159,7 +188,36 @@ TEST_P(BoardSeam, TheBoardAsksOnlyThroughCore) {
         EXPECT_EQ(moves, 7);
         EXPECT_FLOAT_EQ(time, 2.5f);
     }
-    LevelSolved.Unsubscribe(heard);
+}
+
+// Core reads where play stands off the board objects and the token alone: a key taken, a door opened, a
+// colour taken from a drop and touch halves lit, each at its cell, and the level as loaded put back.
+TEST_F(BoardWithoutPlayer, CoreReadsThePlayPositionThroughItsInterfaces) {
+    //     0123456789  (a key, its door, a blue drop, a blue tile, a blue-purple double, the goal)
+    Build({"SkD.Bb.c.*"}, {}, false);
+    token->keys = 0;
+    for (int cell : {1, 3, 4, 5, 6, 7}) {  // the key (the door opens beside it), the drop, both tiles
+        token->x = cell;
+        harness->Frames(2);
+    }
+    token->x = 8;
+    harness->Frames(2);
+
+    const auto at = LevelData::Instance().CurrentPosition();
+    ASSERT_TRUE(at);
+    PlayPosition expected;
+    expected.cell = 8;
+    expected.color = TouchColor::blue;
+    expected.keysTaken = {1};
+    expected.doorsOpened = {2};
+    expected.litSingles = {5};
+    expected.litLeft = {7};
+    EXPECT_EQ(*at, expected);
+    EXPECT_EQ(LevelData::Instance().LevelAsLoaded().levelDataBuffer, CellsOfPicture({"SkD.Bb.c.*"}))
+        << "the taken key and the opened door are back in the level as loaded";
+
+    token->spawned = false;
+    EXPECT_FALSE(LevelData::Instance().CurrentPosition()) << "no position before the token is on the board";
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ public:
 // the board needs.
 class PlayerComponent : public engine::Component, public IPlayer {
 public:
+    // The token has been put on the board (a level without a spawn cell never puts it there).
+    virtual bool Spawned() const = 0;
     // Keys and key doors; the key label follows.
     virtual void AddKey() = 0;
     virtual void SubtractKey() = 0;

@@ -131,7 +131,47 @@ BoardObject* ObjectAt(const LevelData& data, int index) {
 
 // The token of the active board, when it is shown.
 IPlayer* Token() { return engine::Component::FindObjectOfType<PlayerComponent>(); }
+
+// The board object of each cell that has one, with its cell index (which lies in the buffer).
+template <class Visit>
+void EachBoardObject(const LevelData& data, Visit visit) {
+    for (const auto& [index, ref] : data.Triggers) {
+        engine::GameObject* o = ref.Get();
+        const BoardObject* object = o ? o->GetComponent<BoardObject>() : nullptr;
+        if (object && index >= 0 && index < data.Length()) visit(index, *o, *object);
+    }
+}
 }  // namespace
+
+std::optional<PlayPosition> LevelData::CurrentPosition() const {
+    // Also a hidden token: the position stays readable while the level's end is on show.
+    const PlayerComponent* token = engine::Component::FindObjectOfType<PlayerComponent>(true);
+    if (!token || !token->Spawned() || LevelWidth <= 0) return std::nullopt;
+    PlayPosition p;
+    p.cell = token->X() + token->Y() * LevelWidth;
+    p.color = token->Color();
+    // Taken keys and opened doors are deactivated, not destroyed (a reset revives them).
+    EachBoardObject(*this, [&](int index, const engine::GameObject& o, const BoardObject& object) {
+        const bool gone = !o.ActiveSelf();
+        if (object.TileID == TileID::key && gone) p.keysTaken.push_back(index);
+        if (object.TileID == TileID::keyDoor && gone) p.doorsOpened.push_back(index);
+        if (object.TouchHalves() == 1 && object.TouchHalfLit(0)) p.litSingles.push_back(index);
+        if (object.TouchHalves() == 2) {
+            if (object.TouchHalfLit(0)) p.litLeft.push_back(index);
+            if (object.TouchHalfLit(1)) p.litRight.push_back(index);
+        }
+    });
+    if (const BoardObject* door = TouchDoor.Get()) p.touchDoorOpen = !door->GetGameObject()->ActiveSelf();
+    return p;
+}
+
+Level LevelData::LevelAsLoaded() const {
+    Level level = CurrentLevel;
+    EachBoardObject(*this, [&](int index, const engine::GameObject&, const BoardObject& object) {
+        level.levelDataBuffer[static_cast<std::size_t>(index)] = static_cast<int>(object.TileID);
+    });
+    return level;
+}
 
 bool LevelData::AddTeleporter(Vector2f connection) {
     auto& links = TeleporterConnections();

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "leveldoc/Level.h"
+#include "leveldoc/PlayPosition.h"
 #include "leveldoc/Tiles.h"
 
 namespace quorvel {
@@ -121,6 +122,15 @@ public:
     // spawn (the last spawn cell; none keeps the previous one), sizes and board origin. Reading and parsing
     // the document is the loader's business (LevelManager::LoadJSON).
     void TakeLevel(Level level);
+
+    // ---- Where play stands ------------------------------------------------------------------------
+    // The token's cell and colour and what the board objects show, read through core's interfaces (the
+    // token's PlayerComponent, each cell's BoardObject): the one value the hint, the no-win watch and the
+    // replay's hint search from. Nothing while no token stands on a board.
+    std::optional<PlayPosition> CurrentPosition() const;
+    // The level as it was loaded: taken keys, opened doors and the opened touch door leave floor in the
+    // buffer, and the board objects keep the kinds they were made for.
+    Level LevelAsLoaded() const;
 
     // ---- Touch solution ----------------------------------------------------------------------------
     void AddTileToTouchSolution(BoardObject* touchTile_in);

@@ -13,8 +13,9 @@ struct PlaySnapshot {
     solver::State state;
 };
 
-// Reads the running play scene (its token, board objects and LevelData). Nothing, with the reason, when
-// there is no token on a board or the level cannot be searched.
+// The position core reads off the running board (LevelData::CurrentPosition) on the level as it was
+// loaded, compiled for the solver. Nothing, with the reason, when there is no token on a board or the level
+// cannot be searched.
 std::optional<PlaySnapshot> SnapshotOfPlay(std::string* error = nullptr);
 
 // The level as LevelData holds it, compiled for the solver (the editor's board).

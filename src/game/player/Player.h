@@ -88,6 +88,7 @@ public:
     void ResetButton();
     void UndoOneMove();
     void ResetPlayer() override;
+    bool Spawned() const override { return playerSpawned; }
     void AddKey() override;
     void SubtractKey() override;
     void SetPosition(int x_in, int y_in) override;
