@@ -499,14 +499,32 @@ TEST_P(BoardTest, EditorKeepsTheTouchDoorShutAndSendsTheTokenHomeFromTheGoal) {
 
 // ---- Double touch tiles --------------------------------------------------------------------------------
 
-TEST_P(BoardTest, BlueThenGreenLightsTheHalvesInTurnAndUndoTakesOneBack) {
-    Begin({"*...",
-           "SBaG",
-           "####"});
+// A blue-green double at (2,1) between two drops: the first drop's colour lights its half, the second
+// drop's the other half, which solves the puzzle; the undo of the second visit gives back that half only.
+struct DoubleInTurnCase {
+    const char* name;
+    std::vector<std::string> board;
+    const char* firstHalf;  // the picture with the first half lit, which the undo brings back
+    TouchColor second;      // the colour of the second drop, the token's after the undo
+    bool leftFirst;
+};
+
+const DoubleInTurnCase DoubleInTurnCases[] = {
+    {"blue then green", {"*...", "SBaG", "####"}, "touchDoubleBlueGreenLeft", TouchColor::green, true},
+    {"green then blue", {"*...", "SGaB", "####"}, "touchDoubleBlueGreenRight", TouchColor::blue, false},
+};
+
+class DoubleInTurnTable : public RowTable<DoubleInTurnCase> {};
+
+void PrintTo(const DoubleInTurnCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(DoubleInTurnTable, LightsTheHalvesInTurnAndUndoTakesOneBack) {
+    const DoubleInTurnCase& c = Case();
+    Begin(c.board);
     auto* tile = ObjectAt(2, 1);
     EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenUnlit");
     Walk({Key::D, Key::D});
-    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenLeft");
+    EXPECT_EQ(Shown(tile), c.firstHalf);
     EXPECT_EQ(At<TouchTileDouble>(2, 1)->TouchLit, TouchLit::half);
     Walk({Key::D, Key::A});
     EXPECT_EQ(Shown(tile), "touchDoubleBlueGreen");
@@ -514,26 +532,15 @@ TEST_P(BoardTest, BlueThenGreenLightsTheHalvesInTurnAndUndoTakesOneBack) {
     EXPECT_EQ(audio.Count("touchPuzzleComplete"), 1);
     Step(Key::E);
     EXPECT_EQ(player->x, 3);
-    EXPECT_EQ(player->color, TouchColor::green);
-    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenLeft");
+    EXPECT_EQ(player->color, c.second);
+    EXPECT_EQ(Shown(tile), c.firstHalf);
+    EXPECT_EQ(At<TouchTileDouble>(2, 1)->LeftLit, c.leftFirst);
+    EXPECT_EQ(At<TouchTileDouble>(2, 1)->RightLit, !c.leftFirst);
     EXPECT_FALSE(LevelData::Instance().TouchPuzzleComplete);
 }
 
-TEST_P(BoardTest, GreenThenBlueLightsTheRightHalfFirst) {
-    Begin({"*...",
-           "SGaB",
-           "####"});
-    auto* tile = ObjectAt(2, 1);
-    Walk({Key::D, Key::D});
-    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenRight");
-    Walk({Key::D, Key::A});
-    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreen");
-    // Undo of the blue visit gives back the right half only.
-    Step(Key::E);
-    EXPECT_EQ(Shown(tile), "touchDoubleBlueGreenRight");
-    EXPECT_TRUE(At<TouchTileDouble>(2, 1)->RightLit);
-    EXPECT_FALSE(At<TouchTileDouble>(2, 1)->LeftLit);
-}
+INSTANTIATE_TEST_SUITE_P(UpdateOrder, DoubleInTurnTable,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(DoubleInTurnCases)), RowTableName());
 
 TEST_P(BoardTest, OneColourDoubleNeedsTwoVisits) {
     Begin({"*...",
