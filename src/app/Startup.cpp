@@ -27,9 +27,12 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelNameData.h"
 #include "game/core/SceneNames.h"
+#include "game/editor/EditorFiles.h"
+#include "game/editor/EditorWidgets.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RunState.h"
 #include "game/flow/SceneDoor.h"
+#include "game/play/PlayHint.h"
 #include "game/save/EncryptedPrefs.h"
 #include "game/save/SaveManager.h"
 #include "game/save/StoreNotice.h"
@@ -260,6 +263,24 @@ void Startup::End() {
     unsaved_.reset();
     cipher_.reset();
     lock_.reset();
+}
+
+void ConfigureGame(const Startup& startup, const std::string& levelsDir, bool debugReadouts) {
+    PlayHint::Price() = platform::build::HintPrice();
+    EditorDebugReadouts() = debugReadouts;
+    // A build run from its source tree saves the editor's levels among the game's own. A phone's assets are
+    // inside its APK: never a source tree.
+    EditorFolders& folders = EditorFolders::Current();
+    folders.development = false;
+#if defined(QUORVEL_ASSETS_DIR) && !defined(__ANDROID__)
+    std::error_code ec;
+    folders.development = fs::equivalent(startup.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
+#endif
+    folders.levels = !levelsDir.empty()     ? levelsDir
+                     : folders.development ? startup.AssetsRoot() + "/levels"
+                                           : startup.DataDir() + "/levels";
+    folders.shownAs = folders.development && levelsDir.empty() ? "assets/levels" : folders.levels;
+    if (!levelsDir.empty()) folders.development = false;
 }
 
 bool OpenFirstLevel(const std::string& levelKey, const std::string& levelFile, std::string* error) {

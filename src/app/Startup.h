@@ -88,6 +88,11 @@ private:
     bool anotherCopy_ = false;
 };
 
+// The game's settings from the build and the command line: the hint's price, and the editor's level folder
+// (levelsDir when given, else beside the game's own levels in a source tree, else in the data folder) and
+// debug readouts.
+void ConfigureGame(const Startup& startup, const std::string& levelsDir, bool debugReadouts);
+
 // Where play begins: the play scene on the level named by its key (levelKey, from the built-in packs), on a
 // level document file (levelFile), or, with both empty, on the player's current level (Easy level 1 on a
 // fresh install). False with a one-line reason when the level cannot be found or read.

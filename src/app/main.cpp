@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,12 +33,9 @@
 #include "engine/Platform.h"
 #include "engine/Time.h"
 #include "game/core/SceneNames.h"
-#include "game/editor/EditorFiles.h"
-#include "game/editor/EditorWidgets.h"
 #include "game/flow/BackgroundPause.h"
 #include "game/flow/SceneDoor.h"
 #include "game/fx/CursorReplacer.h"
-#include "game/play/PlayHint.h"
 #include "game/save/StoreNotice.h"
 #include "game/weekly/WeeklyLevelMetadataReader.h"
 #if defined(__ANDROID__)
@@ -208,19 +204,7 @@ int Game::Start() {
     if (!startup_.Begin(startOptions, &error_)) return Fail(error_, startup_.AnotherCopy() ? 2 : 1);
     engine_.emplace();
     engine_->SetRenderer(&platform_.Renderer());
-    {
-        // A build run from its source tree saves the editor's levels among the game's own.
-        EditorFolders& folders = EditorFolders::Current();
-        std::error_code ec;
-        folders.development = std::filesystem::equivalent(startup_.AssetsRoot(), QUORVEL_ASSETS_DIR, ec);
-        folders.levels = !options_.levelsDir.empty() ? options_.levelsDir
-                         : folders.development      ? startup_.AssetsRoot() + "/levels"
-                                                    : startup_.DataDir() + "/levels";
-        folders.shownAs = folders.development && options_.levelsDir.empty() ? "assets/levels" : folders.levels;
-        if (!options_.levelsDir.empty()) folders.development = false;
-    }
-    PlayHint::Price() = platform::build::HintPrice();
-    EditorDebugReadouts() = options_.debugReadouts;
+    app::ConfigureGame(startup_, options_.levelsDir, options_.debugReadouts);
     if (options_.editor)
         SceneDoor::GoNow(SceneNames::Editor);
     else if (options_.levelKey.empty() && options_.levelFile.empty())
@@ -337,10 +321,11 @@ int Game::ShowFrame(int frame, double stepMs, bool& drawn) {
     if (fixedFrames_ && frame + 1 == options_.frames && !options_.screenshot.empty() &&
         !renderer.SaveScreenshot(options_.screenshot, &error_))
         return Fail("cannot write the screenshot: " + error_, 1);
-    // A frame that changed nothing on screen is not presented: the picture shown is still right.
+    // A frame that changed nothing on screen is not presented: the picture shown is still right. One the
+    // renderer showed by its changed rectangles is on screen already.
     drawn = !renderer.LastFrame().unchanged;
     const double presentStart = platform::SdlApp::Seconds();
-    if (drawn) platform_.Window().Present();
+    if (drawn && !renderer.LastFrame().shown) platform_.Window().Present();
     const double drawMs = renderer.LastFrame().drawMs;
     frameRecord_.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, MsSince(presentStart), drawn);
     return 0;

@@ -24,6 +24,7 @@
 #include "game/fx/AmbientEffects.h"
 #include "game/save/Present.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/CompletionAnimation.h"
 #include "game/ui/Widgets.h"
 
 namespace quorvel::content {
@@ -48,132 +49,10 @@ GameObject* CaptionButton(Scene& scene, GameObject* parent, const char* name, co
     return o;
 }
 
-}  // namespace
-
-void CompletionPanelAnimation::OnEnable() {
-    if (card) card->SetActive(false);
-    StopAllRoutines();
-    StartRoutine(Play());
-}
-
-void CompletionPanelAnimation::OnDisable() {
-    if (LevelCompleteHandler* h = handler.Get(); h && h->board)
-        if (auto* party = h->board->GetComponent<Celebration>()) GetScene().Destroy(party);
-}
-
-engine::Routine CompletionPanelAnimation::Play() {
-    // ShowPanel hides the board after it shows the panel: the celebration starts on the next frame.
-    co_await engine::NextFrame{};
-    LevelCompleteHandler* h = handler.Get();
-    if (!h) co_return;
-    // The board comes back for a moment under a clear shade that still holds presses off it.
-    if (card) card->SetActive(false);
-    if (milestoneNote) milestoneNote->SetActive(false);
-    const float shadeAlpha = shade ? shade->Color.a : 0.f;
-    if (shade) shade->Color.a = 0.f;
-    if (h->board) {
-        h->board->SetActive(true);
-        if (!h->board->GetComponent<Celebration>()) {
-            auto* party = h->board->AddComponent<Celebration>();
-            if (auto* player = GetScene().FindObjectOfType<Player>(true)) {
-                player->DisableIndicators();
-                const LevelData& data = LevelData::Instance();
-                party->tokenAt = {data.BoardSize.x + float(player->x) * data.TileScale() + data.HalfTileScale(),
-                                  data.BoardSize.y + float(player->y) * data.TileScale() + data.HalfTileScale(), -0.01f};
-                party->tokenSize = data.TileScale() * 0.8f;
-                party->body = player->bodySprite;
-                if (player->faceSprite) party->face = player->faceSprite->SpriteImage;
-            }
-        }
-    }
-    co_await engine::WaitSeconds{CelebrationTime};
-
-    h = handler.Get();
-    if (!h) co_return;
-    if (h->board) {
-        if (auto* party = h->board->GetComponent<Celebration>()) GetScene().Destroy(party);
-        h->board->SetActive(false);
-    }
-    if (shade) shade->Color.a = shadeAlpha;
-    if (card) card->SetActive(true);
-    h->RewardPlayerAds(h->levelIndex);
-    // Every payment of this completion is in now: the card shows the balance as it stands.
-    if (h->coinsText) h->coinsText->Value = DisplayCoins::CoinText(SaveManager::Instance().Coins());
-    if (milestoneNote && !h->outside)
-        milestoneNote->SetActive(LevelCompleteHandler::IsMilestone(h->pack, h->levelIndex, h->FirstComplete));
-    // What this completion earned (nothing when it could not be stored, or for a level outside the packs).
-    if (earned) {
-        const bool paid = !h->outside && !h->StoreFailed;
-        earned->GetGameObject()->SetActive(paid);
-        const int coins = LevelCompleteHandler::CompletionCoins(h->pack, h->FirstComplete);
-        earned->Value = "+" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
-    }
-    if (packButtons) packButtons->SetActive(!h->outside);
-    if (leaveButton) {
-        if (leaveCaption) leaveCaption->Value = EditorSession::Current().testPlaying ? "Editor" : "Main menu";
-        leaveButton->SetActive(h->outside);
-    }
-    co_await engine::WaitSeconds{PresentDelay};
-    if (auto* caller = GetComponent<LevelCompleteAnimationEventCaller>()) caller->ShowPresent();
-}
-
-void Celebration::Start() {
-    if (body) {
-        GameObject* made = GetScene().CreateObject("CelebrationToken", GetGameObject());
-        token = engine::Ref<GameObject>(made);
-        made->GetTransform().LocalPosition = tokenAt;
-        auto* picture = made->AddComponent<engine::SpriteRenderer>();
-        picture->SpriteImage = body;
-        picture->SortingOrder = 5;
-        if (face) {
-            GameObject* faceObject = GetScene().CreateObject("CelebrationFace", made);
-            faceObject->GetTransform().LocalPosition = {0.f, 0.f, -0.001f};
-            auto* facePicture = faceObject->AddComponent<engine::SpriteRenderer>();
-            facePicture->SpriteImage = face;
-            facePicture->SortingOrder = 6;
-            const glm::vec2 size = face->WorldSize(), bodySize = body->WorldSize();
-            if (size.x > 0.f) faceObject->GetTransform().LocalScale = glm::vec3(bodySize.x / size.x);
-        }
-    }
-    for (const auto& [index, object] : LevelData::Instance().Triggers) {
-        GameObject* o = object.Get();
-        if (!o || !o->ActiveSelf()) continue;
-        const auto* single = o->GetComponent<TouchTile>();
-        const auto* twin = o->GetComponent<TouchTileDouble>();
-        if ((single && single->Lit) || (twin && (twin->LeftLit || twin->RightLit)))
-            tiles.emplace_back(engine::Ref<GameObject>(o), o->GetTransform().LocalScale);
-    }
-}
-
-void Celebration::Update() {
-    age += engine::Time::DeltaTime();
-    if (GameObject* t = token.Get(); t && body) {
-        // A hop and a swell, twice a second, settling as the panel nears.
-        const float hop = std::abs(std::sin(age * 6.f)) * std::max(0.f, 1.f - age / 1.4f);
-        const glm::vec2 size = body->WorldSize();
-        const float scale = size.x > 0.f ? tokenSize / size.x * (1.f + 0.25f * hop) : 1.f;
-        t->GetTransform().LocalScale = glm::vec3(scale, scale, 1.f);
-        t->GetTransform().LocalPosition = tokenAt + glm::vec3(0.f, tokenSize * 0.35f * hop, 0.f);
-    }
-    const float pulse = 1.f + 0.12f * std::sin(age * 9.f);
-    for (auto& [tile, scale] : tiles)
-        if (GameObject* o = tile.Get()) o->GetTransform().LocalScale = scale * glm::vec3(pulse, pulse, 1.f);
-}
-
-void Celebration::OnDestroy() {
-    for (auto& [tile, scale] : tiles)
-        if (GameObject* o = tile.Get()) o->GetTransform().LocalScale = scale;
-    if (GameObject* t = token.Get()) GetScene().Destroy(t);
-}
-
-void CoinAnimation::OnEnable() {
-    if (auto* coin = GetComponent<Coin>()) coin->StartPlayingSounds();
-}
-
-void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
-    if (!handler) return;
+// The panel on its own canvas above the play screen: a shade over the whole screen, so that the counters behind
+// it recede and presses never reach the board, with the card in its middle. Returns the card.
+GameObject* AddCard(Scene& scene, LevelCompleteHandler* handler, CompletionPanelAnimation*& animation) {
     const engine::Ref<LevelCompleteHandler> ref(handler);
-
     GameObject* canvasObject = scene.CreateObject("CompletionCanvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SortingOrder = 10;
@@ -193,7 +72,7 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     shade->Color = {0.f, 0.f, 0.f, 0.55f};
     shade->RaycastTarget = true;
     panel->AddComponent<LevelCompleteAnimationEventCaller>();
-    auto* animation = panel->AddComponent<CompletionPanelAnimation>();
+    animation = panel->AddComponent<CompletionPanelAnimation>();
     animation->handler = ref;
     animation->shade = shade;
     GameObject* card = scene.CreateObject("CompletionCard", panel);
@@ -203,7 +82,12 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     back->CornerRadius = 48.f;
     back->RaycastTarget = true;
     animation->card = card;
+    handler->panel = panel;
+    return card;
+}
 
+// The level's pack and number, its name, and the moves and time it took.
+void AddResults(Scene& scene, GameObject* card, LevelCompleteHandler* handler) {
     const glm::vec4 caption{0.72f, 0.74f, 0.88f, 0.9f};
     handler->levelPackAndIndex = TextBox(scene, card, "PackAndIndex", {0.f, 545.f}, 50.f, {}, caption, true);
     handler->levelNameText = TextBox(scene, card, "LevelName", {0.f, 450.f}, 84.f, {}, glm::vec4(1.f), true);
@@ -211,14 +95,19 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     handler->levelTurnsTaken = TextBox(scene, card, "Moves", {-210.f, 250.f}, 76.f);
     TextBox(scene, card, "TimeCaption", {210.f, 325.f}, 42.f, "TIME", caption, true);
     handler->levelTimeTaken = TextBox(scene, card, "Time", {210.f, 250.f}, 76.f);
+}
 
+void AddBalance(Scene& scene, GameObject* card, LevelCompleteHandler* handler) {
     // The balance beside a coin, as it stands once this completion has paid.
     GameObject* balance = ui::Box(scene, card, "CoinBalance", {0.5f, 0.5f}, {0.f, 130.f}, {600.f, 100.f});
     handler->coinBalance = balance;
     ui::Picture(scene, balance, "CoinIcon", "coin", {0.5f, 0.5f}, {-150.f, 0.f}, {90.f, 90.f});
     handler->coinsText = TextBox(scene, balance, "CoinsText", {40.f, 0.f}, 64.f,
                                  DisplayCoins::CoinText(SaveManager::Instance().Coins()), Rgba(art::palette::gold), true);
+}
 
+void AddPresentAndCoins(Scene& scene, GameObject* card, LevelCompleteHandler* handler) {
+    const engine::Ref<LevelCompleteHandler> ref(handler);
     // The present and the glow behind it, both shown by the animation after a first completion.
     auto* glow = ui::Picture(scene, card, "SpotLight", "star", {0.5f, 0.5f}, {0.f, -110.f}, {340.f, 340.f});
     glow->Color = Rgba(art::palette::gold, 0.35f);
@@ -245,7 +134,10 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
         o->SetActive(false);
         (bonus ? handler->coinsBonus : handler->coins) = o;
     }
+}
 
+// The milestone reward's line, and what this completion paid.
+void AddEarnings(Scene& scene, GameObject* card, CompletionPanelAnimation* animation) {
     // There is no advert to offer on this build, so there are no reward buttons: the milestone reward of
     // every fifth level is paid anyway, and a plain line (not a button) says so.
     GameObject* note = TextBox(scene, card, "MilestoneNote", {0.f, -300.f}, 46.f,
@@ -257,7 +149,10 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     // Under the balance, what the level paid.
     animation->earned = TextBox(scene, card, "Earned", {0.f, 45.f}, 50.f, "", Rgba(art::palette::gold), true);
     animation->earned->GetGameObject()->SetActive(false);
+}
 
+void AddButtons(Scene& scene, GameObject* card, LevelCompleteHandler* handler, CompletionPanelAnimation* animation) {
+    const engine::Ref<LevelCompleteHandler> ref(handler);
     // Continue first; under it, the same level again or the level choice.
     GameObject* next = CaptionButton(scene, card, "ContinueButton", "Continue", {0.f, -410.f}, {600.f, 140.f},
                                      Rgba(art::palette::green.Darker(0.5f)));
@@ -293,8 +188,19 @@ void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
     next->GetComponent<engine::Button>()->OnClick.Subscribe([ref] {
         if (auto* h = ref.Get()) h->ContinueButton();
     });
+}
 
-    handler->panel = panel;
+}  // namespace
+
+void BuildCompletionPanel(Scene& scene, LevelCompleteHandler* handler) {
+    if (!handler) return;
+    CompletionPanelAnimation* animation = nullptr;
+    GameObject* card = AddCard(scene, handler, animation);
+    AddResults(scene, card, handler);
+    AddBalance(scene, card, handler);
+    AddPresentAndCoins(scene, card, handler);
+    AddEarnings(scene, card, animation);
+    AddButtons(scene, card, handler, animation);
 }
 
 }  // namespace quorvel::content

@@ -3,7 +3,6 @@
 #include <glm/vec4.hpp>
 
 #include "board/BoardFixture.h"
-#include "content/CompletionPanel.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
@@ -11,6 +10,7 @@
 #include "game/core/SceneNames.h"
 #include "game/flow/TimeText.h"
 #include "game/save/LevelScoreData.h"
+#include "game/ui/CompletionAnimation.h"
 
 namespace quorvel::test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(CompletionScene, IntroductionToTheGoalStoresTheResultAndContinueOpensTurn
     EXPECT_EQ(Named("Timer")->GetComponent<engine::Text>()->Value, FormatTime(handler->timeTaken));
 
     // Then the panel replaces the board and shows this run, with the balance as it stands.
-    harness.Frames(int(content::CompletionPanelAnimation::CelebrationTime * 60.f) + 2);
+    harness.Frames(int(CompletionPanelAnimation::CelebrationTime * 60.f) + 2);
     EXPECT_FALSE(handler->board->ActiveSelf());
     EXPECT_NE(Named("CompletionCard"), nullptr);
     EXPECT_EQ(handler->coinsText->Value, "0013");
