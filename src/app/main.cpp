@@ -321,10 +321,11 @@ int Game::ShowFrame(int frame, double stepMs, bool& drawn) {
     if (fixedFrames_ && frame + 1 == options_.frames && !options_.screenshot.empty() &&
         !renderer.SaveScreenshot(options_.screenshot, &error_))
         return Fail("cannot write the screenshot: " + error_, 1);
-    // A frame that changed nothing on screen is not presented: the picture shown is still right.
+    // A frame that changed nothing on screen is not presented: the picture shown is still right. One the
+    // renderer showed by its changed rectangles is on screen already.
     drawn = !renderer.LastFrame().unchanged;
     const double presentStart = platform::SdlApp::Seconds();
-    if (drawn) platform_.Window().Present();
+    if (drawn && !renderer.LastFrame().shown) platform_.Window().Present();
     const double drawMs = renderer.LastFrame().drawMs;
     frameRecord_.Add(frame, std::max(0.0, stepMs - drawMs), drawMs, MsSince(presentStart), drawn);
     return 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -187,7 +188,17 @@ TEST_F(GlRenderTest, BigBoardIsDrawnInAFewBatches) {
 
 // The renderer keeps the world's sorted order and quads, and the labels' glyphs, from frame to frame. Each
 // change a game makes to a drawn thing must show exactly as in a frame built from nothing.
-TEST_F(GlRenderTest, KeptQuadsShowEveryChangeAsAFrameBuiltAfresh) {
+// Kept frames redraw only where they changed, into a picture kept off screen or (under a software driver
+// on X11) in the window's back buffer, shown by rectangles: either way each equals a frame drawn whole.
+class KeptFrames : public GlRenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeptFrames, ShowEveryChangeAsAFrameBuiltAfresh) {
+    if (GetParam()) {
+        auto show = window.RectangleShow();
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (!show || !name || !std::strstr(name, "llvmpipe")) GTEST_SKIP() << "no rectangles shown here";
+        renderer.SetRectangleShow(show);
+    }
     ASSERT_TRUE(Open("Generated", MakeLevel(14, 14, 24)));
     harness->Frames(60);  // the entrance's trail has faded
     engine::Scene& scene = engine::ActiveScene();
@@ -254,14 +265,23 @@ TEST_F(GlRenderTest, KeptQuadsShowEveryChangeAsAFrameBuiltAfresh) {
         return n;
     };
     std::vector<unsigned char> last = before;
+    const long long screen = (long long)engine::Screen::Width() * engine::Screen::Height();
     for (const auto& [what, change] : changes) {
         change();
         const auto kept = drawKept();
         EXPECT_GT(differing(kept, last), 0u) << what << ": the change does not show";
+        // One sprite's change redraws its own few cells, not the screen.
+        if (std::string(what) == "moved" || std::string(what) == "recoloured") {
+            EXPECT_EQ(renderer.LastFrame().shown, GetParam()) << what;
+            EXPECT_LT(renderer.LastFrame().redrawnPixels, screen / 20) << what;
+        }
         EXPECT_EQ(differing(kept, drawAfresh()), 0u) << what << ": the kept frame differs from one built afresh";
         last = kept;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OffScreenAndInTheWindow, KeptFrames, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InTheWindow" : "OffScreen"; });
 
 TEST_F(GlRenderTest, TexturesMadeAheadOrNotLookTheSameAndTheirPixelsGoOnceUploaded) {
     // Two half-transparent squares side by side, one with its levels made ahead, one premultiplied here.

@@ -161,6 +161,9 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(std::string* error, bool gles) {
     redraw_ = true;
+    // The window's own framebuffer (not 0 everywhere), where the kept picture is copied.
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &windowFbo_);
+    keptBroken_ = false;
     spriteProgram_ = Link(kSpriteVS, kSpriteFS, gles, error);
     if (!spriteProgram_) return false;
     meshProgram_ = Link(kMeshVS, kMeshFS, gles, error);
@@ -225,6 +228,7 @@ void GlRenderer::Shutdown() {
     for (unsigned* vao : {&worldVao_, &uiVao_}) glDeleteVertexArrays(1, vao);
     for (unsigned* buffer : {&worldVbo_, &uiVbo_, &quadIbo_}) glDeleteBuffers(1, buffer);
     quadIndexCapacity_ = 0;
+    DropKeptPicture();
     ForgetFrame();
     glDeleteProgram(spriteProgram_);
     glDeleteProgram(meshProgram_);
@@ -239,6 +243,11 @@ void GlRenderer::ForgetLostContext() {
     quadIndexCapacity_ = 0;
     spriteProgram_ = meshProgram_ = 0;
     whiteTexture_ = 0;
+    keptFbo_ = keptColor_ = keptDepth_ = 0;
+    keptWidth_ = keptHeight_ = 0;
+    windowKept_ = false;
+    swappedSize_ = {0, 0};
+    damage_.Forget();
     ForgetFrame();
     redraw_ = true;
     ready_ = false;
@@ -401,7 +410,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     return gpu.indexCount ? &gpu : nullptr;
 }
 
-void GlRenderer::DrawMeshes(const glm::mat4& viewProj) {
+void GlRenderer::DrawMeshes(const glm::mat4& viewProj, const PixelRect* clip) {
     const auto& draws = list_.Meshes();
     if (draws.empty()) return;
     const DrawList::Lighting& light = list_.Light();
@@ -411,7 +420,10 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProj) {
     glUniform3fv(uMeshLightColor_, 1, glm::value_ptr(light.color));
     glUniform3fv(uMeshAmbient_, 1, glm::value_ptr(light.ambient));
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw& draw : draws) {
+    const std::vector<PixelRect>& bounds = damage_.MeshBounds();
+    for (size_t k = 0; k < draws.size(); ++k) {
+        const MeshDraw& draw = draws[k];
+        if (clip && k < bounds.size() && !bounds[k].Overlaps(*clip)) continue;
         GpuMesh* gpu = MeshFor(draw.mesh);
         if (!gpu) continue;
         static const Material fallback{};
@@ -435,6 +447,7 @@ void GlRenderer::DrawMeshes(const glm::mat4& viewProj) {
 
 void GlRenderer::ForgetFrame() {
     list_.Forget();
+    damage_.Forget();
     uiUploaded_.clear();
     redraw_ = true;
 }
@@ -460,7 +473,8 @@ void GlRenderer::Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& v
     glBindVertexArray(0);
 }
 
-void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest) {
+void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest,
+                        const PixelRect* clip, const std::vector<PixelRect>& bounds) {
     if (runs.empty()) return;
     glUseProgram(spriteProgram_);
     glUniformMatrix4fv(uSpriteMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -474,7 +488,9 @@ void GlRenderer::Submit(const std::vector<Run>& runs, unsigned vao, const glm::m
     glDepthMask(GL_FALSE);
     glm::vec2 scale(1.f);
     glUniform2f(uSpriteUVScale_, 1.f, 1.f);
-    for (const Run& run : runs) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        if (clip && k < bounds.size() && !bounds[k].Overlaps(*clip)) continue;
         unsigned handle = whiteTexture_;
         glm::vec2 runScale(1.f);
         if (run.texture == text_.Atlas().get()) {
@@ -519,6 +535,57 @@ void GlRenderer::SweepCaches() {
     }
 }
 
+void GlRenderer::SetRectangleShow(std::function<void(int x, int y, int width, int height)> show) {
+    // Only where drawing is the CPU's work: a GPU copies the kept picture whole for next to nothing, and
+    // rectangles shown without a swap would not wait for the display's refresh.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("Software Rasterizer") != std::string::npos;
+    showRects_ = software ? std::move(show) : nullptr;
+    if (showRects_) DropKeptPicture();
+    windowKept_ = false;
+    swappedSize_ = {0, 0};
+}
+
+bool GlRenderer::KeepPicture(int width, int height) {
+    if (keptFbo_ && keptWidth_ == width && keptHeight_ == height) return true;
+    if (!keptFbo_) {
+        glGenFramebuffers(1, &keptFbo_);
+        glGenRenderbuffers(1, &keptColor_);
+        glGenRenderbuffers(1, &keptDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, keptColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, keptDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(windowFbo_));
+    keptWidth_ = width;
+    keptHeight_ = height;
+    if (!complete) {
+        // Drawn straight into the window then, whole every time.
+        Log::Warning("No kept picture (its framebuffer is incomplete); every frame is drawn whole");
+        DropKeptPicture();
+        keptBroken_ = true;
+    }
+    return false;
+}
+
+void GlRenderer::DropKeptPicture() {
+    if (keptFbo_) glDeleteFramebuffers(1, &keptFbo_);
+    for (unsigned* buffer : {&keptColor_, &keptDepth_})
+        if (*buffer) glDeleteRenderbuffers(1, buffer);
+    keptFbo_ = keptColor_ = keptDepth_ = 0;
+    keptWidth_ = keptHeight_ = 0;
+    damage_.Forget();
+}
+
 void GlRenderer::Draw(Scene& scene) {
     if (!ready_) return;
     stats_ = {};
@@ -538,6 +605,10 @@ void GlRenderer::Draw(Scene& scene) {
     const bool cam = list_.HasCamera();
     const std::vector<Vertex>& uiVertices = list_.UiVertices();
     const std::vector<Run>& uiRuns = list_.UiBatches();
+    const int width = list_.Width(), height = list_.Height();
+    auto finish = [&] {
+        stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+    };
     // A frame made of what the last drawn one was made of is that picture again: nothing to draw or present.
     const bool uiChanged =
         uiVertices.size() != uiUploaded_.size() ||
@@ -547,19 +618,40 @@ void GlRenderer::Draw(Scene& scene) {
     if (!redraw_ && !(cam && list_.WorldChanged()) && !uiChanged && !runsChanged && stats_.textureUploads == 0 &&
         state == drawnState_) {
         stats_.unchanged = true;
-        stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
-        return;
+        return finish();
     }
+    // The last picture is kept, so that a frame draws only where it differs (a pulse, a few drifting shapes),
+    // not the whole screen: in the window's back buffer when the window shows rectangles of it without a
+    // swap, else off screen and copied to the window whole.
+    // The window system shows rectangles of a back buffer it has swapped once at this size (Mesa sizes its
+    // shared image on a swap): the first frame at a new size is presented by a swap, the next one whole by
+    // a rectangle, and from then on only changes.
+    const bool swapFirst = showRects_ && glm::ivec2(width, height) != swappedSize_;
+    const bool inWindow = showRects_ && !swapFirst;
+    if (swapFirst) {
+        swappedSize_ = {width, height};
+        windowKept_ = false;
+    }
+    const bool kept = showRects_ ? windowKept_ : !keptBroken_ && KeepPicture(width, height);
+    const int atlasVersion = text_.Atlas() ? text_.Atlas()->Version : -1;
+    const FrameDamage::Result damage =
+        damage_.Compare(list_, !kept || redraw_ || stats_.textureUploads > 0 || atlasVersion != drawnAtlasVersion_);
     redraw_ = false;
     drawnState_ = std::move(state);
     drawnUiRuns_ = uiRuns;
+    drawnAtlasVersion_ = atlasVersion;
+    damage_.Keep();
+    if (!damage.full && damage.rects.empty()) {
+        // What changed draws the same pixels (a quad moved by less than it shows).
+        stats_.unchanged = true;
+        return finish();
+    }
 
-    const int width = list_.Width(), height = list_.Height();
-    const glm::vec4& clear = list_.Background();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(!showRects_ && keptFbo_ ? keptFbo_ : unsigned(windowFbo_)));
     glViewport(0, 0, width, height);
+    const glm::vec4& clear = list_.Background();
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -576,17 +668,49 @@ void GlRenderer::Draw(Scene& scene) {
         stats_.uiUploaded = true;
     }
 
-    if (cam) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        DrawMeshes(list_.ViewProjection());
-        Submit(list_.WorldBatches(), worldVao_, list_.ViewProjection(), true);
+    const glm::mat4 uiMatrix = glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f);
+    // One pass per changed rectangle, each drawing only the runs and meshes that reach into it.
+    auto pass = [&](const PixelRect* clip) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (cam) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            DrawMeshes(list_.ViewProjection(), clip);
+            Submit(list_.WorldBatches(), worldVao_, list_.ViewProjection(), true, clip, damage_.WorldBatchBounds());
+        }
+        Submit(uiRuns, uiVao_, uiMatrix, false, clip, damage_.UiBatchBounds());
+    };
+    if (damage.full) {
+        pass(nullptr);
+        stats_.redrawnPixels = (long long)width * height;
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : damage.rects) {
+            glScissor(r.x0, r.y0, r.Width(), r.Height());
+            pass(&r);
+            stats_.redrawnPixels += r.Area();
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
-    Submit(uiRuns, uiVao_, glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f), false);
+    stats_.passes = damage.full ? 1 : int(damage.rects.size());
     glUseProgram(0);
+    if (inWindow) {
+        // Shown from the back buffer, which the copy leaves as it is: the next frame starts from this one.
+        if (damage.full)
+            showRects_(0, 0, width, height);
+        else
+            for (const PixelRect& r : damage.rects) showRects_(r.x0, r.y0, r.Width(), r.Height());
+        windowKept_ = true;
+        stats_.shown = true;
+    } else if (keptFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(windowFbo_));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(windowFbo_));
+    }
 
     if (++frames_ % 300 == 0) SweepCaches();
-    stats_.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+    finish();
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int& width, int& height) {

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/FrameDamage.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlText.h"
 
@@ -32,6 +35,12 @@ public:
         double drawMs = 0;
         // Nothing drawn: the frame would be the picture already on screen, so there is nothing to present.
         bool unchanged = false;
+        // Passes over the frame (one per changed rectangle, or one for the whole screen) and the pixels they
+        // covered.
+        int passes = 0;
+        long long redrawnPixels = 0;
+        // Shown by the renderer itself (its changed rectangles copied to the window): no swap to present.
+        bool shown = false;
     };
 
     GlRenderer() = default;
@@ -52,6 +61,11 @@ public:
     void Draw(engine::Scene& scene) override;
     // The next Draw draws whatever it finds (the picture on screen was lost: uncovered, a new context).
     void Redraw() { redraw_ = true; }
+    // The window can show rectangles of its back buffer without a swap, leaving that buffer as it is. Under a
+    // software GL driver frames are then drawn where they changed straight into the back buffer and shown by
+    // those rectangles (LastFrame().shown), which saves copying and showing the whole picture each frame.
+    // After Init; null stops it.
+    void SetRectangleShow(std::function<void(int x, int y, int width, int height)> show);
 
     // The frame drawn last (the back buffer, before it is presented) as a PNG file; a frame that was left
     // undrawn as unchanged is drawn first.
@@ -91,9 +105,15 @@ private:
     unsigned TextureHandle(const std::shared_ptr<engine::Texture>& texture);
     unsigned TextureHandle(const engine::Texture* texture);
     GpuMesh* MeshFor(const std::shared_ptr<engine::Mesh>& mesh);
-    void DrawMeshes(const glm::mat4& viewProj);
+    using PixelRect = engine::PixelRect;
+    // Drawn with clip: only what reaches into that rectangle.
+    void DrawMeshes(const glm::mat4& viewProj, const PixelRect* clip);
     void Upload(unsigned vao, unsigned vbo, const std::vector<Vertex>& vertices);
-    void Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest);
+    void Submit(const std::vector<Run>& runs, unsigned vao, const glm::mat4& mvp, bool depthTest, const PixelRect* clip,
+                const std::vector<PixelRect>& bounds);
+    // The kept picture, of the window's size: false when it was just made (or could not be), so holds nothing.
+    bool KeepPicture(int width, int height);
+    void DropKeptPicture();
     void SweepCaches();
 
     bool ready_ = false;
@@ -117,6 +137,16 @@ private:
     std::string drawnState_;
     std::vector<Run> drawnUiRuns_;
     bool redraw_ = true;
+    int drawnAtlasVersion_ = -1;
+    // The picture drawn last, kept off screen so that a frame redraws only where it changed.
+    engine::FrameDamage damage_;
+    unsigned keptFbo_ = 0, keptColor_ = 0, keptDepth_ = 0;
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool keptBroken_ = false;  // the driver refused it: frames are drawn whole into the window
+    std::function<void(int, int, int, int)> showRects_;
+    bool windowKept_ = false;  // the back buffer holds the picture drawn last (shown by rectangles, never swapped)
+    glm::ivec2 swappedSize_{0, 0};  // of the last frame presented by a swap
+    int windowFbo_ = 0;
     int uSpriteMvp_ = -1, uSpriteTex_ = -1, uSpriteUVScale_ = -1;
     int uMeshMvp_ = -1, uMeshModel_ = -1, uMeshColor_ = -1, uMeshTex_ = -1, uMeshST_ = -1, uMeshLightDir_ = -1,
         uMeshLightColor_ = -1, uMeshAmbient_ = -1, uMeshLit_ = -1, uMeshHasUV_ = -1;

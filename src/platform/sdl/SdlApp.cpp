@@ -28,6 +28,7 @@ bool SdlApp::StartDrawing(bool testContextLoss, std::string* error) {
     const bool contextMayBeLost = testContextLoss;
 #endif
     renderer_.SetFreePixelsAfterUpload(!contextMayBeLost);
+    renderer_.SetRectangleShow(window_.RectangleShow());
     return true;
 }
 
@@ -41,7 +42,9 @@ void SdlApp::OpenSound() {
 
 bool SdlApp::RecoverContext(std::string* error) {
     renderer_.ForgetLostContext();
-    return window_.RecreateContext(error) && renderer_.Init(error, window_.IsGles());
+    if (!window_.RecreateContext(error) || !renderer_.Init(error, window_.IsGles())) return false;
+    renderer_.SetRectangleShow(window_.RectangleShow());
+    return true;
 }
 
 void SdlApp::ShowSystemPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -528,4 +528,29 @@ void SdlWindow::Present() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+std::function<void(int, int, int, int)> SdlWindow::RectangleShow() const {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // GLX's own calls, found through SDL, so that no X11 or GLX header is needed: a GLES context (EGL) or
+    // Wayland has no current GLX display, and then there is nothing to offer.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window_ || gles_ || !driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void*, int);
+    using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!display || !drawable || !extensions || !copy) return nullptr;
+    void* x = display();
+    const unsigned long target = drawable();
+    const char* names = x ? extensions(x, 0) : nullptr;
+    if (!target || !names || !std::strstr(names, "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return [copy, x, target](int left, int bottom, int width, int height) { copy(x, target, left, bottom, width, height); };
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace quorvel::platform

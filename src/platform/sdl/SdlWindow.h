@@ -68,6 +68,9 @@ public:
     // Sleeps until an event arrives or ms milliseconds pass (the event stays for PollEvents).
     void WaitForEvent(int ms);
     void Present();
+    // Shows rectangles of the back buffer (pixels, origin bottom-left) and leaves it as it is, where the
+    // window system can (GLX with GLX_MESA_copy_sub_buffer: an X11 desktop on Mesa); null elsewhere.
+    std::function<void(int x, int y, int width, int height)> RectangleShow() const;
     // A new window size in screen units (not while full screen); engine::Screen follows at once.
     void SetSize(int width, int height);
     // F11, Alt+Enter and the Settings switch; the window's own size and place come back when it ends.
