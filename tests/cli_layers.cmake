@@ -5,3 +5,5 @@ add_test(NAME layers_refuse_a_planted_include COMMAND ${CMAKE_COMMAND} -DSOURCE_
   -DWORK_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/LayersPlanted.cmake)
 # Outside the engine only the scene door loads a scene or clears the level state.
 add_test(NAME scene_door COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/SceneDoor.cmake)
+# Content assembles scenes out of the game's classes and defines none of its own.
+add_test(NAME content_defines_no_scene_class COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/ContentAssembles.cmake)

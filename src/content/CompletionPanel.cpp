@@ -40,13 +40,11 @@ engine::Text* TextBox(Scene& scene, GameObject* parent, const char* name, glm::v
     return ui::Label(scene, parent, name, value, {0.5f, 0.5f}, position, {840.f, fontSize * 1.6f}, fontSize, bold, color);
 }
 
-// A rounded button; its caption is one line of the card, not fitted to the button.
+// The card's buttons: rounded less than the menus' own, with a bold caption.
 GameObject* CaptionButton(Scene& scene, GameObject* parent, const char* name, const char* caption,
                           glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-    GameObject* o = ui::TextButton(scene, parent, name, caption, {0.5f, 0.5f}, position, size,
-                                   ui::ButtonStyle{color, 52.f, true, 36.f});
-    ui::Place(o->FindChild("Caption"), {0.5f, 0.5f}, {0.f, 0.f}, {840.f, 52.f * 1.6f});
-    return o;
+    return ui::TextButton(scene, parent, name, caption, {0.5f, 0.5f}, position, size,
+                          ui::ButtonStyle{color, 52.f, true, 36.f});
 }
 
 // The panel on its own canvas above the play screen: a shade over the whole screen, so that the counters behind

@@ -148,13 +148,22 @@ ReplayState MoveReplay::State() const {
         s.completed = true;
         s.time = done->timeTaken;  // the clock as it stood when the level ended
     }
-    if (const Player* p = GetPlayer()) {
+    const Player* p = GetPlayer();
+    // Where play stands is core's one value (the hint searches from the same); a token not yet on a board
+    // has only its own fields to show.
+    if (const auto at = level.CurrentPosition()) {
+        s.x = at->cell % level.LevelWidth;
+        s.y = at->cell / level.LevelWidth;
+        s.color = ColorName(at->color);
+        // Keys are never given back by an undo: those held are those taken less the doors they opened.
+        s.keys = static_cast<int>(at->keysTaken.size()) - static_cast<int>(at->doorsOpened.size());
+    } else if (p) {
         s.x = p->x;
         s.y = p->y;
         s.color = ColorName(p->color);
         s.keys = p->numKeys;
-        s.stuck = p->cantMove1 && p->cantMove1->ActiveSelf();
     }
+    if (p) s.stuck = p->cantMove1 && p->cantMove1->ActiveSelf();
     s.moves = level.PlayerMoves;
     s.touchCorrect = level.TouchSolutionNCorrect();
     s.touchTotal = level.TouchSolutionNTiles();

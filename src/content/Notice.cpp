@@ -5,15 +5,10 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/fx/AmbientEffects.h"
+#include "game/ui/NoticeTimer.h"
+#include "game/ui/Widgets.h"
 
 namespace quorvel::content {
-
-void NoticeTimer::Start() { StartRoutine(Run()); }
-
-engine::Routine NoticeTimer::Run() {
-    co_await engine::WaitSeconds{Seconds};
-    GetGameObject()->SetActive(false);
-}
 
 void ShowNotice(const std::string& text, float seconds) {
     engine::Scene& scene = engine::ActiveScene();
@@ -40,16 +35,9 @@ void ShowNotice(const std::string& text, float seconds) {
 void ShowFrameRate(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateObject("FrameRate");
     root->AddComponent<engine::Canvas>()->SortingOrder = 101;
-    engine::GameObject* line = scene.CreateObject("FrameRateText", root);
-    auto* rect = line->AddComponent<engine::RectTransform>();
-    rect->AnchorMin = rect->AnchorMax = rect->Pivot = {0.f, 0.f};
-    rect->AnchoredPosition = {8.f, 4.f};
-    rect->SizeDelta = {180.f, 40.f};
-    auto* label = line->AddComponent<engine::Text>();
-    label->FontSize = 28.f;
-    label->Alignment = engine::TextAlign::MiddleLeft;
-    label->Color = {0.85f, 0.87f, 0.95f, 0.75f};
-    line->AddComponent<FPSDisplay>()->text = label;
+    engine::Text* label = ui::Label(scene, root, "FrameRateText", "", {0.f, 0.f}, {8.f, 4.f}, {180.f, 40.f}, 28.f, false,
+                                    {0.85f, 0.87f, 0.95f, 0.75f}, engine::TextAlign::MiddleLeft);
+    label->GetGameObject()->AddComponent<FPSDisplay>()->text = label;
 }
 
 }  // namespace quorvel::content

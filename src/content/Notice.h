@@ -4,21 +4,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
 #include "engine/Scene.h"
 
 namespace quorvel::content {
-
-// Hides its object after Seconds of game time.
-class NoticeTimer : public engine::Component {
-public:
-    float Seconds = 8.f;
-    void Start() override;
-
-private:
-    engine::Routine Run();
-};
 
 // Shows the text in the active scene; it goes with the scene, or after its time.
 void ShowNotice(const std::string& text, float seconds = 8.f);

@@ -100,8 +100,22 @@ std::optional<std::string> ShippedFiles::ReadPlainFile(const std::string& path, 
     std::size_t have = 0;
     // One byte more than allowed is asked for, so a file that grew since fstat is still caught.
     for (;;) {
-        if (have == bytes.size()) bytes.resize(std::min(maxBytes + 1, bytes.size() + 4096));
-        if (have == bytes.size()) break;
+        if (have == bytes.size()) {
+            // Full as fstat said: a byte more tells whether it grew, so that a file read whole is held in a
+            // buffer of its own size, not one grown for more.
+            char more = 0;
+            const ssize_t m = have > maxBytes ? 0 : read(fd, &more, 1);
+            if (m < 0 && errno == EINTR) continue;
+            if (m < 0) {
+                const int e = errno;
+                close(fd);
+                return fail(std::string("cannot be read (") + std::strerror(e) + ")");
+            }
+            if (m == 0) break;
+            bytes.resize(std::min(maxBytes + 1, bytes.size() + 4096));
+            bytes[have++] = more;
+            if (have == bytes.size()) continue;
+        }
         const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

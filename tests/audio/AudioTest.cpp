@@ -60,9 +60,7 @@ protected:
 
     void SetUp() override {
         engine::Audio::SetDevice(&mixer);
-        engine::Prefs::SetStore(&store);
-        EncryptedPrefs::Init(&cipher);
-        RunFixture::SetUp();
+        BeginRun(store, cipher);
         for (const char* name : {"menuSound1", "levelComplete", "pushTile", "colorChange", "teleport",
                                  "touchPuzzleComplete", "resetLevel", "touchTile", "coin0", "coin1", "coin2",
                                  "coin3", "present", "moveSound", "undo", "menuSound2", "menuSong", "gameSong",

@@ -55,10 +55,8 @@ protected:
     void SetUp() override {
         engine::Platform::SetPersistentDataPath(folder.Path());
         store = std::make_unique<platform::SqliteStore>(folder.Path());
-        engine::Prefs::SetStore(store.get());
-        EncryptedPrefs::Init(&cipher);
         // The harness came before the store: the run is reset again now that there is one.
-        RunFixture::SetUp();
+        BeginRun(*store, cipher);
     }
 
     // Loads the level into the play scene and runs it until the token stands on its spawn.

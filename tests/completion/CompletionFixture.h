@@ -112,10 +112,8 @@ protected:
         engine::Platform::SetPersistentDataPath(folder.Path());
         engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
         store = std::make_unique<platform::SqliteStore>(folder.Path());
-        engine::Prefs::SetStore(store.get());
-        EncryptedPrefs::Init(&cipher);
         // The harness came before the store: the run is reset again now that there is one.
-        RunFixture::SetUp();
+        BeginRun(*store, cipher);
         engine::Services::SetGameServices(&services);
         engine::Services::SetAdverts(&adverts);
     }

@@ -32,18 +32,10 @@
 #include "game/save/SaveManager.h"
 #include "store/TempFolder.h"
 #include "support/BoardPicture.h"
+#include "support/ClearCipher.h"
 #include "support/RunFixture.h"
 
 namespace quorvel::test {
-
-// Stored entries in the clear: the rules under test do not care how the store enciphers.
-class ClearCipher : public engine::IStoreCipher {
-public:
-    std::string Encipher(std::string_view text) override { return std::string(text); }
-    std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
-    std::string BytesToText(std::string_view bytes) override { return std::string(bytes); }
-    std::optional<std::string> TextToBytes(std::string_view text) override { return std::string(text); }
-};
 
 // Remembers the clip of every sound played, in order.
 class RecordingAudio : public engine::HeadlessAudioDevice {
@@ -73,11 +65,9 @@ inline Level LevelFromPicture(const std::vector<std::string>& rows, std::vector<
 class PlayFixture : public RunFixture {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(&store);
-        EncryptedPrefs::Init(&cipher);
         engine::Platform::SetMobile(false);
         engine::Platform::SetPersistentDataPath(data.Path());
-        RunFixture::SetUp();
+        BeginRun(store, cipher);
         harness = std::make_unique<engine::Harness>(1.f / 60.f);  // whose engine resets the run again
         engine::Resources::SetAssetsRoot(assets.Path());
         std::filesystem::create_directories(std::filesystem::path(assets.Path()) / "levels");

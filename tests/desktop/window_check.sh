@@ -23,6 +23,10 @@ start() {
   # Mapped and framed by the window manager.
   until_shows "xprop -id $id _NET_FRAME_EXTENTS | grep -c '= '" 1 || fail "the window manager never framed the window"
 }
+# A real key press (XTEST) into the focused window: a press sent to the window alone is synthetic, and SDL
+# takes its modifiers from the keyboard's real state whenever the window gains focus, which the window
+# manager gives it again after each switch, so a synthetic Alt could be dropped between Alt and Enter.
+press() { xdotool windowactivate --sync "$id" >/dev/null 2>&1; xdotool key "$1"; }
 stop() { kill -TERM "$pid"; wait "$pid"; status=$?; [ "$status" = 0 ] || fail "the game ended with status $status"; }
 
 openbox >/dev/null 2>&1 & wm=$!
@@ -41,13 +45,13 @@ xprop -id "$id" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "no 64x64 window
 echo "first run: ${w}x$h at $x,$y, class $appid, icon"
 
 # 2. F11 fills the screen and gives the window back; Alt+Enter does the same.
-xdotool key --window "$id" F11
+press F11
 until_shows "xwininfo -id $id | awk '/Width|Height/{printf \"%s \", \$2}'" "1366 768 " || fail "F11 did not fill the screen"
-xdotool key --window "$id" F11
+press F11
 until_shows "xwininfo -id $id | awk '/Width|Height/{printf \"%s \", \$2}'" "$w $h " || fail "F11 again did not give the window back"
-xdotool key --window "$id" alt+Return
+press alt+Return
 until_shows "xwininfo -id $id | awk '/Width|Height/{printf \"%s \", \$2}'" "1366 768 " || fail "Alt+Enter did not fill the screen"
-xdotool key --window "$id" alt+Return
+press alt+Return
 until_shows "xwininfo -id $id | awk '/Width|Height/{printf \"%s \", \$2}'" "$w $h " || fail "Alt+Enter again did not give the window back"
 echo "F11 and Alt+Enter: full screen and back"
 

@@ -24,7 +24,6 @@ protected:
         std::filesystem::create_directories(levels);
         EditorFolders::Current() = {true, levels, "assets/levels"};
         EditorSession::Current() = {};
-        engine::Input::Reset();
         harness.LoadScene(SceneNames::Editor);
         harness.Frames(3);
         painter = engine::ActiveScene().FindObjectOfType<EditorPaintTiles>(true);

@@ -15,17 +15,10 @@
 #include "game/services/PlayGames.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "store/TempFolder.h"
+#include "support/ClearCipher.h"
 
 namespace quorvel {
 namespace {
-
-class PlainCipher : public engine::IStoreCipher {
-public:
-    std::string Encipher(std::string_view text) override { return std::string(text); }
-    std::optional<std::string> Decipher(std::string_view stored) override { return std::string(stored); }
-    std::string BytesToText(std::string_view bytes) override { return std::string(bytes); }
-    std::optional<std::string> TextToBytes(std::string_view text) override { return std::string(text); }
-};
 
 // Both ways a run begins: the engine of a new run, and a reset asked for without one (start-up, fixtures).
 class RunState : public ::testing::TestWithParam<bool> {};
@@ -34,7 +27,7 @@ TEST_P(RunState, ResetLeavesNothingOfThePreviousRun) {
     const bool byNewEngine = GetParam();
     test::TempFolder data;
     engine::MemoryKeyValueStore store;
-    PlainCipher cipher;
+    test::ClearCipher cipher;
     engine::Platform::SetPersistentDataPath(data.Path());
     engine::Prefs::SetStore(&store);
     EncryptedPrefs::Init(&cipher);

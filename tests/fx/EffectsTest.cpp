@@ -27,9 +27,7 @@ using engine::GameObject;
 class EffectsTest : public RunFixture {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(&store);
-        EncryptedPrefs::Init(&cipher);
-        RunFixture::SetUp();
+        BeginRun(store, cipher);
         engine::Random::Seed(1234);
         engine::SceneManager::Register("Fx", [](engine::Scene&) {});
         h.LoadScene("Fx");

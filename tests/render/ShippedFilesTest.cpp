@@ -81,6 +81,14 @@ TEST_F(ShippedFilesTest, ReadersTakeRegularFilesWithinTheBoundOnly) {
             EXPECT_EQ(read(c.path, c.bound, &why), c.expected) << name << " " << c.path << " " << c.bound;
             if (!c.expected) EXPECT_NE(why.find(c.path), std::string::npos) << name << ": " << why;
         }
+    // A file read whole is held in about its own size (the font stays in memory for the run).
+    Write(first.File("big"), std::string(100000, 'x'));
+    for (const auto& [name, read] : readers) {
+        const auto big = read(first.File("big"), 1u << 20, nullptr);
+        ASSERT_TRUE(big) << name;
+        EXPECT_EQ(big->size(), 100000u) << name;
+        EXPECT_LT(big->capacity(), 110000u) << name;
+    }
 }
 
 }  // namespace

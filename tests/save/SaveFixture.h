@@ -34,8 +34,11 @@ protected:
         store = std::make_unique<platform::SqliteStore>(folder.Path());
         engine::Prefs::SetStore(store.get());
     }
+    // As a new start does: the database file reopened, the cipher given again (which reports damaged entries
+    // afresh), the run reset.
     void NewRun() {
         OpenStore();
+        EncryptedPrefs::Init(&cipher);
         engine::ResetRun();
     }
     // The stored feed, as the next run reads it.

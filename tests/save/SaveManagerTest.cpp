@@ -266,7 +266,6 @@ TEST_F(SaveFixture, AStartFindsExactlyTheEntriesOfItsOwnKeysInASmallStoreAndInAB
 
     const auto check = [&](const char* which) {
         NewRun();
-        EncryptedPrefs::Init(&cipher);  // a new run reports damaged entries afresh
         Log::Clear();
         save.LoadScoresIntoManager();
         EXPECT_EQ(save.NLevelsCompleted(LevelPack::Easy), 2) << which;

@@ -9,8 +9,10 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/StoreCipher.h"
 #include "engine/Time.h"
 #include "game/flow/RunState.h"
+#include "game/save/EncryptedPrefs.h"
 
 namespace quorvel::test {
 
@@ -30,6 +32,12 @@ protected:
         engine::Time::Reset();
         engine::ResetRun();
         engine::Prefs::SetStore(nullptr);
+    }
+    // SetUp over this store and cipher, which the run uses until the end of the test.
+    void BeginRun(engine::IKeyValueStore& store, engine::IStoreCipher& cipher) {
+        engine::Prefs::SetStore(&store);
+        EncryptedPrefs::Init(&cipher);
+        RunFixture::SetUp();
     }
     // Between the cases of one test's table: the scene goes and the run starts again, as between two tests,
     // over the same store and data folder.

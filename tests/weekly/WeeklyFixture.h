@@ -35,9 +35,7 @@ protected:
     void SetUp() override {
         engine::Platform::SetPersistentDataPath(data.Path());
         store = std::make_unique<platform::SqliteStore>(data.Path());
-        engine::Prefs::SetStore(store.get());
-        EncryptedPrefs::Init(&cipher);
-        RunFixture::SetUp();
+        BeginRun(*store, cipher);
         engine::SceneManager::Register("WeeklyTest", [this](engine::Scene& scene) {
             reader = scene.CreateObject("WeeklyLevelMetadataReader")->AddComponent<WeeklyLevelMetadataReader>();
             reader->metadataUri = feedUrl;

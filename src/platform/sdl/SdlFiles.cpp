@@ -44,7 +44,12 @@ std::optional<std::string> ReadShippedFile(const std::string& path, std::size_t 
     for (;;) {
         if (have == bytes.size()) {
             if (bytes.size() > maxBytes) break;
-            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
+            // Full as the size said: a byte more tells whether the file grew, so that a file read whole is held
+            // in a buffer of its own size (the font stays in memory for the whole run), not twice that.
+            char more = 0;
+            if (SDL_RWread(rw, &more, 1, 1) == 0) break;
+            bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            bytes[have++] = more;
         }
         const std::size_t n = SDL_RWread(rw, bytes.data() + have, 1, bytes.size() - have);
         if (n == 0) break;
