@@ -124,7 +124,7 @@ protected:
     void Prepare() {
         SaveManager::Instance().LoadScoresIntoManager();
         Stored(LevelPack::Easy, 0, 11, 4.f);
-        SaveManager::Instance().Unload();
+        engine::ResetRun();  // the next run reads the store again
     }
     // Opens the store in the folder (on the plain VFS) and sorts what it holds into "before" or "after".
     std::string Verdict(const std::string& folderPath, const KilledRun& run) {
@@ -144,6 +144,12 @@ protected:
     }
 };
 
+// A new run on that store, as a start in its folder begins one.
+void RunOn(engine::IKeyValueStore& store) {
+    engine::Prefs::SetStore(&store);
+    engine::ResetRun();
+}
+
 void CopyFolder(const std::string& from, const std::string& to) {
     std::filesystem::remove_all(to);
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
@@ -160,8 +166,7 @@ int RunKilledAt(const std::string& seed, const std::string& work, int boundary, 
         engine::Log::SetEcho(false);
         Boundaries::Install(Boundaries::Mode::Count, 0);
         platform::SqliteStore childStore(work);
-        engine::Prefs::SetStore(&childStore);
-        SaveManager::Instance().Unload();
+        RunOn(childStore);
         if (ready) ready();
         Boundaries::Install(Boundaries::Mode::Kill, boundary);
         step();
@@ -219,14 +224,12 @@ TEST_F(KillCompletion, FailedAtEveryWriteTheCompletionIsAbsentAndTheNextOneIsSto
             std::filesystem::create_directory(work);
             {
                 platform::SqliteStore seedStore(work);
-                engine::Prefs::SetStore(&seedStore);
-                SaveManager::Instance().Unload();
+                RunOn(seedStore);
                 SaveManager::Instance().LoadScoresIntoManager();
                 engine::Prefs::SetStore(store.get());
             }
             platform::SqliteStore workStore(work);
-            engine::Prefs::SetStore(&workStore);
-            SaveManager::Instance().Unload();
+            RunOn(workStore);
             SaveManager::Instance().LoadScoresIntoManager();
             Boundaries::Install(Boundaries::Mode::Fail, boundary);
             LevelCompleteHandler& handler = Complete(LevelPack::Easy, run.index, 9, 3.5f);
@@ -245,8 +248,7 @@ TEST_F(KillCompletion, FailedAtEveryWriteTheCompletionIsAbsentAndTheNextOneIsSto
             EXPECT_FALSE(next.StoreFailed) << "write " << boundary;
             next.RewardPlayerAds(run.index);
             EXPECT_EQ(Verdict(work, run), "after") << "write " << boundary;
-            engine::Prefs::SetStore(store.get());
-            SaveManager::Instance().Unload();
+            RunOn(*store);
             ASSERT_LT(boundary, 200);
         }
         std::printf("%s: failed at each of %d write boundaries: never half stored\n", run.name, boundary - 1);
@@ -294,7 +296,7 @@ TEST_F(KillCompletion, KilledAtEveryWriteAPurchaseOrThePresentIsWholeOrAbsent) {
     PlayDate::SetClock([] { return std::chrono::system_clock::from_time_t(1772366400); });
     SaveManager::Instance().LoadScoresIntoManager();
     EncryptedPrefs::SetInt("Coins", 45);
-    SaveManager::Instance().Unload();
+    engine::ResetRun();
     store.reset();
     engine::Prefs::SetStore(nullptr);
     const std::string seed = folder.File("seed"), work = folder.File("work");
