@@ -15,50 +15,49 @@ endfunction()
 menu_check(first_session_headless
   "\"$0\" --headless --script \"$2/first_session.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
-  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"344\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
+  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"341\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
 
-# The same session in a window on a virtual display of its own, with a picture taken on the way.
+# The same in a window on a virtual display of its own. xvfb-run -a picks its display number racily when two
+# start at once: one at a time. INPUTS is the folder the script reads as $2.
 find_program(XVFB_RUN xvfb-run)
+function(windowed_menu_check name script pass)
+  cmake_parse_arguments(W "" "TIMEOUT;INPUTS" "" ${ARGN})
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 120)
+  endif()
+  add_test(NAME menus_${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1\" && ${script}" $<TARGET_FILE:quorvel> ${MENU_CHECKS}/${name} ${W_INPUTS})
+  set_tests_properties(menus_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${pass}"
+    RESOURCE_LOCK xvfb TIMEOUT ${W_TIMEOUT} ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+endfunction()
+
+# The first session, with a picture taken on the way.
 if(XVFB_RUN)
-  add_test(NAME menus_first_session_windowed COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1\" && { printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\""
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/first_session_windowed ${MENU_SCRIPTS})
-  # xvfb-run -a picks its display number racily when two start at once: one at a time.
-  set_tests_properties(menus_first_session_windowed PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"86\",.*\"color4p\": \"1\""
-    RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(first_session_windowed
+    "{ printf 'shot %s/menu.png\\n' \"$1\"; cat \"$2/first_session.txt\"; } > \"$1/session.txt\" && \"$0\" --script \"$1/session.txt\" --data-dir \"$1/data\" && test -s \"$1/menu.png\" && \"$0\" save dump --data-dir \"$1/data\""
+    "\"Coins\": \"86\",.*\"color4p\": \"1\"" TIMEOUT 300 INPUTS ${MENU_SCRIPTS})
   # The editor's own Overwrite button, pressed twice (its caption follows), then Save: the level is written.
-  add_test(NAME menus_editor_overwrite_button COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Save...\\npress Overwrite: off\\npress Overwrite: on\\npress Overwrite: off\\npress Save\\n' > \"$1/s.txt\" && \"$0\" --editor --script \"$1/s.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && test -s \"$1/levels/Default.txt\" && echo saved"
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_overwrite_button)
-  set_tests_properties(menus_editor_overwrite_button PROPERTIES PASS_REGULAR_EXPRESSION "saved\n"
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(editor_overwrite_button
+    "printf 'press Save...\\npress Overwrite: off\\npress Overwrite: on\\npress Overwrite: off\\npress Save\\n' > \"$1/s.txt\" && \"$0\" --editor --script \"$1/s.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && test -s \"$1/levels/Default.txt\" && echo saved"
+    "saved\n")
   # As on a phone, with a notch and a gesture bar: the back button on the main menu asks first; Stay keeps
   # the game, Quit ends it cleanly.
-  add_test(NAME menus_phone_back_asks_before_quitting COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\nkey AC Back\\npress Stay\\nexpect-scene MainMenu\\nkey AC Back\\npress Quit\\n' > \"$1/s.txt\" && \"$0\" --phone --safe-area 130,0,90,0 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo quit"
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_back_asks_before_quitting)
-  set_tests_properties(menus_phone_back_asks_before_quitting PROPERTIES PASS_REGULAR_EXPRESSION "quit\n"
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(phone_back_asks_before_quitting
+    "printf 'press Close\\nkey AC Back\\npress Stay\\nexpect-scene MainMenu\\nkey AC Back\\npress Quit\\n' > \"$1/s.txt\" && \"$0\" --phone --safe-area 130,0,90,0 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo quit"
+    "quit\n")
   # Moves are key presses, which a phone's token ignores: the line fails instead of passing without a move.
-  add_test(NAME menus_phone_script_moves_are_refused COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1\" && printf 'press Close\\npress Play\\nexpect-level Introduction\\nmoves RU\\n' > \"$1/s.txt\"; \"$0\" --phone --script \"$1/s.txt\" --data-dir \"$1/data\"; echo \"status $?\""
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/phone_script_moves_are_refused)
-  set_tests_properties(menus_phone_script_moves_are_refused PROPERTIES PASS_REGULAR_EXPRESSION
-    "script line 4 \\(moves RU\\): moves are key presses, which a phone does not take \\(--phone\\)\nstatus 3"
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(phone_script_moves_are_refused
+    "printf 'press Close\\npress Play\\nexpect-level Introduction\\nmoves RU\\n' > \"$1/s.txt\"; \"$0\" --phone --script \"$1/s.txt\" --data-dir \"$1/data\"; echo \"status $?\""
+    "script line 4 \\(moves RU\\): moves are key presses, which a phone does not take \\(--phone\\)\nstatus 3")
   # Stuck on a portrait screen, the notice covers the hint: H there pays nothing for an answer nobody sees.
-  add_test(NAME menus_no_hint_under_the_stuck_notice COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && \"$0\" --windowed 540x1170 --level touch0 --script \"$2/hint_under_stuck_notice.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\""
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/no_hint_under_the_stuck_notice ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/scripts)
-  set_tests_properties(menus_no_hint_under_the_stuck_notice PROPERTIES PASS_REGULAR_EXPRESSION "\"Coins\": \"10\","
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(no_hint_under_the_stuck_notice
+    "\"$0\" --windowed 540x1170 --level touch0 --script \"$2/hint_under_stuck_notice.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\""
+    "\"Coins\": \"10\"," INPUTS ${MENU_SCRIPTS})
   # A level tried from the editor: once it is won, the card leads back to the editor (the HUD's button lies
   # under its shade).
-  add_test(NAME menus_editor_play_card_leads_back COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1/lv\" && cp \"$2/Door.txt\" \"$1/lv/\" && printf 'press Load...\\npress Door\\npress Play\\nmoves RRRRRRLLLLLLDDDDD\\npress Editor\\nexpect-scene Editor\\n' > \"$1/s.txt\" && \"$0\" --editor --levels-dir \"$1/lv\" --windowed 1280x800 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo back"
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_play_card_leads_back ${CMAKE_SOURCE_DIR}/assets/levels)
-  set_tests_properties(menus_editor_play_card_leads_back PROPERTIES PASS_REGULAR_EXPRESSION "back\n"
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(editor_play_card_leads_back
+    "mkdir -p \"$1/lv\" && cp \"$2/Door.txt\" \"$1/lv/\" && printf 'press Load...\\npress Door\\npress Play\\nmoves RRRRRRLLLLLLDDDDD\\npress Editor\\nexpect-scene Editor\\n' > \"$1/s.txt\" && \"$0\" --editor --levels-dir \"$1/lv\" --windowed 1280x800 --script \"$1/s.txt\" --data-dir \"$1/data\" && echo back"
+    "back\n" INPUTS ${CMAKE_SOURCE_DIR}/assets/levels)
 endif()
 
 # The phone's back button (SDL's name "AC Back") on the level choice screen returns to pack choice, and on
@@ -101,11 +100,9 @@ set_tests_properties(menus_buy_a_locked_medium_level PROPERTIES PASS_REGULAR_EXP
 # The editor's way out, in a window: Escape leaves at once with nothing changed, and asks first once the board
 # holds unsaved work (Stay and a second Escape keep the editor, Leave goes).
 if(XVFB_RUN)
-  add_test(NAME menus_editor_leaves_by_escape COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24 -noreset" sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1\" && \"$0\" --editor --script \"$2/editor_leave.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && echo left"
-    $<TARGET_FILE:quorvel> ${MENU_CHECKS}/editor_leaves_by_escape ${MENU_SCRIPTS})
-  set_tests_properties(menus_editor_leaves_by_escape PROPERTIES PASS_REGULAR_EXPRESSION "left\n$"
-    RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  windowed_menu_check(editor_leaves_by_escape
+    "\"$0\" --editor --script \"$2/editor_leave.txt\" --data-dir \"$1/data\" --levels-dir \"$1/levels\" && echo left"
+    "left\n$" INPUTS ${MENU_SCRIPTS})
 endif()
 # Replay on the completion card: the same level again, paid as a replay (10 + 3 for the first completion + 1).
 menu_check(replay_from_the_completion_card

@@ -145,13 +145,13 @@ struct Sheet {
         parts.push_back({o->GetComponent<engine::RectTransform>(), w, t});
     }
 };
-EditorLayout::Spot wide(float x, float y, float w, float h, float font = 0.f) {
+EditorLayout::Spot Wide(float x, float y, float w, float h, float font = 0.f) {
     return {{0.f, 0.5f}, {960.f + x, y}, {w, h}, font};
 }
-EditorLayout::Spot tall(float x, float y, float w, float h, float font = 0.f) {
+EditorLayout::Spot Tall(float x, float y, float w, float h, float font = 0.f) {
     return {{0.5f, 0.f}, {x, y}, {w, h}, font};
 }
-EditorLayout::Spot top(float x, float y, float w, float h, float font = 0.f) {
+EditorLayout::Spot Top(float x, float y, float w, float h, float font = 0.f) {
     return {{0.5f, 1.f}, {x, y}, {w, h}, font};
 }
 
@@ -210,19 +210,19 @@ void AddHeader(Scene& scene, Sheet& sheet, EditorExit* exit) {
     OnClick(back, [exitRef] {
         if (auto* e = exitRef.Get()) e->Leave();
     });
-    sheet.Place(back->GetGameObject(), wide(-885.f, 505.f, 130.f, 54.f, 24.f),
-                top(-390.f, -70.f, 240.f, 100.f, 42.f));
+    sheet.Place(back->GetGameObject(), Wide(-885.f, 505.f, 130.f, 54.f, 24.f),
+                Top(-390.f, -70.f, 240.f, 100.f, 42.f));
     engine::Text* title = EditorLabel(scene, canvas, "Title", {}, {}, 34.f);
     title->Value = "Level editor";
-    sheet.Place(title->GetGameObject(), wide(-520.f, 505.f, 560.f, 54.f, 34.f),
-                top(90.f, -70.f, 640.f, 100.f, 48.f));
+    sheet.Place(title->GetGameObject(), Wide(-520.f, 505.f, 560.f, 54.f, 34.f),
+                Top(90.f, -70.f, 640.f, 100.f, 48.f));
 }
 
 GameObject* AddPalette(Scene& scene, Sheet& sheet) {
     GameObject* canvas = sheet.canvas;
     GameObject* palette = ui::Box(scene, canvas, "Palette", {0.5f, 0.5f}, {}, {0.f, 0.f});
     palette->AddComponent<AllTileDisplay>()->tileContainer = palette;
-    sheet.Place(palette, wide(-560.f, -535.f, 0.f, 0.f), tall(0.f, 1262.f, 0.f, 0.f));
+    sheet.Place(palette, Wide(-560.f, -535.f, 0.f, 0.f), Tall(0.f, 1262.f, 0.f, 0.f));
     return palette;
 }
 
@@ -233,11 +233,11 @@ EditorPaintTiles* AddReadouts(Scene& scene, Sheet& sheet, GameObject* board) {
     // The painter's own label is the cell readout, drawn only with the debug switch (the painter always
     // runs).
     engine::Text* selected = EditorLabel(scene, canvas, "SelectedTile", {}, {}, 22.f);
-    sheet.Place(selected->GetGameObject(), wide(-785.f, -20.f, 310.f, 60.f, 22.f),
-                tall(-250.f, 745.f, 520.f, 90.f, 34.f));
+    sheet.Place(selected->GetGameObject(), Wide(-785.f, -20.f, 310.f, 60.f, 22.f),
+                Tall(-250.f, 745.f, 520.f, 90.f, 34.f));
     engine::Text* readout = EditorLabel(scene, canvas, "CellUnderPointer", {}, {}, 22.f);
-    sheet.Place(readout->GetGameObject(), wide(-540.f, -20.f, 160.f, 60.f, 22.f),
-                tall(130.f, 745.f, 200.f, 60.f, 30.f));
+    sheet.Place(readout->GetGameObject(), Wide(-540.f, -20.f, 160.f, 60.f, 22.f),
+                Tall(130.f, 745.f, 200.f, 60.f, 30.f));
     auto* painter = readout->GetGameObject()->AddComponent<EditorPaintTiles>();
     painter->board = board;
     painter->selectedTileText = selected;
@@ -246,8 +246,8 @@ EditorPaintTiles* AddReadouts(Scene& scene, Sheet& sheet, GameObject* board) {
     engine::Text* world = EditorLabel(scene, canvas, "PointerWorld", {}, {}, 18.f);
     world->GetGameObject()->AddComponent<DebugMousePos>();
     world->GetGameObject()->SetActive(EditorDebugReadouts());
-    sheet.Place(world->GetGameObject(), wide(-330.f, -20.f, 220.f, 60.f, 18.f),
-                tall(385.f, 745.f, 290.f, 60.f, 30.f));
+    sheet.Place(world->GetGameObject(), Wide(-330.f, -20.f, 220.f, 60.f, 18.f),
+                Tall(385.f, 745.f, 290.f, 60.f, 30.f));
     return painter;
 }
 
@@ -260,8 +260,8 @@ GameObject* AddToolButtons(Scene& scene, Sheet& sheet, EditorPaintTiles* painter
     tool->painter = painter;
     // The lowest part of the panel, as wide as the palette: a long solution wraps there.
     tool->verifyText = EditorLabel(scene, canvas, "VerifyResult", {}, {}, 22.f, engine::TextAlign::UpperLeft);
-    sheet.Place(tool->verifyText->GetGameObject(), wide(-537.f, -473.f, 800.f, 124.f, 22.f),
-                tall(0.f, 235.f, 1040.f, 170.f, 30.f));
+    sheet.Place(tool->verifyText->GetGameObject(), Wide(-537.f, -473.f, 800.f, 124.f, 22.f),
+                Tall(0.f, 235.f, 1040.f, 170.f, 30.f));
     const engine::Ref<EditorTools> toolRef(tool);
     const engine::Ref<EditorPaintTiles> painterRef(painter);
     // The button rows: three to a row in both arrangements.
@@ -269,8 +269,8 @@ GameObject* AddToolButtons(Scene& scene, Sheet& sheet, EditorPaintTiles* painter
         engine::Button* b = EditorButton(scene, canvas, name, caption, {});
         OnClick(b, std::move(f));
         sheet.Place(b->GetGameObject(),
-                    wide(-830.f + 190.f * float(column), -90.f - 65.f * float(row), 180.f, 54.f, 24.f),
-                    tall(-360.f + 360.f * float(column), 636.f - 108.f * float(row), 340.f, 96.f, 40.f));
+                    Wide(-830.f + 190.f * float(column), -90.f - 65.f * float(row), 180.f, 54.f, 24.f),
+                    Tall(-360.f + 360.f * float(column), 636.f - 108.f * float(row), 340.f, 96.f, 40.f));
         return b;
     };
     button("VerifyButton", "Verify", 0, 0, [toolRef] {
@@ -304,32 +304,32 @@ void AddGridSize(Scene& scene, Sheet& sheet, GameObject* tools, const Board& mad
     const LevelData& level = LevelData::Instance();
     TextField* width = Field(scene, canvas, "WidthField",
                              level.LevelWidth > 0 ? std::to_string(level.LevelWidth).c_str() : "8", {}, {});
-    sheet.Place(width->GetGameObject(), wide(-870.f, -220.f, 100.f, 50.f, 24.f),
-                tall(-470.f, 420.f, 130.f, 96.f, 40.f));
+    sheet.Place(width->GetGameObject(), Wide(-870.f, -220.f, 100.f, 50.f, 24.f),
+                Tall(-470.f, 420.f, 130.f, 96.f, 40.f));
     engine::Text* times = EditorLabel(scene, canvas, "Times", {}, {}, 24.f, engine::TextAlign::MiddleCenter);
     times->Value = "x";
-    sheet.Place(times->GetGameObject(), wide(-800.f, -220.f, 40.f, 50.f, 24.f),
-                tall(-380.f, 420.f, 50.f, 96.f, 40.f));
+    sheet.Place(times->GetGameObject(), Wide(-800.f, -220.f, 40.f, 50.f, 24.f),
+                Tall(-380.f, 420.f, 50.f, 96.f, 40.f));
     TextField* height =
         Field(scene, canvas, "HeightField",
               level.LevelHeight > 0 ? std::to_string(level.LevelHeight).c_str() : "8", {}, {});
-    sheet.Place(height->GetGameObject(), wide(-730.f, -220.f, 100.f, 50.f, 24.f),
-                tall(-290.f, 420.f, 130.f, 96.f, 40.f));
+    sheet.Place(height->GetGameObject(), Wide(-730.f, -220.f, 100.f, 50.f, 24.f),
+                Tall(-290.f, 420.f, 130.f, 96.f, 40.f));
     auto* sizer = tools->AddComponent<LevelEditor>();
     sizer->widthTextObject = width->text->GetGameObject();
     sizer->heightTextObject = height->text->GetGameObject();
     sizer->board = board;
     sizer->loadSceneEditModeOBJ = loader;
     sizer->message = EditorLabel(scene, canvas, "SizeMessage", {}, {}, 20.f);
-    sheet.Place(sizer->message->GetGameObject(), wide(-590.f, -392.f, 700.f, 30.f, 20.f),
-                tall(0.f, 345.f, 1040.f, 50.f, 30.f));
+    sheet.Place(sizer->message->GetGameObject(), Wide(-590.f, -392.f, 700.f, 30.f, 20.f),
+                Tall(0.f, 345.f, 1040.f, 50.f, 30.f));
     const engine::Ref<LevelEditor> sizerRef(sizer);
     engine::Button* resize = EditorButton(scene, canvas, "ResizeButton", "New grid", {});
     OnClick(resize, [sizerRef] {
         if (auto* s = sizerRef.Get()) s->ChangeLevelDimensions();
     });
-    sheet.Place(resize->GetGameObject(), wide(-545.f, -220.f, 180.f, 54.f, 24.f),
-                tall(-70.f, 420.f, 250.f, 96.f, 40.f));
+    sheet.Place(resize->GetGameObject(), Wide(-545.f, -220.f, 180.f, 54.f, 24.f),
+                Tall(-70.f, 420.f, 250.f, 96.f, 40.f));
 }
 
 struct SaveDialog {
@@ -506,22 +506,22 @@ void AddFileButtons(Scene& scene, Sheet& sheet, const LeaveDialog& leave, const 
     const auto& openSave = leave.openSave;
     engine::Button* saveButton = EditorButton(scene, canvas, "SaveButton", "Save...", {});
     OnClick(saveButton, openSave);
-    sheet.Place(saveButton->GetGameObject(), wide(-830.f, -285.f, 180.f, 54.f, 24.f),
-                tall(175.f, 420.f, 210.f, 96.f, 40.f));
+    sheet.Place(saveButton->GetGameObject(), Wide(-830.f, -285.f, 180.f, 54.f, 24.f),
+                Tall(175.f, 420.f, 210.f, 96.f, 40.f));
     engine::Button* loadButton = EditorButton(scene, canvas, "LoadButton", "Load...", {});
     OnClick(loadButton, [saveRef, loadRef, filesRef] {
         if (auto* s = saveRef.Get()) s->SetActive(false);
         if (auto* p = loadRef.Get()) p->SetActive(true);
         if (auto* f = filesRef.Get()) f->LoadAndDisplayFiles();
     });
-    sheet.Place(loadButton->GetGameObject(), wide(-640.f, -285.f, 180.f, 54.f, 24.f),
-                tall(405.f, 420.f, 210.f, 96.f, 40.f));
+    sheet.Place(loadButton->GetGameObject(), Wide(-640.f, -285.f, 180.f, 54.f, 24.f),
+                Tall(405.f, 420.f, 210.f, 96.f, 40.f));
     engine::Text* help = EditorLabel(scene, canvas, "Help", {}, {}, 17.f);
     help->Value =
         "Left button paints, right erases, middle picks; S: smooth painting\n"
         "Ctrl+Z / Ctrl+Y: undo / redo; a teleporter, then another: a link";
-    sheet.Place(help->GetGameObject(), wide(-610.f, -345.f, 660.f, 50.f, 17.f),
-                tall(0.f, 80.f, 1040.f, 140.f, 30.f));
+    sheet.Place(help->GetGameObject(), Wide(-610.f, -345.f, 660.f, 50.f, 17.f),
+                Tall(0.f, 80.f, 1040.f, 140.f, 30.f));
 }
 
 }  // namespace
