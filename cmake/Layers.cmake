@@ -3,11 +3,12 @@
 # too, so a new one is placed here on purpose. Inside src/game the folders stand in GAME_ORDER, each one
 # including only folders before it, which also rules out cycles. The board stands below audio and the
 # player: board objects reach the token through core's player interface, sound through the rule hooks, and
-# the level's end through core's LevelSolved event, so they include neither the player nor audio. Only
-# src/platform includes SDL or GL headers.
+# the level's end through core's LevelSolved event, so they include neither the player nor audio; the board
+# loader reaches the level cursor (editor flag, level loader) through core's LevelCursor, so the board stands
+# below flow too. Only src/platform includes SDL or GL headers.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/Layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_ORDER core save services weekly flow board audio player play editor ui fx)
+set(GAME_ORDER core save services weekly board flow audio player play editor ui fx)
 
 # What each part may include besides itself. "game" stands for the game folders that GAME_ORDER allows;
 # a part named whole (game/core) is held to its own line instead of its folder's.

@@ -35,6 +35,7 @@ set(plants
   "game/board/Planted.cpp|game/editor/EditorTools.h"
   "game/board/Planted.h|game/player/Player.h"
   "game/board/Planted.cpp|game/audio/AudioManager.h"
+  "game/board/Planted.cpp|game/flow/GameManager.h"
   "game/flow/Planted.h|platform/Paths.h"
   "game/ui/Planted.h|content/Content.h"
   "content/Planted.cpp|app/CommandLine.h"

@@ -16,10 +16,9 @@
 #include "game/board/TouchTile.h"
 #include "game/board/TouchTileDouble.h"
 #include "game/core/BoardEvents.h"
+#include "game/core/LevelCursor.h"
 #include "game/core/LevelData.h"
 #include "game/core/SceneNames.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 
 namespace quorvel {
 
@@ -43,21 +42,21 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 }  // namespace
 
 void LoadScene::Awake() {
-    // The one place editor mode is decided; everything else asks LevelManager::LevelEditorMode().
+    // The one place editor mode is decided; everything else asks the level cursor.
     editorMode = GetScene().Name() == SceneNames::Editor;
-    LevelManager::Instance().LevelEditorMode(editorMode);
+    LevelCursor::Current().Editor(editorMode);
 }
 
 void LoadScene::Start() {
+    const LevelCursor& cursor = LevelCursor::Current();
     LevelData& level = LevelData::Instance();
     if (editorMode)
-        LevelManager::LoadJSON("Default", false);
+        cursor.Load("Default");
     else if (level.LevelDataBuffer().empty())
-        LevelManager::LoadJSON("Introduction", false);
+        cursor.Load("Introduction");
     LoadTiles();
     BuildMesh();
-    if (!editorMode)
-        if (auto* gm = GameManager::Instance()) gm->Inbetweenlevels = true;
+    if (!editorMode) cursor.PlayBoardUp();
 }
 
 void LoadScene::Update() {
@@ -215,7 +214,7 @@ void LoadScene::RebuildLevel() {
 
 void LoadScene::BuildMesh() {
     LevelData& level = LevelData::Instance();
-    const bool editor = LevelManager::Instance().LevelEditorMode();
+    const bool editor = LevelCursor::Current().Editor();
     const BoardCells cells{level.LevelDataBuffer(), level.LevelWidth, level.LevelHeight};
     auto mesh = editor ? GetMesh(cells) : GetFlatMesh(cells);
 

@@ -15,7 +15,7 @@ namespace quorvel {
 
 class LoadScene : public engine::Component {
 public:
-    // This board scene is the level editor; copied from LevelManager at creation.
+    // This board scene is the level editor; decided at creation and handed to the level cursor.
     bool editorMode = false;
     // The board mesh has been built.
     bool loadComplete = false;

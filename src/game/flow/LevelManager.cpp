@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "leveldoc/Level.h"
+#include "game/core/LevelCursor.h"
 #include "game/core/LevelData.h"
 #include "leveldoc/PlainName.h"
 #include "game/core/LevelNameData.h"
@@ -23,6 +24,24 @@ LevelManager& LevelManager::Instance() {
     static LevelManager instance;
     return instance;
 }
+
+namespace {
+
+// This is the one level cursor of the program, so the floors below flow reach it from the start (the run reset
+// leaves these alone: they hold no state of their own).
+[[maybe_unused]] const bool cursorInstalled = [] {
+    LevelCursor& cursor = LevelCursor::Current();
+    cursor.CurrentPack = [] { return LevelManager::Instance().Pack; };
+    cursor.EditorOpen = [] { return LevelManager::Instance().LevelEditorMode(); };
+    cursor.SetEditorOpen = [](bool open) { LevelManager::Instance().LevelEditorMode(open); };
+    cursor.LoadLevel = [](const std::string& key) { return LevelManager::LoadJSON(key, false); };
+    cursor.BoardUp = [] {
+        if (auto* game = GameManager::Instance()) game->Inbetweenlevels = true;
+    };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 
