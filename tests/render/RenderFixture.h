@@ -24,15 +24,13 @@ namespace quorvel::test {
 class PlayFixture : public RunFixture {
 protected:
     void SetUp() override {
-        engine::Prefs::SetStore(&store);
-        EncryptedPrefs::Init(&cipher);
         engine::Resources::SetAssetsRoot(QUORVEL_ASSETS_DIR);
         static bool registered = false;
         if (!registered) content::RegisterContent();
         registered = true;
+        BeginRun(store, cipher);
         // Shapes drift over the background; the pixel checks want it plain.
         Settings::SetBackgroundShapesDisabled(true);
-        RunFixture::SetUp();
     }
     // Opens the play scene on a level document given as text, and runs until the token stands on the board.
     bool Open(const std::string& key, const std::string& text) {
