@@ -5,10 +5,11 @@
 # player: board objects reach the token through core's player interface, sound through the rule hooks, and
 # the level's end through core's LevelSolved event, so they include neither the player nor audio; the board
 # loader reaches the level cursor (editor flag, level loader) through core's LevelCursor, so the board stands
-# below flow too. Only src/platform includes SDL or GL headers.
+# below flow too, and so does audio, which asks the same cursor for the pack whose song it plays. Only
+# src/platform includes SDL or GL headers.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P cmake/Layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(GAME_ORDER core save services weekly board flow audio player play editor ui fx)
+set(GAME_ORDER core save services weekly board audio flow player play editor ui fx)
 
 # What each part may include besides itself. "game" stands for the game folders that GAME_ORDER allows;
 # a part named whole (game/core) is held to its own line instead of its folder's.

@@ -36,6 +36,7 @@ set(plants
   "game/board/Planted.h|game/player/Player.h"
   "game/board/Planted.cpp|game/audio/AudioManager.h"
   "game/board/Planted.cpp|game/flow/GameManager.h"
+  "game/audio/Planted.cpp|game/flow/LevelManager.h"
   "game/flow/Planted.h|platform/Paths.h"
   "game/ui/Planted.h|content/Content.h"
   "content/Planted.cpp|app/CommandLine.h"

@@ -169,6 +169,31 @@ TEST_F(AudioTest, MusicFollowsScenesWithoutRestarting) {
     EXPECT_EQ(songs->menu->Volume, SongPlayer::kMenuVolume);
 }
 
+TEST_F(AudioTest, EachPackPlaysItsSongInPlay) {
+    // The Bonus pack has a song of its own; every other pack, the weekly one included, shares the other.
+    const struct {
+        LevelPack pack;
+        bool bonusSong;
+    } cases[] = {{LevelPack::Easy, false},
+                 {LevelPack::Medium, false},
+                 {LevelPack::Hard, false},
+                 {LevelPack::Bonus, true},
+                 {LevelPack::Weekly, false}};
+    Go(SceneNames::MobilePackSelect);
+    SongPlayer* songs = SongPlayer::Instance();
+    ASSERT_NE(songs, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(LevelPackName(c.pack));
+        LevelManager::Instance().Pack = c.pack;
+        Go(SceneNames::GameMobile);
+        EXPECT_EQ(songs->game->IsPlaying(), c.bonusSong);
+        EXPECT_EQ(songs->game2->IsPlaying(), !c.bonusSong);
+        EXPECT_FALSE(songs->menu->IsPlaying());
+        Go(SceneNames::MobilePackSelect);
+        EXPECT_TRUE(songs->menu->IsPlaying());
+    }
+}
+
 TEST_F(AudioTest, MusicPlayerMadeInPlayStartsThePacksTrack) {
     LevelManager::Instance().Pack = LevelPack::Bonus;
     Go(SceneNames::GameMobile);

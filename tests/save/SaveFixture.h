@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         engine::Platform::SetPersistentDataPath(folder.Path());
         OpenStore();
-        EncryptedPrefs::Init(&cipher);
-        RunFixture::SetUp();
+        BeginRun(*store, cipher);
     }
     // Closes and reopens the database file, as a new run of the game would.
     void OpenStore() {

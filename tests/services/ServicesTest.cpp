@@ -26,8 +26,7 @@ class GameServices : public RunFixture {
 protected:
     void SetUp() override {
         Reopen();
-        EncryptedPrefs::Init(&cipher);
-        RunFixture::SetUp();
+        BeginRun(*store, cipher);
     }
     void TearDown() override {
         engine::Services::SetGameServices(nullptr);

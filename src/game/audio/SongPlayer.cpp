@@ -4,7 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "game/audio/AudioManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelCursor.h"
 #include "game/save/Settings.h"
 
 namespace quorvel {
@@ -45,7 +45,7 @@ void SongPlayer::Awake() {
     });
 
     if (AudioManager::IsPlayScene(engine::SceneManager::ActiveSceneName()))
-        PlayUnlessPlaying(LevelManager::Instance().Pack == LevelPack::Bonus ? game : game2);
+        PlayUnlessPlaying(LevelCursor::Current().Pack() == LevelPack::Bonus ? game : game2);
     else
         PlayUnlessPlaying(menu);
     if (Settings::MusicMuted()) Mute();
@@ -64,7 +64,7 @@ void SongPlayer::FollowScene(const std::string& next) {
     // A track already playing runs on, so the music does not restart across level reloads.
     if (AudioManager::IsPlayScene(next)) {
         StopTrack(menu);
-        if (LevelManager::Instance().Pack == LevelPack::Bonus) {
+        if (LevelCursor::Current().Pack() == LevelPack::Bonus) {
             if (!(game && game->IsPlaying())) {
                 StopTrack(game2);
                 PlayUnlessPlaying(game);
