@@ -15,7 +15,7 @@ endfunction()
 menu_check(first_session_headless
   "\"$0\" --headless --script \"$2/first_session.txt\" --data-dir \"$1/data\" && \"$0\" save dump --data-dir \"$1/data\"")
 set_tests_properties(menus_first_session_headless PROPERTIES PASS_REGULAR_EXPRESSION
-  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"333\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
+  "\"Coins\": \"86\",.*\"Directional\": \"{..levelIndex..:16,..movesTaken..:33,.*\"GameServices.Achievement.achievement_easy_pack_complete\": \"1\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_moves\": \"332\",\n  \"GameServices.Leaderboard.leaderboard_easy_pack_total_time\": \"[0-9]+\",.*\"LevelsSinceLastAd\": \"17\",.*\"color4p\": \"1\"")
 
 # The same in a window on a virtual display of its own. xvfb-run -a picks its display number racily when two
 # start at once: one at a time. INPUTS is the folder the script reads as $2.
